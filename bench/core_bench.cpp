@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "conversion/LineCase.h"
+#include "conversion/SourceFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The corpus files concatenated: real ABAP, about 7.8 MB.
+const std::string& CorpusText() {
+  static const std::string text = [] {
+    std::string all;
+    const char* dir = std::getenv("ZINDLE_CORPUS");
+    const fs::path root = dir != nullptr ? dir : "../shared/corpus";
+    if (fs::is_directory(root)) {
+      for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".abap") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    if (all.empty()) {
+      for (int i = 0; i < 200000; ++i) all += "  write 'Hello'. \" a comment\r\n* star line\r\n";
+    }
+    return all;
+  }();
+  return text;
+}
+
+void BM_ConvertLine(benchmark::State& state) {
+  const std::string line = "    lv_value = to_upper( iv_text ). \" keep this Comment as it is";
+  for (auto _ : state) benchmark::DoNotOptimize(zindle::ConvertLine(line, zindle::CaseChoice::Upper));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_ConvertLine);
+
+void BM_RecaseCopy(benchmark::State& state) {
+  const std::string& text = CorpusText();
+  std::string out(text.size(), '\0');
+  for (auto _ : state) {
+    zindle::RecaseCopy(out.data(), text.data(), text.size(), zindle::CaseChoice::Upper);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RecaseCopy);
+
+void BM_LoadAndSave(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path();
+  const std::string in = (dir / "zindle-bench-in.abap").string();
+  const std::string out = (dir / "zindle-bench-out.abap").string();
+  {
+    std::ofstream file(in, std::ios::binary);
+    file << CorpusText();
+  }
+  for (auto _ : state) {
+    zindle::LineList lines;
+    zindle::LoadSourceFile(in, zindle::CaseChoice::Upper, lines);
+    if (state.range(0) != 0) zindle::SaveSourceFile(out, lines);
+    benchmark::DoNotOptimize(lines.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CorpusText().size()));
+  fs::remove(in);
+  fs::remove(out);
+}
+BENCHMARK(BM_LoadAndSave)->ArgName("save")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

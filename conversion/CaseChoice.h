@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zindle {
+
+enum class CaseChoice { Upper, Lower };
+
+}  // namespace zindle

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Zindle need, and nothing when
+# they are all there. Groups: build (always), test, screenshots, bench.
+set -euo pipefail
+
+packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine xdg-utils)
+for group in "$@"; do
+  case "$group" in
+    build) ;;
+    test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev) ;;
+    screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
+    bench) packages+=(libbenchmark-dev hyperfine time) ;;
+    *) echo "setup-deps: unknown group '$group' (build, test, screenshots, bench)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "setup-deps: installing ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "setup-deps: run as root or install sudo" >&2; exit 1; }
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

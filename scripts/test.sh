@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test and runs them: the normal build, then the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# Ends non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-deps.sh build test
+jobs=$(nproc)
+
+echo "== build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+if [[ -d fuzz ]]; then
+  echo "== fuzz"
+  bash scripts/fuzz.sh "${ZINDLE_FUZZ_SECONDS:-60}"
+fi

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/CaseChoice.h"
+#include "conversion/LineList.h"
+
+namespace zindle::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::vector<std::string> entries() const;  // names in the folder, sorted
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+
+std::vector<std::string> ToVector(const LineList& lines);
+LineList FromVector(const std::vector<std::string>& lines);
+
+// The reading rules applied one byte at a time, to check the block reader against.
+std::vector<std::string> PlainRead(std::string_view bytes, CaseChoice choice);
+// The writing rules applied one line at a time.
+std::string PlainWrite(const std::vector<std::string>& lines);
+
+// Runs body in a child process, as an unprivileged user when we are root, and gives its exit
+// status (or 128 + signal); body's return value is the child's exit status.
+int RunInChild(const std::function<int()>& body, bool unprivileged = false);
+constexpr unsigned kNobodyUid = 65534;
+constexpr unsigned kNobodyGid = 65534;
+
+// Every *.abap file of the shared corpus; empty when it is not there.
+std::vector<std::string> CorpusFiles();
+
+}  // namespace zindle::test
