@@ -1,0 +1,121 @@
+#include "platform/Application.h"
+
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <QWidget>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <system_error>
+
+#include "conversion/SourceFile.h"
+#include "platform/Dialogs.h"
+
+namespace zindle::platform {
+
+namespace {
+
+// Debian's fonts-wine: the bitmap faces "MS Sans Serif", "Courier" and "System", in the TrueType
+// containers that carry a Unicode character map (Qt cannot draw from the .fon files' ANSI ones).
+constexpr const char* kBitmapFaces[] = {"/usr/share/wine/fonts/ms_sans_serif.ttf",
+                                        "/usr/share/wine/fonts/courier.ttf",
+                                        "/usr/share/wine/fonts/system.ttf"};
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+  // A file size limit must fail the write that meets it, not kill the process mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  qt_ = std::make_unique<QApplication>(argc, argv);
+}
+
+TApplication::~TApplication() {
+  delete mainForm_;
+  qt_.reset();
+}
+
+void TApplication::Initialize() { LoadPlatformResources(); }
+
+int TApplication::Run() {
+  if (mainForm_ != nullptr) mainForm_->show();
+  return QApplication::exec();
+}
+
+QString TApplication::Title() const { return TitleFrom(QCoreApplication::applicationFilePath()); }
+
+QString TApplication::TitleFrom(const QString& programPath) {
+  QString name = QFileInfo(programPath).fileName();
+  name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+  return name.left(1) + name.mid(1).toLower();
+}
+
+void LoadPlatformResources() {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  static QTranslator translator;
+  if (translator.load(QStringLiteral(":/i18n/qtbase_fr.qm")) ||
+      translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&translator);
+  }
+  static bool fontsLoaded = false;
+  if (!fontsLoaded) {
+    fontsLoaded = true;
+    for (const char* face : kBitmapFaces) {
+      if (QFileInfo::exists(QString::fromLatin1(face))) {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+      }
+    }
+  }
+  // The classic look: Windows' own style, and its dialog face for menus and message boxes.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
+  if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  }
+}
+
+QString ErrorText(const std::exception_ptr& error) {
+  QString text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::system_error& e) {
+    // The platform's own words for the code, in its French edition, under ours.
+    text = QString::fromLocal8Bit(e.what()) + QStringLiteral("\nErreur d'E/S %1").arg(e.code().value());
+  } catch (const std::bad_alloc&) {
+    text = QStringLiteral("Mémoire insuffisante");
+  } catch (const std::exception& e) {
+    text = QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    text = QStringLiteral("Exception inconnue");
+  }
+  if (!text.isEmpty() && text.back() > u'.') text += u'.';
+  return text;
+}
+
+void Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    const QString text = ErrorText(std::current_exception());
+    try {
+      Dialogs().showError(TApplication::TitleFrom(QCoreApplication::applicationFilePath()), text);
+    } catch (...) {
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+  }
+}
+
+void Halt(int status) {
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace zindle::platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "conversion/CaseChoice.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+
+namespace Ui {
+class frm_zindle;
+}
+
+// The main window: the converted lines, the case choice and the menus.
+class Tfrm_zindle : public zindle::platform::TForm {
+  Q_OBJECT
+
+ public:
+  explicit Tfrm_zindle(QWidget* parent = nullptr);
+  ~Tfrm_zindle() override;
+
+  zindle::platform::TOpenDialog* cmdlg_open;
+  zindle::platform::TListBox* lst_file;
+  zindle::platform::TRadioGroup* Rgp_case;
+  zindle::platform::TRadioButton* Opt_up;
+  zindle::platform::TRadioButton* Opt_lw;
+  zindle::platform::TMainMenu* MainMenu_zindle;
+  zindle::platform::TMenu* pdn_file;
+  zindle::platform::TMenuItem* mnu_open;
+  zindle::platform::TMenuItem* mnu_save;
+  zindle::platform::TMenuItem* mnu_exit;
+  zindle::platform::TMenu* pdn_text;
+  zindle::platform::TMenuItem* mnu_clear;
+  zindle::platform::TMenu* pdn_help;
+  zindle::platform::TMenuItem* mnu_abt;
+  zindle::platform::TMenuItem* mnu_mail;
+  zindle::platform::TMenuItem* mnu_hpg;
+  zindle::platform::TMenuItem* mnu_znd;
+
+  static const QString kThanks;
+  static const QString kAbout;
+
+  Q_INVOKABLE void FormClose();
+  Q_INVOKABLE void mnu_openClick();
+  Q_INVOKABLE void mnu_saveClick();
+  Q_INVOKABLE void mnu_exitClick();
+  Q_INVOKABLE void mnu_clearClick();
+  Q_INVOKABLE void mnu_mailClick();
+  Q_INVOKABLE void mnu_hpgClick();
+  Q_INVOKABLE void mnu_zndClick();
+  Q_INVOKABLE void mnu_abtClick();
+
+ private:
+  zindle::CaseChoice caseChoice() const;
+
+  Ui::frm_zindle* layout_;
+};
+
+extern Tfrm_zindle* frm_zindle;
