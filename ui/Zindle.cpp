@@ -51,7 +51,8 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
   mnu_hpg = layout_->mnu_hpg;
   mnu_znd = layout_->mnu_znd;
   move(kWindowPlace);
-  resize(width(), kClientHeight + MainMenu_zindle->sizeHint().height());
+  const int menuHeight = MainMenu_zindle->heightForWidth(width());
+  resize(width(), kClientHeight + (menuHeight > 0 ? menuHeight : MainMenu_zindle->sizeHint().height()));
   bindHandlers();
 }
 
