@@ -1,5 +1,9 @@
 #include "platform/ListBox.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 
@@ -16,6 +20,7 @@ constexpr char16_t kHighControls[32] = {
 constexpr int kTabWidth = 8;
 // Wider than the list can ever show, so a line of any length costs one screen's worth of work.
 constexpr int kMaxColumns = 512;
+constexpr int kTextIndent = 2;
 
 }  // namespace
 
@@ -27,10 +32,11 @@ QString DisplayText(std::string_view line, int maxColumns) {
     const auto c = static_cast<unsigned char>(byte);
     if (c == '\t') {
       text.append(QString(kTabWidth - text.size() % kTabWidth, u' '));
-    } else if (c < 0x20) {
-      text.append(QChar(static_cast<char16_t>(0x2400 + c)));  // Control Pictures: NUL, LF, ...
-    } else if (c == 0x7F) {
-      text.append(QChar(u'\u2421'));
+    } else if (c < 0x20 || c == 0x7F) {
+      // Caret notation, as terminals show them: ^@ for NUL, ^J for a lone LF, ^? for DEL. The
+      // bitmap faces have no glyphs for Unicode's control pictures.
+      text.append(u'^');
+      text.append(QChar(static_cast<char16_t>(c ^ 0x40)));
     } else if (c >= 0x80 && c < 0xA0) {
       text.append(QChar(kHighControls[c - 0x80]));
     } else {
@@ -41,44 +47,113 @@ QString DisplayText(std::string_view line, int maxColumns) {
   return text;
 }
 
-int LineListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shownRows_;
-}
-
-QVariant LineListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shownRows_) return {};
-  return DisplayText(lines_[static_cast<std::size_t>(index.row())], kMaxColumns);
-}
-
-void LineListModel::sync() {
-  // Qt's views count rows in int: beyond that, lines are kept and saved but not shown.
-  const int rows = static_cast<int>(std::min<std::size_t>(lines_.size(), INT_MAX));
-  if (rows > shownRows_) {
-    beginInsertRows({}, shownRows_, rows - 1);
-    shownRows_ = rows;
-    endInsertRows();
-  } else if (rows < shownRows_) {
-    beginResetModel();
-    shownRows_ = rows;
-    endResetModel();
-  }
-}
-
-TListBox::TListBox(QWidget* parent) : QListView(parent), model_(lines_, this) {
-  setModel(&model_);
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTextElideMode(Qt::ElideNone);
-  setWordWrap(false);
-  setSpacing(0);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  setForegroundRole(QPalette::Text);
 }
 
 void TListBox::Clear() {
   lines_.clear();
-  model_.sync();
+  currentRow_ = -1;
+  sync();
+}
+
+void TListBox::sync() {
+  // Scroll bars count in int: beyond that, lines are kept and saved but not shown.
+  shownRows_ = static_cast<int>(std::min<std::size_t>(lines_.size(), INT_MAX));
+  if (currentRow_ >= shownRows_) currentRow_ = -1;
+  updateScrollRange();
+  viewport()->update();
+}
+
+int TListBox::rowHeight() const { return std::max(1, fontMetrics().height()); }
+
+int TListBox::rowsInSight() const { return std::max(1, viewport()->height() / rowHeight()); }
+
+void TListBox::updateScrollRange() {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setRange(0, std::max(0, shownRows_ - rowsInSight()));
+  bar->setPageStep(rowsInSight());
+  bar->setSingleStep(1);
+}
+
+int TListBox::topRow() const { return verticalScrollBar()->value(); }
+
+void TListBox::scrollToRow(int row) {
+  const int top = topRow();
+  if (row < top) {
+    verticalScrollBar()->setValue(row);
+  } else if (row >= top + rowsInSight()) {
+    verticalScrollBar()->setValue(row - rowsInSight() + 1);
+  }
+}
+
+void TListBox::scrollToBottom() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
+void TListBox::setCurrentRow(int row) {
+  if (shownRows_ == 0) return;
+  currentRow_ = std::clamp(row, 0, shownRows_ - 1);
+  scrollToRow(currentRow_);
+  viewport()->update();
+}
+
+QString TListBox::rowText(int row) const {
+  if (row < 0 || row >= shownRows_) return {};
+  return DisplayText(lines_[static_cast<std::size_t>(row)], kMaxColumns);
+}
+
+void TListBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(viewport());
+  const int height = rowHeight();
+  const int ascent = fontMetrics().ascent();
+  const int first = topRow();
+  const int last = std::min(shownRows_, first + viewport()->height() / height + 1);
+  for (int row = first; row < last; ++row) {
+    const int y = (row - first) * height;
+    if (row == currentRow_) {
+      painter.fillRect(0, y, viewport()->width(), height, palette().brush(QPalette::Highlight));
+      painter.setPen(palette().color(QPalette::HighlightedText));
+    } else {
+      painter.setPen(palette().color(QPalette::Text));
+    }
+    painter.drawText(kTextIndent, y + ascent, rowText(row));
+  }
+}
+
+void TListBox::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollRange();
+}
+
+void TListBox::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) updateScrollRange();
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const int row = topRow() + static_cast<int>(event->position().y()) / rowHeight();
+  if (row < shownRows_) setCurrentRow(row);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+  const int page = rowsInSight();
+  const int from = currentRow_ < 0 ? topRow() - 1 : currentRow_;
+  switch (event->key()) {
+    case Qt::Key_Down: setCurrentRow(from + 1); break;
+    case Qt::Key_Up: setCurrentRow(currentRow_ < 0 ? topRow() : from - 1); break;
+    case Qt::Key_PageDown: setCurrentRow(from + page); break;
+    case Qt::Key_PageUp: setCurrentRow(from - page); break;
+    case Qt::Key_Home: setCurrentRow(0); break;
+    case Qt::Key_End: setCurrentRow(shownRows_ - 1); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+  }
+  event->accept();
 }
 
 }  // namespace zindle::platform

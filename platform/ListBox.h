@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QListView>
+#include <QAbstractScrollArea>
 #include <QString>
 #include <string_view>
 
@@ -10,28 +9,14 @@
 namespace zindle::platform {
 
 // A line as a person should see it: Windows-1252 decoded, tabs expanded to the next multiple of 8
-// columns, control bytes as visible symbols, cut after maxColumns. The bytes are never changed.
+// columns, control bytes in caret notation (^J), cut after maxColumns. The bytes are never changed.
 QString DisplayText(std::string_view line, int maxColumns);
 
-// Shows a LineList that it does not own. Rows appear when told, all at once: a load of millions
-// of lines costs the view one notification.
-class LineListModel : public QAbstractListModel {
-  Q_OBJECT
- public:
-  explicit LineListModel(const LineList& lines, QObject* parent = nullptr)
-      : QAbstractListModel(parent), lines_(lines) {}
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  // The list has grown (or been emptied): show what it now holds.
-  void sync();
-
- private:
-  const LineList& lines_;
-  int shownRows_ = 0;
-};
-
-// The list box: owns the lines and shows them one per row, vertically scrolling only.
-class TListBox : public QListView {
+// The list box: owns the lines and shows them one per row, all rows of one height, scrolling
+// vertically only, with one selectable row. It paints just the rows in sight straight from the
+// line list and keeps nothing per row, so millions of lines cost no more than a screenful (a
+// QListView lays out every row: for 6.5 million lines, 0.7 s and 80 MB).
+class TListBox : public QAbstractScrollArea {
   Q_OBJECT
  public:
   explicit TListBox(QWidget* parent = nullptr);
@@ -40,12 +25,25 @@ class TListBox : public QListView {
   const LineList& Items() const noexcept { return lines_; }
   void Clear();
 
+  // Rows shown: the lines the list had when it was last told of them.
+  int rowCount() const noexcept { return shownRows_; }
+  int rowHeight() const;
+  // The selected row, or -1.
+  int currentRow() const noexcept { return currentRow_; }
+  void setCurrentRow(int row);
+  // The first row in sight.
+  int topRow() const;
+  void scrollToRow(int row);
+  void scrollToBottom();
+  // The text a row is painted with.
+  QString rowText(int row) const;
+
   // Appending to Items() inside a scope of this kind shows the new rows when the scope ends,
   // also when it ends by an exception.
   class UpdateScope {
    public:
     explicit UpdateScope(TListBox& box) noexcept : box_(box) {}
-    ~UpdateScope() { box_.model_.sync(); }
+    ~UpdateScope() { box_.sync(); }
     UpdateScope(const UpdateScope&) = delete;
     UpdateScope& operator=(const UpdateScope&) = delete;
 
@@ -54,9 +52,21 @@ class TListBox : public QListView {
   };
   [[nodiscard]] UpdateScope BeginUpdate() noexcept { return UpdateScope(*this); }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  void sync();
+  int rowsInSight() const;
+  void updateScrollRange();
+
   LineList lines_;
-  LineListModel model_;
+  int shownRows_ = 0;
+  int currentRow_ = -1;
 };
 
 }  // namespace zindle::platform

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QScrollBar>
+#include <QTest>
 #include <string>
 
 #include "conversion/SourceFile.h"
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"TabsToNextMultipleOf8", "a\tb\t\tc",
                               QStringLiteral("a       b               c")},
                     ShownCase{"ControlBytesVisible", std::string("a\nb\0c\x1b", 6),
-                              QStringLiteral("a\u240Ab\u2400c\u241B")},
+                              QStringLiteral("a^Jb^@c^[")},
+                    ShownCase{"DelAndTabAfterCaret", "\x7f\tz", QStringLiteral("^?      z")},
                     ShownCase{"Windows1252", "\xe4\x80\x9c\x81\xff",
                               QStringLiteral("\u00e4\u20ac\u0153\ufffd\u00ff")},
                     ShownCase{"CutAtTheWidth", std::string(100, 'x'), QString(40, u'x')},
@@ -38,37 +40,52 @@ INSTANTIATE_TEST_SUITE_P(
                               QString(38, u'x') + QStringLiteral("  ")}),
     [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
-TEST(ListBoxTest, RowsAppearOnceWhenTheUpdateEndsEvenByAnError) {
+TEST(ListBoxTest, RowsAppearWhenTheUpdateEndsEvenByAnError) {
   TListBox box;
-  QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
   test::TempDir dir;
   test::WriteFile(dir.file("a.abp"), "one\r\ntwo\r\nthree\r\n");
   {
     auto update = box.BeginUpdate();
     LoadSourceFile(dir.file("a.abp"), CaseChoice::Upper, box.Items());
-    EXPECT_EQ(box.model()->rowCount(), 0);
+    EXPECT_EQ(box.rowCount(), 0);
   }
-  EXPECT_EQ(inserted.count(), 1);
-  EXPECT_EQ(box.model()->rowCount(), 3);
-  EXPECT_EQ(box.model()->index(2, 0).data().toString(), QStringLiteral("THREE"));
+  EXPECT_EQ(box.rowCount(), 3);
+  EXPECT_EQ(box.rowText(2), QStringLiteral("THREE"));
   try {
     auto update = box.BeginUpdate();
     box.Items().append("added before the failure");
     LoadSourceFile(dir.file("missing"), CaseChoice::Upper, box.Items());
   } catch (const std::system_error&) {
   }
-  EXPECT_EQ(inserted.count(), 2);
-  EXPECT_EQ(box.model()->rowCount(), 4);
+  EXPECT_EQ(box.rowCount(), 4);
   box.Clear();
-  EXPECT_EQ(box.model()->rowCount(), 0);
+  EXPECT_EQ(box.rowCount(), 0);
   EXPECT_EQ(box.Items().size(), 0u);
 }
 
-TEST(ListBoxTest, ScrollsVerticallyOnlyWithRowsOfOneHeight) {
+TEST(ListBoxTest, ScrollsVerticallyAndKeysMoveTheOneSelectedRow) {
   TListBox box;
-  EXPECT_TRUE(box.uniformItemSizes());
+  box.resize(200, 10 * box.rowHeight() + 2 * box.frameWidth());
+  {
+    auto update = box.BeginUpdate();
+    for (int i = 0; i < 1000; ++i) box.Items().append(std::to_string(i));
+  }
+  box.show();
   EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(box.selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(box.verticalScrollBar()->maximum(), 1000 - 10);
+  EXPECT_EQ(box.currentRow(), -1);
+  QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_EQ(box.currentRow(), 0);
+  QTest::keyClick(&box, Qt::Key_PageDown);
+  EXPECT_EQ(box.currentRow(), 10);
+  EXPECT_EQ(box.topRow(), 1);
+  QTest::keyClick(&box, Qt::Key_End);
+  EXPECT_EQ(box.currentRow(), 999);
+  EXPECT_EQ(box.topRow(), 990);
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(5, box.rowHeight() * 3 + 1));
+  EXPECT_EQ(box.currentRow(), 993);
+  QTest::keyClick(&box, Qt::Key_Home);
+  EXPECT_EQ(box.topRow(), 0);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(ZindleWindowTest, OpenConvertsWithTheChoiceAndAppends) {
   form->Opt_lw->setChecked(true);
   open(dir.file("b.abp"));
   EXPECT_EQ(shownLines(), (Lines{"WRITE 'X'. \" Keep", "* Star", "move a to b."}));
-  EXPECT_EQ(form->lst_file->model()->rowCount(), 3);
+  EXPECT_EQ(form->lst_file->rowCount(), 3);
   EXPECT_TRUE(form->mnu_save->isEnabled());
   EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -227,7 +227,7 @@ TEST_F(ZindleWindowTest, ClearEmptiesTheListAndAnEmptyFileStillEnablesSave) {
   WriteFile(dir.file("empty.abp"), "");
   open(dir.file("a.abp"));
   form->mnu_clear->trigger();
-  EXPECT_EQ(form->lst_file->model()->rowCount(), 0);
+  EXPECT_EQ(form->lst_file->rowCount(), 0);
   open(dir.file("empty.abp"));
   EXPECT_TRUE(form->mnu_save->isEnabled());
   save();
