@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/OpenDialog.h"
 
@@ -14,6 +16,14 @@ DialogHost* installedHost = nullptr;
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 }  // namespace
+
+QString DisplayedMessage(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(u'\r', u'\n');
+  return shown;
+}
 
 DialogHost& Dialogs() {
   static QtDialogHost qtHost;
@@ -35,19 +45,27 @@ bool QtDialogHost::runOpenDialog(TOpenDialog& dialog) {
 }
 
 void QtDialogHost::showInformation(const QString& text) {
-  QMessageBox box(QMessageBox::Information, QMessageBox::tr("Information"), text, QMessageBox::Ok,
-                  DialogParent());
+  QMessageBox box(QMessageBox::Information, QMessageBox::tr("Information"), DisplayedMessage(text),
+                  QMessageBox::Ok, DialogParent());
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 void QtDialogHost::showError(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, DialogParent());
+  QMessageBox box(QMessageBox::Critical, title, DisplayedMessage(text), QMessageBox::Ok,
+                  DialogParent());
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 void QtDialogHost::openLink(const QUrl& link) {
-  // Qt starts xdg-open detached (no shell, no zombie) and does not wait for it.
-  QDesktopServices::openUrl(link);
+  // On a desktop, Qt hands the link to xdg-open (or the desktop's portal), detached: no shell, no
+  // zombie, no waiting for the browser or mail program.
+  if (QDesktopServices::openUrl(link)) return;
+  // Where the windowing system offers no such service, ask the desktop's opener ourselves, the
+  // same way. Whether it could open the link is not looked at.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (!opener.isEmpty()) QProcess::startDetached(opener, {link.toString(QUrl::FullyEncoded)});
 }
 
 void ShowMessage(const QString& text) { Dialogs().showInformation(text); }

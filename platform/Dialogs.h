@@ -36,6 +36,10 @@ class QtDialogHost : public DialogHost {
   void openLink(const QUrl& link) override;
 };
 
+// A message as the box shows it: LF CR, CR LF and a lone CR each break the line once (Qt would
+// draw the CR as a stray space). The text given to the box is not changed.
+QString DisplayedMessage(const QString& text);
+
 // The information box, with the program's own text.
 void ShowMessage(const QString& text);
 // Asks the desktop to open a link; whether it could is not looked at.

@@ -1,6 +1,7 @@
 #include "ui/Zindle.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -9,6 +10,9 @@
 #include "platform/Dialogs.h"
 #include "ui/Links.h"
 #include "ui_Zindle.h"
+
+// The picture of the window and of the program.
+#include "ui/Zindle.xpm"
 
 using namespace zindle;
 using namespace zindle::platform;
@@ -50,6 +54,9 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
   mnu_mail = layout_->mnu_mail;
   mnu_hpg = layout_->mnu_hpg;
   mnu_znd = layout_->mnu_znd;
+  const QIcon icon{QPixmap(zindle_xpm)};
+  setWindowIcon(icon);
+  QApplication::setWindowIcon(icon);
   move(kWindowPlace);
   const int menuHeight = MainMenu_zindle->heightForWidth(width());
   resize(width(), kClientHeight + (menuHeight > 0 ? menuHeight : MainMenu_zindle->sizeHint().height()));

@@ -47,6 +47,11 @@ TEST(ApplicationTest, PlatformTextsAreFrench) {
             QStringLiteral("Ctrl+F12"));
 }
 
+TEST(DialogsTest, EveryKindOfLineEndBreaksTheShownLineOnce) {
+  EXPECT_EQ(DisplayedMessage(QStringLiteral("one\n\rtwo\n\rthree")), QStringLiteral("one\ntwo\nthree"));
+  EXPECT_EQ(DisplayedMessage(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\nc\nd"));
+}
+
 class FormWithAWrongName : public TForm {
  public:
   FormWithAWrongName() {
