@@ -11,7 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "conversion/LineCase.h"
 
 namespace fs = std::filesystem;
 
@@ -61,33 +60,6 @@ LineList FromVector(const std::vector<std::string>& lines) {
   LineList list;
   for (const auto& line : lines) list.append(line);
   return list;
-}
-
-std::vector<std::string> PlainRead(std::string_view bytes, CaseChoice choice) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r') {
-      lines.push_back(ConvertLine(line, choice));
-      line.clear();
-      open = false;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      continue;
-    }
-    line += c;
-    open = true;
-  }
-  if (open) lines.push_back(ConvertLine(line, choice));
-  return lines;
-}
-
-std::string PlainWrite(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
-  return out;
 }
 
 int RunInChild(const std::function<int()>& body, bool unprivileged) {

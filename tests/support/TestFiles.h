@@ -7,6 +7,7 @@
 
 #include "conversion/CaseChoice.h"
 #include "conversion/LineList.h"
+#include "support/PlainRules.h"
 
 namespace zindle::test {
 
@@ -30,11 +31,6 @@ std::string ReadFile(const std::string& path);
 
 std::vector<std::string> ToVector(const LineList& lines);
 LineList FromVector(const std::vector<std::string>& lines);
-
-// The reading rules applied one byte at a time, to check the block reader against.
-std::vector<std::string> PlainRead(std::string_view bytes, CaseChoice choice);
-// The writing rules applied one line at a time.
-std::string PlainWrite(const std::vector<std::string>& lines);
 
 // Runs body in a child process, as an unprivileged user when we are root, and gives its exit
 // status (or 128 + signal); body's return value is the child's exit status.
