@@ -1,0 +1,102 @@
+// The window after faults: the error box names the failure with its code, and the list, Save's
+// state and the file on disk are as they were.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "support/Limits.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+#include "ui/Zindle.h"
+
+namespace zindle {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+constexpr int kSkip = 77;
+
+class ZindleFailureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<Tfrm_zindle>();
+    dialogs.logFile = dir.file("boxes.log");
+  }
+  void open(const std::string& fileName) {
+    dialogs.answerOpen(fileName);
+    form->mnu_open->trigger();
+  }
+  std::string boxes() const { return ReadFile(dialogs.logFile); }
+
+  test::ScriptedDialogs dialogs;
+  test::TempDir dir;
+  std::unique_ptr<Tfrm_zindle> form;
+};
+
+std::string SourceOf(std::size_t bytes) {
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i) text += "write 'line " + std::to_string(i) + "'.\r\n";
+  return text;
+}
+
+TEST_F(ZindleFailureTest, ASaveStoppedByTheFileSizeLimitLosesNothing) {
+  const std::string path = dir.file("prog.abap");
+  const std::string original = SourceOf(200'000);
+  WriteFile(path, original);
+  open(path);
+  const std::size_t shown = form->lst_file->Items().size();
+  const int status = test::RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kSkip;
+    form->mnu_save->trigger();
+    if (form->lst_file->Items().size() != shown || form->lst_file->rowCount() != static_cast<int>(shown)) return 1;
+    return form->mnu_save->isEnabled() ? 0 : 2;
+  });
+  ASSERT_NE(status, kSkip);
+  EXPECT_EQ(status, 0) << "1: lines lost, 2: Save disabled";
+  EXPECT_EQ(ReadFile(path), original);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"boxes.log", "prog.abap"}));
+  const std::string shownBoxes = boxes();
+  EXPECT_NE(shownBoxes.find("error: Cannot write file \"" + path + "\": File too large\nErreur d'E/S 27."),
+            std::string::npos)
+      << shownBoxes;
+  EXPECT_EQ(shownBoxes.find("saved"), std::string::npos);
+}
+
+TEST_F(ZindleFailureTest, RunningOutOfMemoryWhileOpeningShowsTheErrorAndKeepsTheLinesSoFar) {
+  if (test::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
+  const std::string path = dir.file("big.abap");
+  WriteFile(path, SourceOf(64u << 20));
+  const int status = test::RunInChild([&] {
+    const rlim_t limit = test::AddressSpaceInUse() + (48u << 20);
+    const struct rlimit asLimit = {limit, limit};
+    if (::setrlimit(RLIMIT_AS, &asLimit) != 0) return kSkip;
+    open(path);
+    const LineList& lines = form->lst_file->Items();
+    if (lines.size() == 0 || form->lst_file->rowCount() != static_cast<int>(lines.size())) return 1;
+    if (lines[lines.size() - 1] != "WRITE 'LINE " + std::to_string(lines.size() - 1) + "'.") return 2;
+    return form->mnu_save->isEnabled() ? 3 : 0;
+  });
+  if (status == kSkip) GTEST_SKIP() << "cannot limit the address space here";
+  EXPECT_EQ(status, 0) << "1: lines lost or not shown, 2: a wrong line, 3: Save enabled";
+  EXPECT_NE(boxes().find("Erreur d'E/S 12."), std::string::npos) << boxes();
+}
+
+TEST_F(ZindleFailureTest, AFileRemovedBetweenOpenAndSaveIsWrittenAgain) {
+  const std::string path = dir.file("prog.abap");
+  WriteFile(path, "report z.\r\n");
+  open(path);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  form->mnu_save->trigger();
+  EXPECT_EQ(ReadFile(path), "REPORT Z.\r\n");
+  EXPECT_EQ(boxes(), "information: File: " + path + " saved.\n");
+}
+
+}  // namespace
+}  // namespace zindle
