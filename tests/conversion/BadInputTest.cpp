@@ -9,9 +9,10 @@
 namespace zindle {
 namespace {
 
+// The bytes are made when the case runs, not when the test program starts.
 struct BadInput {
   const char* name;
-  std::string bytes;
+  std::string (*make)();
 };
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
@@ -20,11 +21,12 @@ class BadInputTest : public testing::TestWithParam<BadInput> {};
 TEST_P(BadInputTest, LoadsAndSavesByTheRules) {
   test::TempDir dir;
   const std::string path = dir.file("input");
-  test::WriteFile(path, GetParam().bytes);
+  const std::string bytes = GetParam().make();
+  test::WriteFile(path, bytes);
   for (CaseChoice choice : {CaseChoice::Upper, CaseChoice::Lower}) {
     LineList lines;
     LoadSourceFile(path, choice, lines);
-    const auto expected = test::PlainRead(GetParam().bytes, choice);
+    const auto expected = test::PlainRead(bytes, choice);
     ASSERT_EQ(lines.size(), expected.size());
     ASSERT_TRUE(test::ToVector(lines) == expected);
     SaveSourceFile(dir.file("saved"), lines);
@@ -41,17 +43,18 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
-    testing::Values(BadInput{"AnElfExecutable", test::ReadFile("/proc/self/exe")},
-                    BadInput{"OnlyCtrlZ", std::string(1000, '\x1a')},
-                    BadInput{"LoneCrs", std::string(300'000, '\r')},
-                    BadInput{"AMillionEmptyLines", Repeat("\r\n", 1'000'000)},
-                    BadInput{"EveryByteValue",
-                             [] {
-                               std::string all;
-                               for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-                               return Repeat(all, 5000);
-                             }()},
-                    BadInput{"OneLineOf32MegabytesWithLf", Repeat("lf\nonly ", 4u << 20)}),
+    testing::Values(
+        BadInput{"AnElfExecutable", [] { return test::ReadFile("/proc/self/exe"); }},
+        BadInput{"OnlyCtrlZ", [] { return std::string(1000, '\x1a'); }},
+        BadInput{"LoneCrs", [] { return std::string(300'000, '\r'); }},
+        BadInput{"AMillionEmptyLines", [] { return Repeat("\r\n", 1'000'000); }},
+        BadInput{"EveryByteValue",
+                 [] {
+                   std::string all;
+                   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+                   return Repeat(all, 5000);
+                 }},
+        BadInput{"OneLineOf32MegabytesWithLf", [] { return Repeat("lf\nonly ", 4u << 20); }}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace
