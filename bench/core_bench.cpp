@@ -36,7 +36,8 @@ const std::string& CorpusText() {
 
 void BM_ConvertLine(benchmark::State& state) {
   const std::string line = "    lv_value = to_upper( iv_text ). \" keep this Comment as it is";
-  for (auto _ : state) benchmark::DoNotOptimize(zindle::ConvertLine(line, zindle::CaseChoice::Upper));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zindle::ConvertLine(line, zindle::CaseChoice::Upper));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_ConvertLine);

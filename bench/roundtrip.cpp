@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     const double size = static_cast<double>(st.st_size);
-    std::fprintf(stderr, "lines %zu, file %.1f MB, line store %.1f MB (%.3f x file), peak RSS %.1f MB\n",
+    std::fprintf(stderr,
+                 "lines %zu, file %.1f MB, line store %.1f MB (%.3f x file), peak RSS %.1f MB\n",
                  lines.size(), size / 1e6, static_cast<double>(lines.memoryBytes()) / 1e6,
                  static_cast<double>(lines.memoryBytes()) / size,
                  static_cast<double>(usage.ru_maxrss) / 1e3);

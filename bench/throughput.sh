@@ -13,12 +13,7 @@ cmake --build build --target zindle_roundtrip -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-in="$work/big.abap"
-find "$corpus" -name '*.abap' -print0 | sort -z | xargs -0 cat > "$work/once.abap"
-while [[ $(stat -c %s "$in" 2>/dev/null || echo 0) -lt $((size_mb * 1000000)) ]]; do
-  cat "$work/once.abap" >> "$in"
-done
-bytes=$(stat -c %s "$in")
+source bench/corpus-file.sh
 echo "file: $((bytes / 1000000)) MB, $(tr -dc '\r' < "$in" | wc -c) lines, from $corpus"
 
 median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median wall time

@@ -13,12 +13,7 @@ cmake --build build --target window_bench -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-in="$work/big.abap"
-find "$corpus" -name '*.abap' -print0 | sort -z | xargs -0 cat > "$work/once.abap"
-while [[ $(stat -c %s "$in" 2>/dev/null || echo 0) -lt $((size_mb * 1000000)) ]]; do
-  cat "$work/once.abap" >> "$in"
-done
-bytes=$(stat -c %s "$in")
+source bench/corpus-file.sh
 export QT_QPA_PLATFORM=offscreen
 build/bench/window_bench load "$in" >/dev/null  # warm the page cache
 loads=() windows=() peaks=() pages=()

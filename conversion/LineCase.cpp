@@ -18,7 +18,8 @@ void RecaseCopy(char* dst, const char* src, std::size_t n, CaseChoice choice) no
 std::size_t CodePartLength(std::string_view line) noexcept {
   if (line.empty() || line.front() == '*') return 0;
   const void* quote = std::memchr(line.data(), '"', line.size());
-  return quote == nullptr ? line.size() : static_cast<std::size_t>(static_cast<const char*>(quote) - line.data());
+  return quote == nullptr ? line.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(quote) - line.data());
 }
 
 std::string ConvertLine(std::string_view line, CaseChoice choice) {

@@ -55,7 +55,9 @@ class LineList {
 
  private:
   static constexpr std::uint64_t kEndMask = (std::uint64_t{1} << 62) - 1;
-  static unsigned lineEndOf(std::uint64_t word) noexcept { return static_cast<unsigned>(word >> 62); }
+  static unsigned lineEndOf(std::uint64_t word) noexcept {
+    return static_cast<unsigned>(word >> 62);
+  }
 
   const char* text() const noexcept { return static_cast<const char*>(text_.data()); }
   const std::uint64_t* words() const noexcept {

@@ -54,7 +54,8 @@ void PageBuffer::reserve(std::size_t bytes) {
   // boundary so that all of the buffer can have them, and move what is there into place.
   const std::size_t size = RoundUp(bytes, kHugePage);
   const std::size_t span = RoundUp(size, kHugePage) + kHugePage;
-  void* reserved = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* reserved =
+      ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reserved == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(reserved);
   const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
@@ -65,7 +66,8 @@ void PageBuffer::reserve(std::size_t bytes) {
   void* target = reinterpret_cast<void*>(aligned);
   ::madvise(target, size, MADV_HUGEPAGE);
   if (data_ != nullptr) {
-    if (::mremap(data_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, target) == MAP_FAILED) {
+    if (::mremap(data_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, target) ==
+        MAP_FAILED) {
       ::munmap(target, size);
       throw std::bad_alloc();
     }

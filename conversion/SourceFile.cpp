@@ -252,7 +252,8 @@ void SaveSourceFile(const std::string& fileName, const LineList& lines) {
     // Owner and group only where the process may set them; the mode after, as chown clears
     // set-id bits.
     if (::fchown(temporary.fd(), st.st_uid, st.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(temporary.fd(), static_cast<uid_t>(-1), st.st_gid);
+      [[maybe_unused]] const int ignored =
+          ::fchown(temporary.fd(), static_cast<uid_t>(-1), st.st_gid);
     }
   }
   const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~ProcessUmask());

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const zindle::CaseChoice choice = data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower;
+  const zindle::CaseChoice choice =
+      data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower;
   const std::size_t blockA = 1 + data[1] % 64;
   const std::size_t blockB = 1 + data[2] % 17;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);

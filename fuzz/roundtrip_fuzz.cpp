@@ -17,7 +17,8 @@ namespace {
 const std::string& Scratch() {
   static const std::string path = [] {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/zindle-fuzz-" + std::to_string(::getpid()) + ".abp";
+    return std::string(dir != nullptr ? dir : "/tmp") + "/zindle-fuzz-" +
+           std::to_string(::getpid()) + ".abp";
   }();
   return path;
 }
@@ -25,7 +26,8 @@ const std::string& Scratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const zindle::CaseChoice choice = data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower;
+  const zindle::CaseChoice choice =
+      data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower;
   // Lines are separated by 0xFF in the input; they may hold any other byte.
   std::vector<std::string> lines(1);
   for (std::size_t i = 1; i < size; ++i) {

@@ -60,7 +60,8 @@ void LoadPlatformResources() {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   static QTranslator translator;
   if (translator.load(QStringLiteral(":/i18n/qtbase_fr.qm")) ||
-      translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      translator.load(QStringLiteral("qtbase_fr"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&translator);
   }
   static bool fontsLoaded = false;
@@ -73,7 +74,8 @@ void LoadPlatformResources() {
     }
   }
   // The classic look: Windows' own style, and its dialog face for menus and message boxes.
-  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+    QApplication::setStyle(classic);
   if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   }
@@ -85,7 +87,8 @@ QString ErrorText(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const std::system_error& e) {
     // The platform's own words for the code, in its French edition, under ours.
-    text = QString::fromLocal8Bit(e.what()) + QStringLiteral("\nErreur d'E/S %1").arg(e.code().value());
+    text = QString::fromLocal8Bit(e.what()) +
+           QStringLiteral("\nErreur d'E/S %1").arg(e.code().value());
   } catch (const std::bad_alloc&) {
     text = QStringLiteral("Mémoire insuffisante");
   } catch (const std::exception& e) {

@@ -145,13 +145,27 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
   const int page = rowsInSight();
   const int from = currentRow_ < 0 ? topRow() - 1 : currentRow_;
   switch (event->key()) {
-    case Qt::Key_Down: setCurrentRow(from + 1); break;
-    case Qt::Key_Up: setCurrentRow(currentRow_ < 0 ? topRow() : from - 1); break;
-    case Qt::Key_PageDown: setCurrentRow(from + page); break;
-    case Qt::Key_PageUp: setCurrentRow(from - page); break;
-    case Qt::Key_Home: setCurrentRow(0); break;
-    case Qt::Key_End: setCurrentRow(shownRows_ - 1); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Down:
+      setCurrentRow(from + 1);
+      break;
+    case Qt::Key_Up:
+      setCurrentRow(currentRow_ < 0 ? topRow() : from - 1);
+      break;
+    case Qt::Key_PageDown:
+      setCurrentRow(from + page);
+      break;
+    case Qt::Key_PageUp:
+      setCurrentRow(from - page);
+      break;
+    case Qt::Key_Home:
+      setCurrentRow(0);
+      break;
+    case Qt::Key_End:
+      setCurrentRow(shownRows_ - 1);
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -22,7 +22,8 @@ QStringList TOpenDialog::nameFilters() const {
 void TOpenDialog::prepare(QFileDialog& dialog) const {
   const QStringList filters = nameFilters();
   dialog.setNameFilters(filters);
-  if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
+  if (FilterIndex >= 1 && FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[FilterIndex - 1]);
   if (!FileName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
 }
 

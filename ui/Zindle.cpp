@@ -1,7 +1,7 @@
 #include "ui/Zindle.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 
@@ -59,7 +59,8 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
   QApplication::setWindowIcon(icon);
   move(kWindowPlace);
   const int menuHeight = MainMenu_zindle->heightForWidth(width());
-  resize(width(), kClientHeight + (menuHeight > 0 ? menuHeight : MainMenu_zindle->sizeHint().height()));
+  resize(width(),
+         kClientHeight + (menuHeight > 0 ? menuHeight : MainMenu_zindle->sizeHint().height()));
   bindHandlers();
 }
 
@@ -82,7 +83,8 @@ void Tfrm_zindle::mnu_saveClick() {
     BusyCursor busy;
     SaveSourceFile(cmdlg_open->FileName, lst_file->Items());
   }
-  ShowMessage(QStringLiteral("File: ") + QFile::decodeName(QByteArray::fromStdString(cmdlg_open->FileName)) +
+  ShowMessage(QStringLiteral("File: ") +
+              QFile::decodeName(QByteArray::fromStdString(cmdlg_open->FileName)) +
               QStringLiteral(" saved."));
 }
 

@@ -43,18 +43,18 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
-    testing::Values(
-        BadInput{"AnElfExecutable", [] { return test::ReadFile("/proc/self/exe"); }},
-        BadInput{"OnlyCtrlZ", [] { return std::string(1000, '\x1a'); }},
-        BadInput{"LoneCrs", [] { return std::string(300'000, '\r'); }},
-        BadInput{"AMillionEmptyLines", [] { return Repeat("\r\n", 1'000'000); }},
-        BadInput{"EveryByteValue",
-                 [] {
-                   std::string all;
-                   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-                   return Repeat(all, 5000);
-                 }},
-        BadInput{"OneLineOf32MegabytesWithLf", [] { return Repeat("lf\nonly ", 4u << 20); }}),
+    testing::Values(BadInput{"AnElfExecutable", [] { return test::ReadFile("/proc/self/exe"); }},
+                    BadInput{"OnlyCtrlZ", [] { return std::string(1000, '\x1a'); }},
+                    BadInput{"LoneCrs", [] { return std::string(300'000, '\r'); }},
+                    BadInput{"AMillionEmptyLines", [] { return Repeat("\r\n", 1'000'000); }},
+                    BadInput{"EveryByteValue",
+                             [] {
+                               std::string all;
+                               for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+                               return Repeat(all, 5000);
+                             }},
+                    BadInput{"OneLineOf32MegabytesWithLf",
+                             [] { return Repeat("lf\nonly ", 4u << 20); }}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace

@@ -25,20 +25,15 @@ using test::WriteFile;
 
 constexpr int kSkip = 77;
 
-LineList ManyLines(std::size_t count) {
-  LineList lines;
-  for (std::size_t i = 0; i < count; ++i) lines.append("WRITE 'line " + std::to_string(i) + "'.");
-  return lines;
-}
-
 TEST(FailureInjectionTest, ADiskThatFillsUpPartWayLeavesTheOldContentAndNoStrayFile) {
   TempDir dir;
   const std::string mountPoint = dir.file("small");
   ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
-  const LineList lines = ManyLines(50'000);  // about 1 MB, four times the room
+  const LineList lines = test::NumberedLines(50'000);  // about 1 MB, four times the room
   // The small file system lives in the child's own mount namespace and goes with it.
   const int status = test::RunInChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("zindle-test", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0) {
       return kSkip;
     }
@@ -52,7 +47,8 @@ TEST(FailureInjectionTest, ADiskThatFillsUpPartWayLeavesTheOldContentAndNoStrayF
     }
     if (ReadFile(path) != "old content\r\n") return 3;
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(mountPoint)) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(mountPoint))
+      ++entries;
     return entries == 1 ? 0 : 4;
   });
   if (status == kSkip) GTEST_SKIP() << "cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)";
@@ -60,11 +56,13 @@ TEST(FailureInjectionTest, ADiskThatFillsUpPartWayLeavesTheOldContentAndNoStrayF
 }
 
 TEST(FailureInjectionTest, RunningOutOfMemoryEndsTheLoadWithTheLinesSoFarKept) {
-  if (test::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
+  if (test::kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
   TempDir dir;
   const std::string path = dir.file("big.abap");
   std::string bytes;
-  for (int i = 0; bytes.size() < (64u << 20); ++i) bytes += "write 'line " + std::to_string(i) + "'.\r\n";
+  for (int i = 0; bytes.size() < (64u << 20); ++i)
+    bytes += "write 'line " + std::to_string(i) + "'.\r\n";
   WriteFile(path, bytes);
   const int status = test::RunInChild([&] {
     LineList lines;
@@ -93,7 +91,7 @@ TEST(FailureInjectionTest, SavingOverAFifoIsRefusedWithoutHanging) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   try {
-    SaveSourceFile(fifo, ManyLines(3));
+    SaveSourceFile(fifo, test::NumberedLines(3));
     FAIL() << "saved over a FIFO";
   } catch (const IoError& error) {
     EXPECT_EQ(error.osError(), EINVAL);

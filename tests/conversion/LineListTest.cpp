@@ -13,8 +13,8 @@ namespace zindle {
 namespace {
 
 TEST(LineListTest, HoldsAnyBytesAndLengthsInOrder) {
-  const std::vector<std::string> lines = {"", std::string("a\0b", 3), "x\ny",
-                                          std::string(5000, 'q'), "", "last"};
+  const std::vector<std::string> lines = {
+      "", std::string("a\0b", 3), "x\ny", std::string(5000, 'q'), "", "last"};
   LineList list = test::FromVector(lines);
   EXPECT_EQ(list.size(), lines.size());
   EXPECT_EQ(test::ToVector(list), lines);

@@ -49,23 +49,26 @@ TEST_P(ReadingRulesTest, SplitsLinesAtEveryCut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadingRulesTest,
-    testing::Values(ReadCase{"CrLf", "a\r\nb", {"A", "B"}},
-                    ReadCase{"CrLfAtEnd", "a\r\nb\r\n", {"A", "B"}},
-                    ReadCase{"EmptyLineBeforeEnd", "a\r\n\r\n", {"A", ""}},
-                    ReadCase{"LoneCr", "a\rb", {"A", "B"}},
-                    ReadCase{"LoneCrs", "\r\r\r", {"", "", ""}},
-                    ReadCase{"CrCrLf", "a\r\r\nb", {"A", "", "B"}},
-                    ReadCase{"LoneLfStaysInLine", "a\nb\r\n", {"A\nB"}},
-                    ReadCase{"LfOnlyFileIsOneLine", "a\nb\nc\n", {"A\nB\nC\n"}},
-                    ReadCase{"LfCr", "a\n\rb", {"A\n", "B"}},
-                    ReadCase{"CtrlZEndsText", "a\r\nb\x1a" "c\r\n", {"A", "B"}},
-                    ReadCase{"CtrlZAfterLineEnd", "a\r\n\x1a" "b", {"A"}},
-                    ReadCase{"CtrlZBetweenCrAndLf", "a\r\x1a\n", {"A"}},
-                    ReadCase{"OnlyCtrlZ", "\x1a\x1a", {}},
-                    ReadCase{"Empty", "", {}},
-                    ReadCase{"NulKept", std::string("a\0b\r\n", 5), {std::string("A\0B", 3)}},
-                    ReadCase{"CommentsPerLine", "*a\r\nb\"c\r\n\"d\r\ne",
-                             {"*a", "B\"c", "\"d", "E"}}),
+    testing::Values(
+        ReadCase{"CrLf", "a\r\nb", {"A", "B"}}, ReadCase{"CrLfAtEnd", "a\r\nb\r\n", {"A", "B"}},
+        ReadCase{"EmptyLineBeforeEnd", "a\r\n\r\n", {"A", ""}},
+        ReadCase{"LoneCr", "a\rb", {"A", "B"}}, ReadCase{"LoneCrs", "\r\r\r", {"", "", ""}},
+        ReadCase{"CrCrLf", "a\r\r\nb", {"A", "", "B"}},
+        ReadCase{"LoneLfStaysInLine", "a\nb\r\n", {"A\nB"}},
+        ReadCase{"LfOnlyFileIsOneLine", "a\nb\nc\n", {"A\nB\nC\n"}},
+        ReadCase{"LfCr", "a\n\rb", {"A\n", "B"}},
+        ReadCase{"CtrlZEndsText",
+                 "a\r\nb\x1a"
+                 "c\r\n",
+                 {"A", "B"}},
+        ReadCase{"CtrlZAfterLineEnd",
+                 "a\r\n\x1a"
+                 "b",
+                 {"A"}},
+        ReadCase{"CtrlZBetweenCrAndLf", "a\r\x1a\n", {"A"}}, ReadCase{"OnlyCtrlZ", "\x1a\x1a", {}},
+        ReadCase{"Empty", "", {}},
+        ReadCase{"NulKept", std::string("a\0b\r\n", 5), {std::string("A\0B", 3)}},
+        ReadCase{"CommentsPerLine", "*a\r\nb\"c\r\n\"d\r\ne", {"*a", "B\"c", "\"d", "E"}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(LineReaderTest, MatchesAPlainReadingOnRandomStreamsAndCuts) {

@@ -28,12 +28,6 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-LineList ManyLines(std::size_t count) {
-  LineList lines;
-  for (std::size_t i = 0; i < count; ++i) lines.append("WRITE 'line " + std::to_string(i) + "'.");
-  return lines;
-}
-
 // The child's exit status: 0 when the save threw an IoError with this errno, 1 when it threw
 // another one, 2 when it did not throw.
 int ExpectSaveFailsWith(const std::string& path, const LineList& lines, int osError) {
@@ -49,7 +43,7 @@ TEST(SaveSafetyTest, AWriteThatFailsPartWayLeavesTheOldContentAndNoStrayFile) {
   TempDir dir;
   const std::string path = dir.file("prog.abap");
   WriteFile(path, "old content\r\n");
-  const LineList lines = ManyLines(100'000);
+  const LineList lines = test::NumberedLines(100'000);
   const int status = test::RunInChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const struct rlimit limit = {64 * 1024, 64 * 1024};

@@ -90,8 +90,7 @@ TEST(LoadSourceFileTest, RefusesWhatIsNotARegularFile) {
   LineList list;
   ExpectIoError([&] { LoadSourceFile(dir.path(), CaseChoice::Upper, list); }, EISDIR, dir.path());
   ExpectIoError([&] { LoadSourceFile(fifo, CaseChoice::Upper, list); }, EINVAL, fifo);
-  ExpectIoError([&] { LoadSourceFile("/dev/zero", CaseChoice::Upper, list); }, EINVAL,
-                "/dev/zero");
+  ExpectIoError([&] { LoadSourceFile("/dev/zero", CaseChoice::Upper, list); }, EINVAL, "/dev/zero");
   EXPECT_EQ(list.size(), 0u);
 }
 
@@ -115,8 +114,7 @@ TEST_P(WritingRulesTest, WritesEveryLineWithCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, WritingRulesTest,
-    testing::Values(WriteCase{"TwoLines", {"A", "B"}, "A\r\nB\r\n"},
-                    WriteCase{"EmptyList", {}, ""},
+    testing::Values(WriteCase{"TwoLines", {"A", "B"}, "A\r\nB\r\n"}, WriteCase{"EmptyList", {}, ""},
                     WriteCase{"EmptyLines", {"", ""}, "\r\n\r\n"},
                     WriteCase{"LoneLfKept", {"a\nb"}, "a\nb\r\n"},
                     WriteCase{"NulKept", {std::string("a\0b", 3)}, std::string("a\0b\r\n", 5)},

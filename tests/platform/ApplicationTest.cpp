@@ -13,17 +13,21 @@ namespace zindle::platform {
 namespace {
 
 TEST(ApplicationTest, TitleIsTheProgramNameUpToItsFirstFullStop) {
-  EXPECT_EQ(TApplication::TitleFrom(QStringLiteral("/usr/bin/ZindlePr")), QStringLiteral("Zindlepr"));
+  EXPECT_EQ(TApplication::TitleFrom(QStringLiteral("/usr/bin/ZindlePr")),
+            QStringLiteral("Zindlepr"));
   EXPECT_EQ(TApplication::TitleFrom(QStringLiteral("ZINDLE.PR.exe")), QStringLiteral("Zindle"));
   EXPECT_EQ(TApplication::TitleFrom(QStringLiteral("/x/y/zindlePr")), QStringLiteral("zindlepr"));
 }
 
 TEST(ApplicationTest, ErrorTextNamesFileReasonAndCodeAndEndsWithAFullStop) {
-  const QString io = ErrorText(std::make_exception_ptr(IoError(2, "/src/a.abp", "Cannot open file")));
+  const QString io =
+      ErrorText(std::make_exception_ptr(IoError(2, "/src/a.abp", "Cannot open file")));
   EXPECT_EQ(io, QStringLiteral("Cannot open file \"/src/a.abp\": No such file or directory\n"
                                "Erreur d'E/S 2."));
-  EXPECT_EQ(ErrorText(std::make_exception_ptr(std::runtime_error("Done."))), QStringLiteral("Done."));
-  EXPECT_EQ(ErrorText(std::make_exception_ptr(std::runtime_error("(odd)"))), QStringLiteral("(odd)"));
+  EXPECT_EQ(ErrorText(std::make_exception_ptr(std::runtime_error("Done."))),
+            QStringLiteral("Done."));
+  EXPECT_EQ(ErrorText(std::make_exception_ptr(std::runtime_error("(odd)"))),
+            QStringLiteral("(odd)"));
   EXPECT_EQ(ErrorText(std::make_exception_ptr(std::bad_alloc())),
             QStringLiteral("Mémoire insuffisante."));
 }
@@ -48,7 +52,8 @@ TEST(ApplicationTest, PlatformTextsAreFrench) {
 }
 
 TEST(DialogsTest, EveryKindOfLineEndBreaksTheShownLineOnce) {
-  EXPECT_EQ(DisplayedMessage(QStringLiteral("one\n\rtwo\n\rthree")), QStringLiteral("one\ntwo\nthree"));
+  EXPECT_EQ(DisplayedMessage(QStringLiteral("one\n\rtwo\n\rthree")),
+            QStringLiteral("one\ntwo\nthree"));
   EXPECT_EQ(DisplayedMessage(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\nc\nd"));
 }
 

@@ -38,9 +38,10 @@ class ShellTest : public testing::Test {
   // A stand-in xdg-open that records its arguments, then takes its time as a browser would.
   void installOpener() {
     const std::string script = dir_.file("xdg-open");
-    test::WriteFile(script, "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > \"" + dir_.file("args.tmp") +
-                                "\"\nmv \"" + dir_.file("args.tmp") + "\" \"" + dir_.file("args") +
-                                "\"\nsleep 2\ntouch \"" + dir_.file("done") + "\"\n");
+    test::WriteFile(script, "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > \"" +
+                                dir_.file("args.tmp") + "\"\nmv \"" + dir_.file("args.tmp") +
+                                "\" \"" + dir_.file("args") + "\"\nsleep 2\ntouch \"" +
+                                dir_.file("done") + "\"\n");
     ::chmod(script.c_str(), 0755);
     qputenv("PATH", QByteArray::fromStdString(dir_.path()));
   }

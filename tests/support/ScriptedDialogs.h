@@ -21,7 +21,9 @@ class ScriptedDialogs : public platform::DialogHost {
   ~ScriptedDialogs() override { platform::SetDialogHost(nullptr); }
 
   // The next open-file dialog confirms this name, or is cancelled for std::nullopt.
-  void answerOpen(std::optional<std::string> fileName) { openAnswers.push_back(std::move(fileName)); }
+  void answerOpen(std::optional<std::string> fileName) {
+    openAnswers.push_back(std::move(fileName));
+  }
 
   bool runOpenDialog(platform::TOpenDialog& dialog) override {
     ++openDialogsShown;

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 
-
 namespace fs = std::filesystem;
 
 namespace zindle::test {
@@ -60,6 +59,18 @@ LineList FromVector(const std::vector<std::string>& lines) {
   LineList list;
   for (const auto& line : lines) list.append(line);
   return list;
+}
+
+LineList NumberedLines(std::size_t count) {
+  LineList lines;
+  for (std::size_t i = 0; i < count; ++i) lines.append("WRITE 'line " + std::to_string(i) + "'.");
+  return lines;
+}
+
+std::string NumberedSource(std::size_t bytes) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < bytes; ++i) text += "write 'line " + std::to_string(i) + "'.\r\n";
+  return text;
 }
 
 int RunInChild(const std::function<int()>& body, bool unprivileged) {

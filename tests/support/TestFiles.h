@@ -32,6 +32,11 @@ std::string ReadFile(const std::string& path);
 std::vector<std::string> ToVector(const LineList& lines);
 LineList FromVector(const std::vector<std::string>& lines);
 
+// Lines "WRITE 'line 0'.", "WRITE 'line 1'.", ...
+LineList NumberedLines(std::size_t count);
+// Source text "write 'line 0'." CR LF ... of at least this many bytes.
+std::string NumberedSource(std::size_t bytes);
+
 // Runs body in a child process, as an unprivileged user when we are root, and gives its exit
 // status (or 128 + signal); body's return value is the child's exit status.
 int RunInChild(const std::function<int()>& body, bool unprivileged = false);

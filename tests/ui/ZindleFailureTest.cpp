@@ -38,15 +38,9 @@ class ZindleFailureTest : public testing::Test {
   std::unique_ptr<Tfrm_zindle> form;
 };
 
-std::string SourceOf(std::size_t bytes) {
-  std::string text;
-  for (int i = 0; text.size() < bytes; ++i) text += "write 'line " + std::to_string(i) + "'.\r\n";
-  return text;
-}
-
 TEST_F(ZindleFailureTest, ASaveStoppedByTheFileSizeLimitLosesNothing) {
   const std::string path = dir.file("prog.abap");
-  const std::string original = SourceOf(200'000);
+  const std::string original = test::NumberedSource(200'000);
   WriteFile(path, original);
   open(path);
   const std::size_t shown = form->lst_file->Items().size();
@@ -55,7 +49,9 @@ TEST_F(ZindleFailureTest, ASaveStoppedByTheFileSizeLimitLosesNothing) {
     const struct rlimit limit = {64 * 1024, 64 * 1024};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kSkip;
     form->mnu_save->trigger();
-    if (form->lst_file->Items().size() != shown || form->lst_file->rowCount() != static_cast<int>(shown)) return 1;
+    if (form->lst_file->Items().size() != shown ||
+        form->lst_file->rowCount() != static_cast<int>(shown))
+      return 1;
     return form->mnu_save->isEnabled() ? 0 : 2;
   });
   ASSERT_NE(status, kSkip);
@@ -63,16 +59,18 @@ TEST_F(ZindleFailureTest, ASaveStoppedByTheFileSizeLimitLosesNothing) {
   EXPECT_EQ(ReadFile(path), original);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"boxes.log", "prog.abap"}));
   const std::string shownBoxes = boxes();
-  EXPECT_NE(shownBoxes.find("error: Cannot write file \"" + path + "\": File too large\nErreur d'E/S 27."),
+  EXPECT_NE(shownBoxes.find("error: Cannot write file \"" + path +
+                            "\": File too large\nErreur d'E/S 27."),
             std::string::npos)
       << shownBoxes;
   EXPECT_EQ(shownBoxes.find("saved"), std::string::npos);
 }
 
 TEST_F(ZindleFailureTest, RunningOutOfMemoryWhileOpeningShowsTheErrorAndKeepsTheLinesSoFar) {
-  if (test::kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
+  if (test::kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
   const std::string path = dir.file("big.abap");
-  WriteFile(path, SourceOf(64u << 20));
+  WriteFile(path, test::NumberedSource(64u << 20));
   const int status = test::RunInChild([&] {
     const rlim_t limit = test::AddressSpaceInUse() + (48u << 20);
     const struct rlimit asLimit = {limit, limit};
@@ -80,7 +78,8 @@ TEST_F(ZindleFailureTest, RunningOutOfMemoryWhileOpeningShowsTheErrorAndKeepsThe
     open(path);
     const LineList& lines = form->lst_file->Items();
     if (lines.size() == 0 || form->lst_file->rowCount() != static_cast<int>(lines.size())) return 1;
-    if (lines[lines.size() - 1] != "WRITE 'LINE " + std::to_string(lines.size() - 1) + "'.") return 2;
+    if (lines[lines.size() - 1] != "WRITE 'LINE " + std::to_string(lines.size() - 1) + "'.")
+      return 2;
     return form->mnu_save->isEnabled() ? 3 : 0;
   });
   if (status == kSkip) GTEST_SKIP() << "cannot limit the address space here";

@@ -127,7 +127,8 @@ TEST_F(ZindleWindowTest, MenuItemsHaveCaptionsShortcutsAndHandlersByName) {
   EXPECT_EQ(form->MainMenu_zindle->actions(),
             (QList<QAction*>{form->pdn_file->menuAction(), form->pdn_text->menuAction(),
                              form->pdn_help->menuAction()}));
-  EXPECT_EQ(form->pdn_file->actions(), (QList<QAction*>{form->mnu_open, form->mnu_save, form->mnu_exit}));
+  EXPECT_EQ(form->pdn_file->actions(),
+            (QList<QAction*>{form->mnu_open, form->mnu_save, form->mnu_exit}));
   EXPECT_EQ(form->pdn_help->actions(),
             (QList<QAction*>{form->mnu_abt, form->mnu_mail, form->mnu_hpg, form->mnu_znd}));
 }
@@ -153,7 +154,8 @@ TEST_F(ZindleWindowTest, SaveAfterTwoOpensWritesBothFilesIntoTheSecond) {
   EXPECT_EQ(ReadFile(dir.file("b.abp")), "A1\r\nA2\r\nB1\r\n");
   EXPECT_EQ(ReadFile(dir.file("a.abp")), "a1\r\na2\r\n");
   ASSERT_EQ(dialogs.information.size(), 1u);
-  EXPECT_EQ(dialogs.information[0], "File: " + QString::fromStdString(dir.file("b.abp")) + " saved.");
+  EXPECT_EQ(dialogs.information[0],
+            "File: " + QString::fromStdString(dir.file("b.abp")) + " saved.");
 }
 
 TEST_F(ZindleWindowTest, AFailedOpenKeepsTheLinesAndSaveStateAndShowsTheError) {
@@ -164,9 +166,8 @@ TEST_F(ZindleWindowTest, AFailedOpenKeepsTheLinesAndSaveStateAndShowsTheError) {
   EXPECT_EQ(shownLines(), Lines{"A1"});
   EXPECT_TRUE(form->mnu_save->isEnabled());
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].second,
-            "Cannot open file \"" + QString::fromStdString(missing) +
-                "\": No such file or directory\nErreur d'E/S 2.");
+  EXPECT_EQ(dialogs.errors[0].second, "Cannot open file \"" + QString::fromStdString(missing) +
+                                          "\": No such file or directory\nErreur d'E/S 2.");
   // Save goes to the name last confirmed, although loading it failed.
   save();
   EXPECT_EQ(ReadFile(missing), "A1\r\n");
@@ -202,7 +203,9 @@ TEST_F(ZindleWindowTest, SaveAvailabilityFollowsOpenAndClear) {
   WriteFile(dir.file("a.abp"), "a1\r\n");
   const std::vector<std::vector<Step>> paths = {
       {{Step::OpenCancelled, false}, {Step::OpenFails, false}, {Step::OpenCompletes, true}},
-      {{Step::OpenCompletes, true}, {Step::OpenCancelled, true}, {Step::OpenFails, true},
+      {{Step::OpenCompletes, true},
+       {Step::OpenCancelled, true},
+       {Step::OpenFails, true},
        {Step::OpenCompletes, true}},
       {{Step::OpenCompletes, true}, {Step::Clear, false}, {Step::Clear, false}},
       {{Step::Clear, false}, {Step::OpenFails, false}},
@@ -212,12 +215,21 @@ TEST_F(ZindleWindowTest, SaveAvailabilityFollowsOpenAndClear) {
     EXPECT_FALSE(form->mnu_save->isEnabled());
     for (std::size_t s = 0; s < paths[p].size(); ++s) {
       switch (paths[p][s].event) {
-        case Step::OpenCompletes: open(dir.file("a.abp")); break;
-        case Step::OpenCancelled: open(std::nullopt); break;
-        case Step::OpenFails: open(dir.file("missing.abp")); break;
-        case Step::Clear: form->mnu_clear->trigger(); break;
+        case Step::OpenCompletes:
+          open(dir.file("a.abp"));
+          break;
+        case Step::OpenCancelled:
+          open(std::nullopt);
+          break;
+        case Step::OpenFails:
+          open(dir.file("missing.abp"));
+          break;
+        case Step::Clear:
+          form->mnu_clear->trigger();
+          break;
       }
-      EXPECT_EQ(form->mnu_save->isEnabled(), paths[p][s].saveAfter) << "path " << p << " step " << s;
+      EXPECT_EQ(form->mnu_save->isEnabled(), paths[p][s].saveAfter)
+          << "path " << p << " step " << s;
     }
   }
 }
@@ -259,7 +271,8 @@ TEST_F(ZindleWindowTest, ShiftF12SavesOnlyWhileSaveIsEnabled) {
 
 int CountLines(const std::string& text, const std::string& line) {
   int count = 0;
-  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+    ++count;
   return count;
 }
 
@@ -293,7 +306,8 @@ TEST_F(ZindleWindowTest, HelpCommandsShowAboutAndHandOverLinksWithoutChangingThe
   const QString about = dialogs.information[0];
   const QStringList lines = about.split(QStringLiteral("\n\r"));
   ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("freeware")) && lines[0].contains(QStringLiteral("Zarvel")));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("freeware")) &&
+              lines[0].contains(QStringLiteral("Zarvel")));
   EXPECT_EQ(lines[1], QStringLiteral("Release 3.0"));
   EXPECT_EQ(lines[2], QStringLiteral("Be aware of updates at Author's web page"));
   EXPECT_FALSE(about.contains(QStringLiteral("\r\n")));
