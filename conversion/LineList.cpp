@@ -63,14 +63,18 @@ char* LineList::freeTail(std::size_t atLeast, std::size_t& room) {
   return store() + used_;
 }
 
+std::uint64_t* LineList::reserveEndWords(std::size_t extra) {
+  const std::size_t needed = Sum(count_, extra);
+  if (needed > SIZE_MAX / sizeof(std::uint64_t)) throw std::bad_alloc();
+  if (words_.capacity() < needed * sizeof(std::uint64_t)) {
+    words_.reserve(Grown(words_.capacity(), needed * sizeof(std::uint64_t)));
+  }
+  return static_cast<std::uint64_t*>(words_.data()) + count_;
+}
+
 void LineList::closeLine(std::size_t end, unsigned lineEndLength) {
-  const std::size_t needed = (count_ + 1) * sizeof(std::uint64_t);
-  if (words_.capacity() < needed) words_.reserve(Grown(words_.capacity(), needed));
-  static_cast<std::uint64_t*>(words_.data())[count_] =
-      static_cast<std::uint64_t>(end) | (std::uint64_t{lineEndLength} << 62);
-  committed_ = end + lineEndLength;
-  if (used_ < committed_) used_ = committed_;
-  ++count_;
+  *reserveEndWords(1) = endWord(end, lineEndLength);
+  commitLines(1, end + lineEndLength);
 }
 
 void LineList::extendLastLineEnd() noexcept {

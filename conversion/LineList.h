@@ -44,6 +44,17 @@ class LineList {
   char* store() noexcept { return static_cast<char*>(text_.data()); }
   // Appends the line from committedEnd() to `end`, followed by a line end of 0, 1 or 2 bytes.
   void closeLine(std::size_t end, unsigned lineEndLength);
+  // For appending many lines at once: room for `extra` more end words, filled with endWord() and
+  // then taken with commitLines(). Nothing is visible before the commit.
+  std::uint64_t* reserveEndWords(std::size_t extra);
+  static constexpr std::uint64_t endWord(std::size_t end, unsigned lineEndLength) noexcept {
+    return static_cast<std::uint64_t>(end) | (std::uint64_t{lineEndLength} << 62);
+  }
+  void commitLines(std::size_t count, std::size_t committedEnd) noexcept {
+    count_ += count;
+    committed_ = committedEnd;
+    if (used_ < committed_) used_ = committed_;
+  }
   // The last line's CR turned out to be followed by its LF.
   void extendLastLineEnd() noexcept;
   void dropOpenLine() noexcept { used_ = committed_; }

@@ -101,23 +101,35 @@ bool LineReader::takeTail(std::size_t size) {
       ++pos;
     }
   }
+  if (pos == end) return !ended_;
+  // The block's line ends go straight into the list's end words, taken all at once at the end;
+  // the state lives in locals meanwhile, as the bytes written through `text` could alias members.
+  std::uint64_t* const words = lines_.reserveEndWords(end - pos);
+  std::size_t added = 0;
+  std::size_t committed = lines_.committedEnd();
+  bool lineOpen = lineOpen_;
+  bool inComment = inComment_;
   while (pos < end) {
-    if (!lineOpen_) {
-      lineOpen_ = true;
-      inComment_ = text[pos] == '*' || text[pos] == '"';
+    if (!lineOpen) {
+      lineOpen = true;
+      inComment = text[pos] == '*' || text[pos] == '"';
     }
-    const std::size_t cr = ScanLine(text, pos, end, inComment_, choice_);
+    const std::size_t cr = ScanLine(text, pos, end, inComment, choice_);
     if (cr == end) break;
-    lineOpen_ = false;
+    lineOpen = false;
+    unsigned lineEnd = 1;
     if (cr + 1 == end) {
-      lines_.closeLine(cr, 1);
       afterCr_ = true;
-      break;
+    } else if (text[cr + 1] == kLf) {
+      lineEnd = 2;
     }
-    const bool crLf = text[cr + 1] == kLf;
-    lines_.closeLine(cr, crLf ? 2 : 1);
-    pos = cr + (crLf ? 2 : 1);
+    words[added++] = LineList::endWord(cr, lineEnd);
+    committed = cr + lineEnd;
+    pos = committed;
   }
+  lines_.commitLines(added, committed);
+  lineOpen_ = lineOpen;
+  inComment_ = inComment;
   return !ended_;
 }
 
