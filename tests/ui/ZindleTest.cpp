@@ -13,6 +13,7 @@
 
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "ui/Links.h"
 
 namespace zindle {
 namespace {
@@ -303,18 +304,18 @@ TEST_F(ZindleWindowTest, HelpCommandsShowAboutAndHandOverLinksWithoutChangingThe
   form->mnu_hpg->trigger();
   form->mnu_znd->trigger();
   ASSERT_EQ(dialogs.information.size(), 1u);
-  const QString about = dialogs.information[0];
-  const QStringList lines = about.split(QStringLiteral("\n\r"));
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("freeware")) &&
-              lines[0].contains(QStringLiteral("Zarvel")));
-  EXPECT_EQ(lines[1], QStringLiteral("Release 3.0"));
-  EXPECT_EQ(lines[2], QStringLiteral("Be aware of updates at Author's web page"));
-  EXPECT_FALSE(about.contains(QStringLiteral("\r\n")));
+  // Three lines joined by LF then CR, nothing after the last.
+  EXPECT_EQ(dialogs.information[0].toStdU16String(),
+            u"The ZINDLE PRINTER is freeware by Zarvel, 1998-2026\n\r"
+            u"Release 3.0\n\r"
+            u"Be aware of updates at Author's web page");
   ASSERT_EQ(dialogs.links.size(), 3u);
-  EXPECT_EQ(dialogs.links[0].scheme(), QStringLiteral("mailto"));
-  EXPECT_EQ(dialogs.links[1].scheme(), QStringLiteral("http"));
-  EXPECT_EQ(dialogs.links[2].scheme(), QStringLiteral("http"));
+  EXPECT_EQ(dialogs.links[0], QUrl(QString::fromLatin1(links::kAuthorMail)));
+  EXPECT_EQ(dialogs.links[1], QUrl(QString::fromLatin1(links::kAuthorWebSite)));
+  EXPECT_EQ(dialogs.links[2], QUrl(QString::fromLatin1(links::kProgramWebSite)));
+  EXPECT_TRUE(QString::fromLatin1(links::kAuthorMail).startsWith(QStringLiteral("mailto:")));
+  EXPECT_TRUE(QString::fromLatin1(links::kAuthorWebSite).startsWith(QStringLiteral("http://")));
+  EXPECT_TRUE(QString::fromLatin1(links::kProgramWebSite).startsWith(QStringLiteral("http://")));
   EXPECT_FALSE(form->mnu_save->isEnabled());
   EXPECT_EQ(form->lst_file->Items().size(), 0u);
 }
