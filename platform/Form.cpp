@@ -8,35 +8,33 @@
 
 namespace zindle::platform {
 
-QMetaMethod TForm::handlerNamed(const QString& name, const QObject* owner) const {
-  const QByteArray signature = name.toLatin1() + "()";
-  const int index = metaObject()->indexOfMethod(signature.constData());
-  if (name.isEmpty() || index < 0) {
-    throw std::logic_error("The layout of " + objectName().toStdString() + " names the handler \"" +
-                           name.toStdString() + "\" for " + owner->objectName().toStdString() +
-                           ", but the form has no such handler");
+TForm::Handler TForm::handlerNamed(const QString& name, const QObject* owner) const {
+  for (const HandlerEntry& entry : handlers()) {
+    if (name == QLatin1String(entry.name)) return entry.run;
   }
-  return metaObject()->method(index);
+  throw std::logic_error("The layout of " + objectName().toStdString() + " names the handler \"" +
+                         name.toStdString() + "\" for " + owner->objectName().toStdString() +
+                         ", but the form has no such handler");
 }
 
 void TForm::bindHandlers() {
   for (QAction* action : findChildren<QAction*>()) {
     const QVariant name = action->property(kClickProperty);
     if (!name.isValid()) continue;
-    const QMetaMethod handler = handlerNamed(name.toString(), action);
-    connect(action, &QAction::triggered, this, [this, handler] { invoke(handler); });
+    const Handler handler = handlerNamed(name.toString(), action);
+    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
   }
   const QVariant closeName = property(kCloseProperty);
   if (closeName.isValid()) closeHandler_ = handlerNamed(closeName.toString(), this);
 }
 
-void TForm::invoke(const QMetaMethod& handler) {
-  Guarded([this, &handler] { handler.invoke(this, Qt::DirectConnection); });
+void TForm::run(Handler handler) {
+  Guarded([this, handler] { handler(*this); });
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
   // The close goes ahead whatever the handler does.
-  if (closeHandler_.isValid()) invoke(closeHandler_);
+  if (closeHandler_ != nullptr) run(closeHandler_);
   event->accept();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMetaMethod>
-#include <vector>
+#include <span>
 
 class QAction;
 
 namespace zindle::platform {
 
 // A form whose stored layout names the handler of each menu item (the property "onClick") and of
-// its own closing ("onClose"). Binding resolves every name against the form's invokable methods
+// its own closing ("onClose"). Binding resolves every name against the form's table of handlers
 // and throws when one does not resolve, so that a wrong name fails at start-up, not silently.
 class TForm : public QMainWindow {
   Q_OBJECT
@@ -19,17 +18,32 @@ class TForm : public QMainWindow {
   static constexpr const char* kClickProperty = "onClick";
   static constexpr const char* kCloseProperty = "onClose";
 
-  // The method that a name from the layout stands for; throws std::logic_error when it has none.
-  QMetaMethod handlerNamed(const QString& name, const QObject* owner) const;
+  using Handler = void (*)(TForm& form);
+  struct HandlerEntry {
+    const char* name;
+    Handler run;
+  };
+
+  // The handler that a name from the layout stands for; throws std::logic_error when none does.
+  Handler handlerNamed(const QString& name, const QObject* owner) const;
 
  protected:
+  // The form's handlers by name; see ZINDLE_HANDLER.
+  virtual std::span<const HandlerEntry> handlers() const { return {}; }
   // Connects every handler that the layout names; call at the end of the derived constructor.
   void bindHandlers();
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void invoke(const QMetaMethod& handler);
-  QMetaMethod closeHandler_;
+  // Runs a handler inside the error guard: an exception never reaches Qt's frames.
+  void run(Handler handler);
+  Handler closeHandler_ = nullptr;
 };
 
 }  // namespace zindle::platform
+
+// An entry of a form's handler table: the method `name` of the form class `Form`.
+#define ZINDLE_HANDLER(Form, name)                                                 \
+  zindle::platform::TForm::HandlerEntry {                                          \
+#name, [](zindle::platform::TForm & form) { static_cast<Form&>(form).name(); } \
+  }

@@ -66,6 +66,17 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
 
 Tfrm_zindle::~Tfrm_zindle() { delete layout_; }
 
+std::span<const TForm::HandlerEntry> Tfrm_zindle::handlers() const {
+  static constexpr HandlerEntry kHandlers[] = {
+      ZINDLE_HANDLER(Tfrm_zindle, FormClose),      ZINDLE_HANDLER(Tfrm_zindle, mnu_openClick),
+      ZINDLE_HANDLER(Tfrm_zindle, mnu_saveClick),  ZINDLE_HANDLER(Tfrm_zindle, mnu_exitClick),
+      ZINDLE_HANDLER(Tfrm_zindle, mnu_clearClick), ZINDLE_HANDLER(Tfrm_zindle, mnu_mailClick),
+      ZINDLE_HANDLER(Tfrm_zindle, mnu_hpgClick),   ZINDLE_HANDLER(Tfrm_zindle, mnu_zndClick),
+      ZINDLE_HANDLER(Tfrm_zindle, mnu_abtClick),
+  };
+  return kHandlers;
+}
+
 CaseChoice Tfrm_zindle::caseChoice() const {
   return Opt_up->isChecked() ? CaseChoice::Upper : CaseChoice::Lower;
 }

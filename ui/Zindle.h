@@ -39,15 +39,18 @@ class Tfrm_zindle : public zindle::platform::TForm {
   static const QString kThanks;
   static const QString kAbout;
 
-  Q_INVOKABLE void FormClose();
-  Q_INVOKABLE void mnu_openClick();
-  Q_INVOKABLE void mnu_saveClick();
-  Q_INVOKABLE void mnu_exitClick();
-  Q_INVOKABLE void mnu_clearClick();
-  Q_INVOKABLE void mnu_mailClick();
-  Q_INVOKABLE void mnu_hpgClick();
-  Q_INVOKABLE void mnu_zndClick();
-  Q_INVOKABLE void mnu_abtClick();
+  void FormClose();
+  void mnu_openClick();
+  void mnu_saveClick();
+  void mnu_exitClick();
+  void mnu_clearClick();
+  void mnu_mailClick();
+  void mnu_hpgClick();
+  void mnu_zndClick();
+  void mnu_abtClick();
+
+ protected:
+  std::span<const HandlerEntry> handlers() const override;
 
  private:
   zindle::CaseChoice caseChoice() const;

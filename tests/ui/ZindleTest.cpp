@@ -119,8 +119,7 @@ TEST_F(ZindleWindowTest, MenuItemsHaveCaptionsShortcutsAndHandlersByName) {
     EXPECT_EQ(action->shortcut().toString(QKeySequence::NativeText), item.shortcut);
     EXPECT_EQ(action->isEnabled(), item.enabledAtStart);
     EXPECT_EQ(action->property("onClick").toString(), QString::fromLatin1(item.handler));
-    EXPECT_EQ(form->handlerNamed(QString::fromLatin1(item.handler), action).name(),
-              QByteArray(item.handler));
+    EXPECT_NE(form->handlerNamed(QString::fromLatin1(item.handler), action), nullptr);
   }
   EXPECT_EQ(form->pdn_file->title(), QStringLiteral("&File"));
   EXPECT_EQ(form->pdn_text->title(), QStringLiteral("&Text"));
