@@ -7,7 +7,7 @@ packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine x
 for group in "$@"; do
   case "$group" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev
+    test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev file
                      desktop-file-utils) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;
