@@ -1,5 +1,16 @@
-# Sourced by the benchmarks: builds "$work/big.abap", about $size_mb MB of the ABAP corpus's files
-# one after another, and sets $in and $bytes.
+# Sourced by the benchmarks after `set -euo pipefail` and `cd` to the project root, with
+# $target set: takes [SIZE_MB] [RUNS] from "$@", builds $target, and makes "$work/big.abap",
+# about SIZE_MB MB of the ABAP corpus's files one after another. Sets size_mb, runs, corpus,
+# work (removed on exit), in and bytes.
+size_mb=${1:-200}
+runs=${2:-5}
+corpus=${ZINDLE_CORPUS:-../shared/corpus}
+bash scripts/setup-deps.sh build bench
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
+cmake --build build --target "$target" -j "$(nproc)" >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 find "$corpus" -name '*.abap' -print0 | sort -z | xargs -0 cat > "$work/once.abap"
 in="$work/big.abap"
 while [[ $(stat -c %s "$in" 2>/dev/null || echo 0) -lt $((size_mb * 1000000)) ]]; do

@@ -4,15 +4,7 @@
 #   bench/throughput.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-size_mb=${1:-200}
-runs=${2:-5}
-corpus=${ZINDLE_CORPUS:-../shared/corpus}
-bash scripts/setup-deps.sh build bench
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
-cmake --build build --target zindle_roundtrip -j "$(nproc)" >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+target=zindle_roundtrip
 source bench/corpus-file.sh
 echo "file: $((bytes / 1000000)) MB, $(tr -dc '\r' < "$in" | wc -c) lines, from $corpus"
 

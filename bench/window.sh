@@ -4,15 +4,7 @@
 #   bench/window.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-size_mb=${1:-200}
-runs=${2:-5}
-corpus=${ZINDLE_CORPUS:-../shared/corpus}
-bash scripts/setup-deps.sh build bench
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
-cmake --build build --target window_bench -j "$(nproc)" >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+target=window_bench
 source bench/corpus-file.sh
 export QT_QPA_PLATFORM=offscreen
 build/bench/window_bench load "$in" >/dev/null  # warm the page cache
