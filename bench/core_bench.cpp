@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,17 +18,16 @@ namespace fs = std::filesystem;
 const std::string& CorpusText() {
   static const std::string text = [] {
     std::string all;
-    const char* dir = std::getenv("ZINDLE_CORPUS");
-    const fs::path root = dir != nullptr ? dir : "../shared/corpus";
-    if (fs::is_directory(root)) {
-      for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().extension() != ".abap") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+    const fs::path root = ZINDLE_CORPUS_DIR;
+    if (!fs::is_directory(root)) {
+      // Figures from made-up text would look like the real ones: none at all is better.
+      std::fprintf(stderr, "core_bench: no corpus at %s\n", ZINDLE_CORPUS_DIR);
+      std::exit(2);
     }
-    if (all.empty()) {
-      for (int i = 0; i < 200000; ++i) all += "  write 'Hello'. \" a comment\r\n* star line\r\n";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".abap") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return all;
   }();

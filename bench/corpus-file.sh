@@ -1,13 +1,14 @@
 # Sourced by the benchmarks after `set -euo pipefail` and `cd` to the project root, with
 # $target set: takes [SIZE_MB] [RUNS] from "$@", builds $target, and makes "$work/big.abap",
-# about SIZE_MB MB of the ABAP corpus's files one after another. Sets size_mb, runs, corpus,
+# about SIZE_MB MB of the ABAP corpus's files one after another (the corpus folder is the
+# build's ZINDLE_CORPUS_DIR). Sets size_mb, runs, corpus,
 # work (removed on exit), in and bytes.
 size_mb=${1:-200}
 runs=${2:-5}
-corpus=${ZINDLE_CORPUS:-../shared/corpus}
 bash scripts/setup-deps.sh build bench
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
 cmake --build build --target "$target" -j "$(nproc)" >/dev/null
+corpus=$(bash scripts/corpus-dir.sh build)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zindle-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conversion/PageBuffer.h"
+#include "conversion/files/PageBuffer.h"
 
 namespace zindle {
 
-// An ordered list of lines of any bytes (NUL and lone LF included) and any length. The lines lie
-// in one contiguous store, each followed by the line end it was read with (none, CR or CR LF), so
-// that a file is read straight into the store and written straight out of it; one 8-byte word a
-// line records where it ends and how long its line end is. No allocation per line.
+class LineBuilder;
+
+// An ordered list of lines of any bytes (NUL and lone LF included) and any length: appended to,
+// read in order, cleared. The lines lie in one contiguous store, each followed by the line end it
+// was read with (none, CR or CR LF), so that a file is read straight into the store and written
+// straight out of it; one 8-byte word a line records where it ends and how long its line end is.
+// No allocation per line. Only a LineBuilder builds lines in the store itself.
 class LineList {
  public:
   LineList() = default;
@@ -30,42 +33,18 @@ class LineList {
   // Memory that the lines occupy, to the page.
   std::size_t memoryBytes() const noexcept;
 
-  // --- Building lines in the store itself, as a file is read. ---
-  // Makes room for this many more bytes, so that a load of a file of known size grows once.
-  void reserveBytes(std::size_t extra);
-  // Free bytes after the open line, at least `atLeast` of them.
-  char* freeTail(std::size_t atLeast, std::size_t& room);
-  // Takes n bytes written at freeTail() into the open region.
-  void extendOpen(std::size_t n) noexcept { used_ += n; }
-  // Forgets open bytes past this offset into the store.
-  void truncateOpen(std::size_t end) noexcept { used_ = end; }
-  std::size_t openEnd() const noexcept { return used_; }
-  std::size_t committedEnd() const noexcept { return committed_; }
-  char* store() noexcept { return static_cast<char*>(text_.data()); }
-  // Appends the line from committedEnd() to `end`, followed by a line end of 0, 1 or 2 bytes.
-  void closeLine(std::size_t end, unsigned lineEndLength);
-  // For appending many lines at once: room for `extra` more end words, filled with endWord() and
-  // then taken with commitLines(). Nothing is visible before the commit.
-  std::uint64_t* reserveEndWords(std::size_t extra);
-  static constexpr std::uint64_t endWord(std::size_t end, unsigned lineEndLength) noexcept {
-    return static_cast<std::uint64_t>(end) | (std::uint64_t{lineEndLength} << 62);
-  }
-  void commitLines(std::size_t count, std::size_t committedEnd) noexcept {
-    count_ += count;
-    committed_ = committedEnd;
-    if (used_ < committed_) used_ = committed_;
-  }
-  // The last line's CR turned out to be followed by its LF.
-  void extendLastLineEnd() noexcept;
-  void dropOpenLine() noexcept { used_ = committed_; }
-
   // Walks the store in runs for writing: calls emit(bytes, size) with the lines in order, each
   // followed by CR LF, taking lines that were read with CR LF straight from the store.
   template <typename Emit>
   void forEachCrLfRun(Emit&& emit) const;
 
  private:
+  friend class LineBuilder;
+
   static constexpr std::uint64_t kEndMask = (std::uint64_t{1} << 62) - 1;
+  static constexpr std::uint64_t endWord(std::size_t end, unsigned lineEndLength) noexcept {
+    return static_cast<std::uint64_t>(end) | (std::uint64_t{lineEndLength} << 62);
+  }
   static unsigned lineEndOf(std::uint64_t word) noexcept {
     return static_cast<unsigned>(word >> 62);
   }

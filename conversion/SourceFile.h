@@ -13,12 +13,8 @@ namespace zindle {
 // the operation and the file.
 class IoError : public std::system_error {
  public:
-  IoError(int osError, std::string fileName, std::string_view operation);
-  const std::string& fileName() const noexcept { return fileName_; }
+  IoError(int osError, const std::string& fileName, std::string_view operation);
   int osError() const noexcept { return code().value(); }
-
- private:
-  std::string fileName_;
 };
 
 // Appends the lines of the file, each converted with ConvertLine, after those already in the list.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/LineReader.h"
+#include "conversion/files/LineReader.h"
 #include "support/PlainRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

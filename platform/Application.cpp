@@ -15,7 +15,6 @@
 #include <new>
 #include <system_error>
 
-#include "conversion/SourceFile.h"
 #include "platform/Dialogs.h"
 
 namespace zindle::platform {
@@ -47,8 +46,6 @@ int TApplication::Run() {
   if (mainForm_ != nullptr) mainForm_->show();
   return QApplication::exec();
 }
-
-QString TApplication::Title() const { return TitleFrom(QCoreApplication::applicationFilePath()); }
 
 QString TApplication::TitleFrom(const QString& programPath) {
   QString name = QFileInfo(programPath).fileName();

@@ -26,7 +26,6 @@ class TApplication {
   int Run();
 
   // The program file's name up to its first full stop, in small letters but the first.
-  QString Title() const;
   static QString TitleFrom(const QString& programPath);
 
  private:

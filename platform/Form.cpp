@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QRect>
 #include <stdexcept>
 
 #include "platform/Application.h"
@@ -15,6 +16,22 @@ TForm::Handler TForm::handlerNamed(const QString& name, const QObject* owner) co
   throw std::logic_error("The layout of " + objectName().toStdString() + " names the handler \"" +
                          name.toStdString() + "\" for " + owner->objectName().toStdString() +
                          ", but the form has no such handler");
+}
+
+void TForm::completeLayout() {
+  const QVariant stored = property(kClientGeometryProperty);
+  if (stored.isValid()) {
+    const QRect client = stored.toRect();
+    move(client.topLeft());
+    // The menu bar's own height is the style's to decide.
+    int menuHeight = 0;
+    if (QWidget* menu = menuWidget()) {
+      menuHeight = menu->heightForWidth(client.width());
+      if (menuHeight <= 0) menuHeight = menu->sizeHint().height();
+    }
+    resize(client.width(), client.height() + menuHeight);
+  }
+  bindHandlers();
 }
 
 void TForm::bindHandlers() {

@@ -17,6 +17,9 @@ class TForm : public QMainWindow {
 
   static constexpr const char* kClickProperty = "onClick";
   static constexpr const char* kCloseProperty = "onClose";
+  // The window's place and the size of its client area below the menu bar, a rectangle: Qt's
+  // generated layout code would keep only the outer size of a top-level window.
+  static constexpr const char* kClientGeometryProperty = "clientGeometry";
 
   using Handler = void (*)(TForm& form);
   struct HandlerEntry {
@@ -30,7 +33,10 @@ class TForm : public QMainWindow {
  protected:
   // The form's handlers by name; see ZINDLE_HANDLER.
   virtual std::span<const HandlerEntry> handlers() const { return {}; }
-  // Connects every handler that the layout names; call at the end of the derived constructor.
+  // Places the window and binds its handlers as the layout says; call at the end of the derived
+  // constructor, after the layout has been set up.
+  void completeLayout();
+  // Connects every handler that the layout names.
   void bindHandlers();
   void closeEvent(QCloseEvent* event) override;
 

@@ -9,8 +9,9 @@ mkdir -p "$out" docs
 bash scripts/setup-deps.sh build screenshots
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target ZindlePr -j "$(nproc)" >/dev/null
-sample=$(find ../shared/corpus -name 'zcl_excel_converter_alv_grid.clas.abap' 2>/dev/null | head -n 1)
-[[ -n "$sample" ]] || sample=$(find ../shared/corpus -name '*.abap' | sort | head -n 1)
+corpus=$(bash scripts/corpus-dir.sh build)
+sample=$(find "$corpus" -name 'zcl_excel_converter_alv_grid.clas.abap' | head -n 1)
+[[ -n "$sample" ]] || sample=$(find "$corpus" -name '*.abap' | sort | head -n 1)
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

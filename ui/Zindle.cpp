@@ -20,18 +20,13 @@ using namespace zindle::platform;
 Tfrm_zindle* frm_zindle = nullptr;
 
 namespace {
-// Qt's generated layout code keeps only the size of a top-level window; its place and the height
-// of the client area below the menu bar, whose own height the style decides, are set here.
-constexpr QPoint kWindowPlace(17, 64);
-constexpr int kClientHeight = 410;
-}  // namespace
-
-const QString Tfrm_zindle::kThanks = QStringLiteral("Thank you for using Zarvel's ZINDLE PRINTER!");
+const QString kThanks = QStringLiteral("Thank you for using Zarvel's ZINDLE PRINTER!");
 // Lines joined by LF then CR, as the About box has always had them.
-const QString Tfrm_zindle::kAbout = QStringLiteral(
+const QString kAbout = QStringLiteral(
     "The ZINDLE PRINTER is freeware by Zarvel, 1998-2026\n\r"
     "Release 3.0\n\r"
     "Be aware of updates at Author's web page");
+}  // namespace
 
 Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_zindle) {
   layout_->setupUi(this);
@@ -57,11 +52,7 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
   const QIcon icon{QPixmap(zindle_xpm)};
   setWindowIcon(icon);
   QApplication::setWindowIcon(icon);
-  move(kWindowPlace);
-  const int menuHeight = MainMenu_zindle->heightForWidth(width());
-  resize(width(),
-         kClientHeight + (menuHeight > 0 ? menuHeight : MainMenu_zindle->sizeHint().height()));
-  bindHandlers();
+  completeLayout();
 }
 
 Tfrm_zindle::~Tfrm_zindle() { delete layout_; }

@@ -36,9 +36,6 @@ class Tfrm_zindle : public zindle::platform::TForm {
   zindle::platform::TMenuItem* mnu_hpg;
   zindle::platform::TMenuItem* mnu_znd;
 
-  static const QString kThanks;
-  static const QString kAbout;
-
   void FormClose();
   void mnu_openClick();
   void mnu_saveClick();

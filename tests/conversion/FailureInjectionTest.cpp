@@ -1,13 +1,17 @@
 // Faults from outside: a full disk, memory running out, names that are not files, files that
 // change between load and save. After each, nothing that was on disk or in the list is lost.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,36 +27,34 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-constexpr int kSkip = 77;
-
 TEST(FailureInjectionTest, ADiskThatFillsUpPartWayLeavesTheOldContentAndNoStrayFile) {
   TempDir dir;
   const std::string mountPoint = dir.file("small");
   ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
   const LineList lines = test::NumberedLines(50'000);  // about 1 MB, four times the room
   // The small file system lives in the child's own mount namespace and goes with it.
-  const int status = test::RunInChild([&] {
+  const test::ChildOutcome child = test::InChild([&] {
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("zindle-test", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0) {
-      return kSkip;
+      throw test::Skip{"cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)"};
     }
     const std::string path = mountPoint + "/prog.abap";
     WriteFile(path, "old content\r\n");
     try {
       SaveSourceFile(path, lines);
-      return 1;
+      throw std::runtime_error("the save did not fail");
     } catch (const IoError& error) {
-      if (error.osError() != ENOSPC) return 2;
+      test::Require(error.osError() == ENOSPC, std::string("wrong error: ") + error.what());
     }
-    if (ReadFile(path) != "old content\r\n") return 3;
+    test::Require(ReadFile(path) == "old content\r\n", "the old content is lost");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(mountPoint))
       ++entries;
-    return entries == 1 ? 0 : 4;
+    test::Require(entries == 1, "a stray file is left");
   });
-  if (status == kSkip) GTEST_SKIP() << "cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)";
-  EXPECT_EQ(status, 0) << "1: no error, 2: wrong error, 3: old content lost, 4: stray file";
+  if (child.skipped()) GTEST_SKIP() << child.reason;
+  EXPECT_TRUE(child.passed()) << child.reason;
 }
 
 TEST(FailureInjectionTest, RunningOutOfMemoryEndsTheLoadWithTheLinesSoFarKept) {
@@ -60,30 +62,66 @@ TEST(FailureInjectionTest, RunningOutOfMemoryEndsTheLoadWithTheLinesSoFarKept) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
   TempDir dir;
   const std::string path = dir.file("big.abap");
-  std::string bytes;
-  for (int i = 0; bytes.size() < (64u << 20); ++i)
-    bytes += "write 'line " + std::to_string(i) + "'.\r\n";
-  WriteFile(path, bytes);
-  const int status = test::RunInChild([&] {
-    LineList lines;
-    lines.append("earlier");
-    const rlim_t limit = test::AddressSpaceInUse() + (48u << 20);
-    const struct rlimit asLimit = {limit, limit};
-    if (::setrlimit(RLIMIT_AS, &asLimit) != 0) return kSkip;
-    try {
-      LoadSourceFile(path, CaseChoice::Upper, lines);
-      return 1;
-    } catch (const IoError& error) {
-      if (error.osError() != ENOMEM) return 2;
-    }
-    if (lines.size() < 2 || lines[0] != "earlier") return 3;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      if (lines[i] != "WRITE 'LINE " + std::to_string(i - 1) + "'.") return 4;
-    }
-    return 0;
-  });
-  if (status == kSkip) GTEST_SKIP() << "cannot limit the address space here";
-  EXPECT_EQ(status, 0) << "1: no error, 2: wrong error, 3: lines lost, 4: a wrong line";
+  WriteFile(path, test::NumberedSource(64u << 20));
+  const test::ChildOutcome child = test::InChild(
+      [&] {
+        LineList lines;
+        lines.append("earlier");
+        try {
+          LoadSourceFile(path, CaseChoice::Upper, lines);
+          throw std::runtime_error("the load did not fail");
+        } catch (const IoError& error) {
+          test::Require(error.osError() == ENOMEM, std::string("wrong error: ") + error.what());
+        }
+        test::Require(lines.size() >= 2 && lines[0] == "earlier", "lines are lost");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+          test::Require(lines[i] == "WRITE 'LINE " + std::to_string(i - 1) + "'.",
+                        "line " + std::to_string(i) + " is wrong");
+        }
+      },
+      {.memoryHeadroom = 48u << 20});
+  if (child.skipped()) GTEST_SKIP() << child.reason;
+  EXPECT_TRUE(child.passed()) << child.reason;
+}
+
+TEST(FailureInjectionTest, AFileThatAnotherProgramIsWritingIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("prog.abap");
+  WriteFile(path, "report z.\r\n");
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    char byte = fd >= 0 ? 'y' : 'n';
+    [[maybe_unused]] ssize_t ignored = ::write(ready[1], &byte, 1);
+    ignored = ::read(done[0], &byte, 1);  // holds the file until told
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  LineList lines = test::FromVector({"earlier"});
+  int refusal = 0;
+  try {
+    LoadSourceFile(path, CaseChoice::Upper, lines);
+  } catch (const IoError& error) {
+    refusal = error.osError();
+    EXPECT_NE(std::string(error.what()).find("another program has it open for writing"),
+              std::string::npos)
+        << error.what();
+  }
+  ASSERT_EQ(::write(done[1], "x", 1), 1);
+  ::waitpid(writer, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(refusal, EBUSY);
+  EXPECT_EQ(test::ToVector(lines), Lines{"earlier"});
+  // Once the other program has closed it, it opens.
+  LoadSourceFile(path, CaseChoice::Upper, lines);
+  EXPECT_EQ(test::ToVector(lines), (Lines{"earlier", "REPORT Z."}));
 }
 
 TEST(FailureInjectionTest, SavingOverAFifoIsRefusedWithoutHanging) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ControlBytesAndLf", std::string("a\nb\0c", 5), CaseChoice::Upper,
                  std::string("A\nB\0C", 5)},
         LineCase{"QuoteAt290", k300, CaseChoice::Upper, std::string(289, 'A') + "\" Comment!!"},
-        // A comment longer than 80 characters is kept whole: nothing of a line is ever lost.
+        // A long comment is kept whole: nothing of a line is ever lost.
         LineCase{"LongCommentKept", "x \"" + std::string(200, 'c'), CaseChoice::Upper,
                  "X \"" + std::string(200, 'c')}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });

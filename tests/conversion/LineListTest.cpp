@@ -1,6 +1,7 @@
 #include "conversion/LineList.h"
 
-#include "conversion/LineReader.h"
+#include "conversion/files/LineBuilder.h"
+#include "conversion/files/LineReader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,9 @@ TEST(LineListTest, ClearEmptiesAndTheListIsReusable) {
   EXPECT_EQ(test::ToVector(list), std::vector<std::string>{"c"});
 }
 
-TEST(LineListTest, ManyLinesCrossOffsetChunks) {
+TEST(LineListTest, ManyLinesStayInOrder) {
   LineList list;
-  constexpr std::size_t kCount = 200'000;  // several chunks of offsets
+  constexpr std::size_t kCount = 200'000;  // the end words grow several times
   for (std::size_t i = 0; i < kCount; ++i) list.append(std::to_string(i));
   ASSERT_EQ(list.size(), kCount);
   for (std::size_t i : {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, kCount - 1}) {
@@ -40,11 +41,13 @@ TEST(LineListTest, ManyLinesCrossOffsetChunks) {
 
 TEST(LineListTest, AnOpenLineIsNeverVisible) {
   LineList list = test::FromVector({"kept"});
-  std::size_t room = 0;
-  std::memcpy(list.freeTail(3, room), "abc", 3);
-  list.extendOpen(3);
-  EXPECT_EQ(list.size(), 1u);
-  list.dropOpenLine();
+  {
+    LineBuilder builder(list);
+    std::size_t room = 0;
+    std::memcpy(builder.freeTail(3, room), "abc", 3);
+    builder.extendOpen(3);
+    EXPECT_EQ(list.size(), 1u);
+  }
   list.append("next");
   EXPECT_EQ(test::ToVector(list), (std::vector<std::string>{"kept", "next"}));
 }

@@ -1,4 +1,4 @@
-#include "conversion/LineReader.h"
+#include "conversion/files/LineReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,15 @@
 // its mode, owner, links and refusals.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/SourceFile.h"
@@ -28,15 +30,21 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-// The child's exit status: 0 when the save threw an IoError with this errno, 1 when it threw
-// another one, 2 when it did not throw.
-int ExpectSaveFailsWith(const std::string& path, const LineList& lines, int osError) {
+// For a child: the save must fail with this errno.
+void SaveMustFailWith(const std::string& path, const LineList& lines, int osError) {
   try {
     SaveSourceFile(path, lines);
   } catch (const IoError& error) {
-    return error.osError() == osError ? 0 : 1;
+    test::Require(error.osError() == osError, std::string("it failed otherwise: ") + error.what());
+    return;
   }
-  return 2;
+  throw std::runtime_error("the save did not fail");
+}
+
+void SaveInChild(const std::string& path, const LineList& lines) {
+  const test::ChildOutcome child =
+      test::InChild([&] { SaveSourceFile(path, lines); }, {.unprivileged = true});
+  EXPECT_TRUE(child.passed()) << child.reason;
 }
 
 TEST(SaveSafetyTest, AWriteThatFailsPartWayLeavesTheOldContentAndNoStrayFile) {
@@ -44,13 +52,9 @@ TEST(SaveSafetyTest, AWriteThatFailsPartWayLeavesTheOldContentAndNoStrayFile) {
   const std::string path = dir.file("prog.abap");
   WriteFile(path, "old content\r\n");
   const LineList lines = test::NumberedLines(100'000);
-  const int status = test::RunInChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {64 * 1024, 64 * 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-    return ExpectSaveFailsWith(path, lines, EFBIG);
-  });
-  EXPECT_EQ(status, 0);
+  const test::ChildOutcome child =
+      test::InChild([&] { SaveMustFailWith(path, lines, EFBIG); }, {.fileSizeLimit = 64 * 1024});
+  EXPECT_TRUE(child.passed()) << child.reason;
   EXPECT_EQ(ReadFile(path), "old content\r\n");
   EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
 }
@@ -122,7 +126,9 @@ class UnprivilegedSaveTest : public testing::Test {
 TEST_F(UnprivilegedSaveTest, AFileThatMayNotBeWrittenStaysRefused) {
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   const LineList lines = test::FromVector({"NEW"});
-  EXPECT_EQ(test::RunInChild([&] { return ExpectSaveFailsWith(path_, lines, EACCES); }, true), 0);
+  const test::ChildOutcome child =
+      test::InChild([&] { SaveMustFailWith(path_, lines, EACCES); }, {.unprivileged = true});
+  EXPECT_TRUE(child.passed()) << child.reason;
   EXPECT_EQ(ReadFile(path_), "old\r\n");
   EXPECT_EQ(folderEntries(), Lines{"prog.abap"});
 }
@@ -131,13 +137,7 @@ TEST_F(UnprivilegedSaveTest, AFolderThatMayNotBeWrittenGetsTheFileWrittenInPlace
   ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
   const LineList lines = test::FromVector({"NEW"});
-  EXPECT_EQ(test::RunInChild(
-                [&] {
-                  SaveSourceFile(path_, lines);
-                  return 0;
-                },
-                true),
-            0);
+  SaveInChild(path_, lines);
   ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
   EXPECT_EQ(ReadFile(path_), "NEW\r\n");
   EXPECT_EQ(folderEntries(), Lines{"prog.abap"});
@@ -147,7 +147,9 @@ TEST_F(UnprivilegedSaveTest, ANewFileInAFolderThatMayNotBeWrittenIsRefused) {
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
   const LineList lines = test::FromVector({"NEW"});
   const std::string fresh = folder_ + "/fresh.abap";
-  EXPECT_EQ(test::RunInChild([&] { return ExpectSaveFailsWith(fresh, lines, EACCES); }, true), 0);
+  const test::ChildOutcome child =
+      test::InChild([&] { SaveMustFailWith(fresh, lines, EACCES); }, {.unprivileged = true});
+  EXPECT_TRUE(child.passed()) << child.reason;
   ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
   EXPECT_EQ(folderEntries(), Lines{"prog.abap"});
 }
@@ -162,6 +164,76 @@ TEST_F(UnprivilegedSaveTest, OwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadFile(path_), "NEW\r\n");
 }
+
+// A POSIX access ACL as the kernel stores it: a version word, then (tag, permissions, id) entries.
+std::string AccessAcl(
+    std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
+  std::string blob;
+  const auto put = [&blob](auto value) {
+    blob.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  put(std::uint32_t{2});
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag);
+    put(permissions);
+    put(id);
+  }
+  return blob;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+  if (size < 0) return "(none)";
+  value.resize(static_cast<std::size_t>(size));
+  return value;
+}
+
+TEST_F(UnprivilegedSaveTest, AnAclAndExtendedAttributesStayWithTheFile) {
+  constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+  // The owner and nobody may write; the group and others may read.
+  const std::string acl = AccessAcl({{0x01, 6, kNoId},
+                                     {0x02, 6, test::kNobodyUid},
+                                     {0x04, 4, kNoId},
+                                     {0x10, 6, kNoId},
+                                     {0x20, 4, kNoId}});
+  if (::setxattr(path_.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+      ::setxattr(path_.c_str(), "user.note", "x", 1, 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no ACLs or user attributes";
+  }
+  const mode_t mode = StatOf(path_).st_mode & 07777;
+  SaveInChild(path_, test::FromVector({"NEW"}));
+  EXPECT_EQ(ReadFile(path_), "NEW\r\n");
+  EXPECT_EQ(Attribute(path_, "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(path_, "user.note"), "x");
+  EXPECT_EQ(StatOf(path_).st_mode & 07777, mode);
+  EXPECT_EQ(folderEntries(), Lines{"prog.abap"});
+}
+
+// Another user's file that we may write: a replacement would belong to us, or in a sticky folder
+// could not be renamed at all. It is written in place and stays its owner's.
+class SharedFolderSaveTest : public testing::TestWithParam<mode_t> {};
+
+TEST_P(SharedFolderSaveTest, AnotherUsersWritableFileIsWrittenInPlaceAndKeepsItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to save as another user";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), GetParam()), 0);
+  const std::string path = dir.file("prog.abap");
+  WriteFile(path, "old\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  const ino_t inode = StatOf(path).st_ino;
+  SaveInChild(path, test::FromVector({"NEW"}));
+  EXPECT_EQ(ReadFile(path), "NEW\r\n");
+  const struct stat st = StatOf(path);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFolderSaveTest, testing::Values(01777, 0777),
+                         [](const auto& info) { return info.param & 01000 ? "Sticky" : "Plain"; });
 
 }  // namespace
 }  // namespace zindle

@@ -1,10 +1,15 @@
 #include "support/TestFiles.h"
 
+#include "support/Limits.h"
+
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,31 +74,81 @@ LineList NumberedLines(std::size_t count) {
 
 std::string NumberedSource(std::size_t bytes) {
   std::string text;
-  for (std::size_t i = 0; text.size() < bytes; ++i) text += "write 'line " + std::to_string(i) + "'.\r\n";
+  for (std::size_t i = 0; text.size() < bytes; ++i)
+    text += "write 'line " + std::to_string(i) + "'.\r\n";
   return text;
 }
 
-int RunInChild(const std::function<int()>& body, bool unprivileged) {
+void Require(bool condition, const std::string& reason) {
+  if (!condition) throw std::runtime_error(reason);
+}
+
+namespace {
+// Sets the child up; gives why it could not be, or nothing.
+std::string SetUpChild(const ChildSetup& setup) {
+  if (setup.fileSizeLimit > 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit the file size here";
+  }
+  if (setup.memoryHeadroom > 0) {
+    const rlim_t size = AddressSpaceInUse() + setup.memoryHeadroom;
+    const struct rlimit limit = {size, size};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return "cannot limit the address space here";
+  }
+  if (setup.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGid) != 0 || ::setuid(kNobodyUid) != 0)) {
+    return "cannot become an unprivileged user";
+  }
+  return {};
+}
+}  // namespace
+
+ChildOutcome InChild(const std::function<void()>& body, const ChildSetup& setup) {
+  int report[2];
+  if (::pipe(report) != 0) return {-1, "pipe failed"};
   const pid_t pid = ::fork();
-  if (pid < 0) return -1;
+  if (pid < 0) return {-1, "fork failed"};
   if (pid == 0) {
-    if (unprivileged && ::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGid) != 0 || ::setuid(kNobodyUid) != 0) {
-        ::_exit(125);
+    ::close(report[0]);
+    int status = 0;
+    std::string reason = SetUpChild(setup);
+    if (!reason.empty()) {
+      status = 77;
+    } else {
+      try {
+        body();
+      } catch (const Skip& skip) {
+        status = 77;
+        reason = skip.reason;
+      } catch (const std::exception& error) {
+        status = 1;
+        reason = error.what();
+      } catch (...) {
+        status = 1;
+        reason = "an unknown exception";
       }
     }
-    int status = 126;
-    try {
-      status = body();
-    } catch (...) {
-      status = 127;
-    }
+    [[maybe_unused]] const ssize_t ignored = ::write(report[1], reason.data(), reason.size());
     ::_exit(status);
   }
+  ::close(report[1]);
+  ChildOutcome outcome;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    outcome.reason.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(report[0]);
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return {-1, "waitpid failed"};
+  }
+  outcome.status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  return outcome;
 }
 
 std::vector<std::string> CorpusFiles() {

@@ -1,10 +1,7 @@
 // The window after faults: the error box names the failure with its code, and the list, Save's
 // state and the file on disk are as they were.
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -18,8 +15,6 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
-
-constexpr int kSkip = 77;
 
 class ZindleFailureTest : public testing::Test {
  protected:
@@ -44,18 +39,16 @@ TEST_F(ZindleFailureTest, ASaveStoppedByTheFileSizeLimitLosesNothing) {
   WriteFile(path, original);
   open(path);
   const std::size_t shown = form->lst_file->Items().size();
-  const int status = test::RunInChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit = {64 * 1024, 64 * 1024};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kSkip;
-    form->mnu_save->trigger();
-    if (form->lst_file->Items().size() != shown ||
-        form->lst_file->rowCount() != static_cast<int>(shown))
-      return 1;
-    return form->mnu_save->isEnabled() ? 0 : 2;
-  });
-  ASSERT_NE(status, kSkip);
-  EXPECT_EQ(status, 0) << "1: lines lost, 2: Save disabled";
+  const test::ChildOutcome child = test::InChild(
+      [&] {
+        form->mnu_save->trigger();
+        test::Require(form->lst_file->Items().size() == shown &&
+                          form->lst_file->rowCount() == static_cast<int>(shown),
+                      "lines are lost");
+        test::Require(form->mnu_save->isEnabled(), "Save is disabled");
+      },
+      {.fileSizeLimit = 64 * 1024});
+  EXPECT_TRUE(child.passed()) << child.reason;
   EXPECT_EQ(ReadFile(path), original);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"boxes.log", "prog.abap"}));
   const std::string shownBoxes = boxes();
@@ -71,19 +64,21 @@ TEST_F(ZindleFailureTest, RunningOutOfMemoryWhileOpeningShowsTheErrorAndKeepsThe
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit";
   const std::string path = dir.file("big.abap");
   WriteFile(path, test::NumberedSource(64u << 20));
-  const int status = test::RunInChild([&] {
-    const rlim_t limit = test::AddressSpaceInUse() + (48u << 20);
-    const struct rlimit asLimit = {limit, limit};
-    if (::setrlimit(RLIMIT_AS, &asLimit) != 0) return kSkip;
-    open(path);
-    const LineList& lines = form->lst_file->Items();
-    if (lines.size() == 0 || form->lst_file->rowCount() != static_cast<int>(lines.size())) return 1;
-    if (lines[lines.size() - 1] != "WRITE 'LINE " + std::to_string(lines.size() - 1) + "'.")
-      return 2;
-    return form->mnu_save->isEnabled() ? 3 : 0;
-  });
-  if (status == kSkip) GTEST_SKIP() << "cannot limit the address space here";
-  EXPECT_EQ(status, 0) << "1: lines lost or not shown, 2: a wrong line, 3: Save enabled";
+  const test::ChildOutcome child = test::InChild(
+      [&] {
+        open(path);
+        const LineList& lines = form->lst_file->Items();
+        test::Require(
+            lines.size() > 0 && form->lst_file->rowCount() == static_cast<int>(lines.size()),
+            "lines are lost or not shown");
+        test::Require(
+            lines[lines.size() - 1] == "WRITE 'LINE " + std::to_string(lines.size() - 1) + "'.",
+            "the last line is wrong");
+        test::Require(!form->mnu_save->isEnabled(), "Save is enabled");
+      },
+      {.memoryHeadroom = 48u << 20});
+  if (child.skipped()) GTEST_SKIP() << child.reason;
+  EXPECT_TRUE(child.passed()) << child.reason;
   EXPECT_NE(boxes().find("Erreur d'E/S 12."), std::string::npos) << boxes();
 }
 

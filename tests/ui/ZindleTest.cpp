@@ -1,5 +1,7 @@
 #include "ui/Zindle.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,23 +281,25 @@ int CountLines(const std::string& text, const std::string& line) {
 
 TEST_F(ZindleWindowTest, ExitThanksOnceAndEndsWithStatusOne) {
   dialogs.logFile = dir.file("boxes.log");
-  const int status = test::RunInChild([&] {
+  const test::ChildOutcome child = test::InChild([&] {
     form->mnu_exit->trigger();
-    return 99;  // not reached: Exit ends the process itself
+    throw std::runtime_error("Exit did not end the process");
   });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(ReadFile(dialogs.logFile), "information: " + Tfrm_zindle::kThanks.toStdString() + "\n");
+  EXPECT_EQ(child.status, 1) << child.reason;
+  EXPECT_EQ(ReadFile(dialogs.logFile),
+            "information: Thank you for using Zarvel's ZINDLE PRINTER!\n");
 }
 
 TEST_F(ZindleWindowTest, ClosingTheWindowThanksOnceAndEndsWithStatusZero) {
   dialogs.logFile = dir.file("boxes.log");
-  const int status = test::RunInChild([&] {
+  const test::ChildOutcome child = test::InChild([&] {
     form->show();
     QTimer::singleShot(0, form.get(), [&] { form->close(); });
-    return QApplication::exec();
+    ::_exit(QApplication::exec());
   });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(CountLines(ReadFile(dialogs.logFile), Tfrm_zindle::kThanks.toStdString()), 1);
+  EXPECT_EQ(child.status, 0) << child.reason;
+  EXPECT_EQ(CountLines(ReadFile(dialogs.logFile), "Thank you for using Zarvel's ZINDLE PRINTER!"),
+            1);
 }
 
 TEST_F(ZindleWindowTest, HelpCommandsShowAboutAndHandOverLinksWithoutChangingTheWindow) {

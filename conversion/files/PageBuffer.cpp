@@ -1,4 +1,4 @@
-#include "conversion/PageBuffer.h"
+#include "conversion/files/PageBuffer.h"
 
 #include <sys/mman.h>
 

@@ -4,6 +4,7 @@
 
 #include "conversion/CaseChoice.h"
 #include "conversion/LineList.h"
+#include "conversion/files/LineBuilder.h"
 
 namespace zindle {
 
@@ -12,18 +13,22 @@ namespace zindle {
 // inside a line, between a CR and its LF, or inside a comment.
 class LineReader {
  public:
-  LineReader(LineList& lines, CaseChoice choice) noexcept : lines_(lines), choice_(choice) {}
+  LineReader(LineList& lines, CaseChoice choice) noexcept : builder_(lines), choice_(choice) {}
 
-  // Takes `size` bytes that the caller has just written at the list's free tail. Returns false
+  // Makes room for this many more bytes, so that a file of known size is read into one region.
+  void reserve(std::size_t bytes) { builder_.reserveBytes(bytes); }
+  // Where the next bytes of the stream are to be written, with room for at least one.
+  char* freeTail(std::size_t& room) { return builder_.freeTail(1, room); }
+  // Takes `size` bytes that the caller has just written at freeTail(). Returns false
   // once the text has ended at a Ctrl-Z; nothing after it is looked at.
   bool takeTail(std::size_t size);
-  // Copies a block to the list's free tail, then takes it.
+  // Copies a block to the free tail, then takes it.
   bool feed(const char* data, std::size_t size);
   // Appends the last line when the stream ends without a line end.
   void finish();
 
  private:
-  LineList& lines_;
+  LineBuilder builder_;
   CaseChoice choice_;
   bool lineOpen_ = false;
   bool inComment_ = false;

@@ -1,4 +1,4 @@
-#include "conversion/LineReader.h"
+#include "conversion/files/LineReader.h"
 
 #include <cstring>
 
@@ -78,35 +78,35 @@ std::size_t ScanLine(char* text, std::size_t pos, std::size_t end, bool& inComme
 bool LineReader::feed(const char* data, std::size_t size) {
   if (ended_) return false;
   std::size_t room = 0;
-  char* tail = lines_.freeTail(size, room);
+  char* tail = builder_.freeTail(size, room);
   if (size > 0) std::memcpy(tail, data, size);
   return takeTail(size);
 }
 
 bool LineReader::takeTail(std::size_t size) {
   if (ended_) return false;
-  char* const text = lines_.store();
-  std::size_t pos = lines_.openEnd();
+  char* const text = builder_.store();
+  std::size_t pos = builder_.openEnd();
   std::size_t end = pos + size;
-  lines_.extendOpen(size);
+  builder_.extendOpen(size);
   if (const std::size_t stop = Find(text, pos, end, kCtrlZ); stop < end) {
     end = stop;
     ended_ = true;
-    lines_.truncateOpen(end);
+    builder_.truncateOpen(end);
   }
   if (afterCr_ && pos < end) {
     afterCr_ = false;
     if (text[pos] == kLf) {
-      lines_.extendLastLineEnd();
+      builder_.extendLastLineEnd();
       ++pos;
     }
   }
   if (pos == end) return !ended_;
   // The block's line ends go straight into the list's end words, taken all at once at the end;
   // the state lives in locals meanwhile, as the bytes written through `text` could alias members.
-  std::uint64_t* const words = lines_.reserveEndWords(end - pos);
+  std::uint64_t* const words = builder_.reserveEndWords(end - pos);
   std::size_t added = 0;
-  std::size_t committed = lines_.committedEnd();
+  std::size_t committed = builder_.committedEnd();
   bool lineOpen = lineOpen_;
   bool inComment = inComment_;
   while (pos < end) {
@@ -123,11 +123,11 @@ bool LineReader::takeTail(std::size_t size) {
     } else if (text[cr + 1] == kLf) {
       lineEnd = 2;
     }
-    words[added++] = LineList::endWord(cr, lineEnd);
+    words[added++] = LineBuilder::endWord(cr, lineEnd);
     committed = cr + lineEnd;
     pos = committed;
   }
-  lines_.commitLines(added, committed);
+  builder_.commitLines(added, committed);
   lineOpen_ = lineOpen;
   inComment_ = inComment;
   return !ended_;
@@ -135,10 +135,10 @@ bool LineReader::takeTail(std::size_t size) {
 
 void LineReader::finish() {
   if (lineOpen_) {
-    lines_.closeLine(lines_.openEnd(), 0);
+    builder_.closeLine(builder_.openEnd(), 0);
     lineOpen_ = false;
   }
-  lines_.dropOpenLine();
+  builder_.dropOpenLine();
 }
 
 }  // namespace zindle
