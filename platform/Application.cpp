@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -29,10 +30,12 @@ constexpr const char* kBitmapFaces[] = {"/usr/share/wine/fonts/ms_sans_serif.ttf
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) {
+TApplication::TApplication(int argc, char** argv) {
   // A file size limit must fail the write that meets it, not kill the process mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
-  qt_ = std::make_unique<QApplication>(argc, argv);
+  static char unnamed[] = "ZindlePr";
+  qtArgv_[0] = argc > 0 && argv[0] != nullptr ? argv[0] : unnamed;
+  qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
 }
 
 TApplication::~TApplication() {
@@ -53,7 +56,18 @@ QString TApplication::TitleFrom(const QString& programPath) {
   return name.left(1) + name.mid(1).toLower();
 }
 
+void KeepNoSettings() {
+  // Qt's own widgets keep state in a settings file of the user's (the open dialog its history,
+  // last folder and view); a path that can never be a folder leaves nothing to read or write.
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+    }
+  }
+}
+
 void LoadPlatformResources() {
+  KeepNoSettings();
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   static QTranslator translator;
   if (translator.load(QStringLiteral(":/i18n/qtbase_fr.qm")) ||

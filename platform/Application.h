@@ -11,7 +11,9 @@ namespace zindle::platform {
 // bitmap faces, the title taken from the program file's name) and with one error guard.
 class TApplication {
  public:
-  TApplication(int& argc, char** argv);
+  // Only the program's name reaches Qt: the program reads no command line, and none of Qt's own
+  // options may change the window.
+  TApplication(int argc, char** argv);
   ~TApplication();
 
   // Loads the platform's translation and fonts; the first thing a program does.
@@ -29,6 +31,8 @@ class TApplication {
   static QString TitleFrom(const QString& programPath);
 
  private:
+  int qtArgc_ = 1;
+  char* qtArgv_[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> qt_;
   QWidget* mainForm_ = nullptr;
 };
@@ -41,7 +45,10 @@ void Guarded(const std::function<void()>& command);
 QString ErrorText(const std::exception_ptr& error);
 // Ends the process at once with this status: no window closes, no handler runs.
 [[noreturn]] void Halt(int status);
-// Loads the platform's French texts and the bitmap faces into a running QApplication.
+// Makes sure that nothing of Qt's reads or writes a settings file for the program.
+void KeepNoSettings();
+// Loads the platform's French texts and the bitmap faces into a running QApplication, and keeps
+// Qt from keeping settings.
 void LoadPlatformResources();
 
 // A wait cursor while a command works.

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <string>
 
 class QFileDialog;
@@ -30,6 +31,18 @@ class TOpenDialog : public QObject {
   // For dialog hosts: sets up a QFileDialog from the component, and takes its answer back.
   void prepare(QFileDialog& dialog) const;
   void confirm(const QFileDialog& dialog);
+};
+
+// Shows a file's size and date in the dialog as the platform's French edition writes them ("89
+// octets", "16/12/2026 08:36"); Qt's file model would write them in the system's locale.
+class FileDetailsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  // The text for a size or date cell of Qt's file model; a null string for any other cell.
+  static QString detailText(const QModelIndex& index);
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 }  // namespace zindle::platform

@@ -8,6 +8,7 @@ for group in "$@"; do
   case "$group" in
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev file
+                     xvfb xauth xdotool
                      desktop-file-utils) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -331,6 +332,7 @@ TEST(ZindleRealDialogTest, TheOpenDialogTakesATypedPath) {
   Tfrm_zindle form;
   form.show();
   bool typed = false;
+  QStringList shownTypes;
   QTimer timer;
   timer.setInterval(20);
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -339,6 +341,9 @@ TEST(ZindleRealDialogTest, TheOpenDialogTakesATypedPath) {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (edit == nullptr) return;
     typed = true;
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int i = 0; i < types->count(); ++i) shownTypes << types->itemText(i);
+    }
     edit->setText(QString::fromStdString(dir.file("typed.abp")));
     QTest::keyClick(edit, Qt::Key_Return);
   });
@@ -349,6 +354,7 @@ TEST(ZindleRealDialogTest, TheOpenDialogTakesATypedPath) {
   form.mnu_open->trigger();
   timer.stop();
   EXPECT_TRUE(typed);
+  EXPECT_EQ(shownTypes, (QStringList{"Text files", "R2 abaps source files"}));
   EXPECT_EQ(form.cmdlg_open->FileName, dir.file("typed.abp"));
   EXPECT_EQ(test::ToVector(form.lst_file->Items()), Lines{"REPORT Z."});
   EXPECT_EQ(form.cmdlg_open->FilterIndex, 1);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display, driven by keyboard as a person would: Qt's own
+# command-line options change nothing, a file opens through the real dialog and is saved, a
+# cancelled dialog changes nothing, Exit ends with 1, and nothing is written to the user's home
+# or configuration folders.   tests/ui/window_from_outside.sh PATH_TO_ZindlePr
+set -euo pipefail
+program=$1
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+work=$(mktemp -d)
+app= xvfb=
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir "$work/home" "$work/src"
+printf 'report zdemo.\r\nwrite \x27Hi\x27. " a Comment\r\n' > "$work/src/demo.abap"
+
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+window_named() {  # waits for a window whose name matches, prints its id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done; return 1; }
+
+HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_CACHE_HOME=$work/home XDG_DATA_HOME=$work/home \
+  "$program" -reverse -qwindowtitle Renamed -qwindowgeometry 300x200+300+300 >"$work/out.log" 2>&1 &
+app=$!
+window=$(window_named '^The ZINDLE PRINTER!!$') || fail "no window with the program's title"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH -eq 636 && $X -ne 300 ]] || fail "the window was placed or sized by the command line: ${WIDTH}x$HEIGHT+$X+$Y"
+
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+F12
+dialog=$(window_named '.') && sleep 0.5
+xdotool type --delay 5 "$work/src/demo.abap"
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+F12
+sleep 0.8
+xdotool key Escape
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key shift+F12
+sleep 0.8
+xdotool key Return
+sleep 0.3
+expected=$(printf 'REPORT ZDEMO.\r\nWRITE \x27HI\x27. " a Comment\r\n')
+[[ "$(cat "$work/src/demo.abap")" == "$expected" ]] || fail "saved: $(od -c "$work/src/demo.abap" | head)"
+
+xdotool windowfocus --sync "$window"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+sleep 0.5
+xdotool key Return
+status=0
+wait "$app" || status=$?
+app=
+[[ $status -eq 1 ]] || fail "Exit ended with $status"
+leftovers=$(find "$work/home" -mindepth 1)
+[[ -z "$leftovers" ]] || fail "written to the home folder: $leftovers"
+echo "ok: title and size kept, file opened and saved, Exit with 1, home folder untouched"
