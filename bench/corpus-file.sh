@@ -6,7 +6,7 @@
 size_mb=${1:-200}
 runs=${2:-5}
 bash scripts/setup-deps.sh build bench
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=OFF -DZINDLE_BENCH=ON >/dev/null
 cmake --build build --target "$target" -j "$(nproc)" >/dev/null
 corpus=$(bash scripts/corpus-dir.sh build)
 

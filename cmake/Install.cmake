@@ -11,7 +11,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/ui/Zindle.xpm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME zindle.xpm)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zindle-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME zindle.xml)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian keeps a package's documents under its own name, with its copyright beside them.
+set(ZINDLE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/zindle)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${ZINDLE_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zindle)

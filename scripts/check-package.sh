@@ -7,7 +7,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 expected=(usr/bin/ZindlePr usr/share/applications/zindle.desktop
           usr/share/icons/hicolor/32x32/apps/zindle.xpm usr/share/pixmaps/zindle.xpm
-          usr/share/mime/packages/zindle.xml)
+          usr/share/mime/packages/zindle.xml usr/share/doc/zindle/README.md
+          usr/share/doc/zindle/copyright)
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 for file in "${expected[@]}"; do
   [[ -e "$stage/$file" ]] || { echo "install: $file missing" >&2; exit 1; }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 out=${1:-docs}
 mkdir -p "$out" docs
 bash scripts/setup-deps.sh build screenshots
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=OFF >/dev/null
 cmake --build build --target ZindlePr -j "$(nproc)" >/dev/null
 corpus=$(bash scripts/corpus-dir.sh build)
 sample=$(find "$corpus" -name 'zcl_excel_converter_alv_grid.clas.abap' | head -n 1)

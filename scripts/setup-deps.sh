@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Zindle need, and nothing when
-# they are all there. Groups: build (always), test, screenshots, bench.
+# they are all there. Groups: build (always), test, package, xvfb, screenshots, bench.
 set -euo pipefail
 
 packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine xdg-utils)
@@ -10,9 +10,11 @@ for group in "$@"; do
     test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev file
                      xvfb xauth xdotool
                      desktop-file-utils) ;;
+    package) packages+=(dpkg-dev file) ;;
+    xvfb) packages+=(xvfb xauth) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;
-    *) echo "setup-deps: unknown group '$group' (build, test, screenshots, bench)" >&2; exit 2 ;;
+    *) echo "setup-deps: unknown group '$group' (build, test, package, xvfb, screenshots, bench)" >&2; exit 2 ;;
   esac
 done
 
