@@ -1,4 +1,5 @@
 #include "conversion/SourceFile.h"
+#include "conversion/SourceText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +21,8 @@ using files::Step;
 
 IoError::IoError(int osError, const std::string& fileName, std::string_view operation)
     : std::system_error(osError, std::generic_category(),
-                        std::string(operation) + " \"" + fileName + "\"") {}
+                        std::string(operation) + " \"" + fileName + "\""),
+      operation_(operation) {}
 
 namespace {
 
@@ -76,26 +78,54 @@ bool FolderRefusesNewFiles(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
-void WriteInPlace(ExistingFile& file, const LineList& lines, const std::string& fileName) {
-  if (::ftruncate(file.fd.get(), 0) != 0) Fail(errno, fileName, Step::Create);
-  files::WriteLines(file.fd.get(), lines, fileName);
-  if (::fsync(file.fd.get()) != 0) Fail(errno, fileName, Step::Write);
-  files::Close(file.fd, fileName, Step::Write);
-}
-
-}  // namespace
-
-void LoadSourceFile(const std::string& fileName, CaseChoice choice, LineList& lines) {
+// Opens a file for reading: a regular file that no other program is writing.
+FileDescriptor OpenForReading(const std::string& fileName, struct stat& st) {
   // Non-blocking only for the open itself, so that a FIFO cannot hang us before it is refused.
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid()) Fail(errno, fileName, Step::Open);
-  struct stat st;
   if (::fstat(fd.get(), &st) != 0) Fail(errno, fileName, Step::Open);
   files::RequireRegularFile(st, fileName, Step::Open);
   RefuseIfBeingWritten(fd.get(), fileName);
   files::ClearNonBlocking(fd.get());
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
 
+// Makes the file hold what `write` writes to a descriptor: through a replacement where that keeps
+// the file what it is, else in place.
+template <typename Write>
+void SaveWith(const std::string& fileName, Write&& write) {
+  const std::string target = files::FollowLinks(fileName);
+  ExistingFile existing;
+  if (!OpenExisting(target, fileName, existing)) {
+    files::ReplacementFile fresh(target);
+    if (!fresh.create()) Fail(errno, fileName, Step::Create);
+    fresh.setNewFileMode(fileName);
+    write(fresh.fd());
+    fresh.commit(fileName);
+    return;
+  }
+  if (MayReplace(target, existing.st)) {
+    files::ReplacementFile replacement(target);
+    if (!replacement.create()) {
+      if (!FolderRefusesNewFiles(errno)) Fail(errno, fileName, Step::Create);
+    } else if (replacement.takeOver(existing.fd.get(), existing.st)) {
+      write(replacement.fd());
+      replacement.commit(fileName);
+      return;
+    }
+  }
+  if (::ftruncate(existing.fd.get(), 0) != 0) Fail(errno, fileName, Step::Create);
+  write(existing.fd.get());
+  if (::fsync(existing.fd.get()) != 0) Fail(errno, fileName, Step::Write);
+  files::Close(existing.fd, fileName, Step::Write);
+}
+
+}  // namespace
+
+void LoadSourceFile(const std::string& fileName, CaseChoice choice, LineList& lines) {
+  struct stat st;
+  FileDescriptor fd = OpenForReading(fileName, st);
   try {
     LineReader reader(lines, choice);
     try {
@@ -123,27 +153,34 @@ void LoadSourceFile(const std::string& fileName, CaseChoice choice, LineList& li
 }
 
 void SaveSourceFile(const std::string& fileName, const LineList& lines) {
-  const std::string target = files::FollowLinks(fileName);
-  ExistingFile existing;
-  if (!OpenExisting(target, fileName, existing)) {
-    files::ReplacementFile fresh(target);
-    if (!fresh.create()) Fail(errno, fileName, Step::Create);
-    fresh.setNewFileMode(fileName);
-    files::WriteLines(fresh.fd(), lines, fileName);
-    fresh.commit(fileName);
-    return;
+  SaveWith(fileName, [&](int fd) { files::WriteLines(fd, lines, fileName); });
+}
+
+std::string ReadSourceText(const std::string& fileName) {
+  struct stat st;
+  FileDescriptor fd = OpenForReading(fileName, st);
+  std::string text;
+  try {
+    files::ReadAll(fd.get(), text, static_cast<std::size_t>(st.st_size), fileName);
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM, fileName, Step::Read, "out of memory");
   }
-  if (MayReplace(target, existing.st)) {
-    files::ReplacementFile replacement(target);
-    if (!replacement.create()) {
-      if (!FolderRefusesNewFiles(errno)) Fail(errno, fileName, Step::Create);
-    } else if (replacement.takeOver(existing.fd.get(), existing.st)) {
-      files::WriteLines(replacement.fd(), lines, fileName);
-      replacement.commit(fileName);
-      return;
-    }
+  files::Close(fd, fileName, Step::Close);
+  return text;
+}
+
+std::string ReadSourceDescriptor(int fd, const std::string& name) {
+  std::string text;
+  try {
+    files::ReadAll(fd, text, 0, name);
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM, name, Step::Read, "out of memory");
   }
-  WriteInPlace(existing, lines, fileName);
+  return text;
+}
+
+void SaveSourceText(const std::string& fileName, std::string_view text) {
+  SaveWith(fileName, [&](int fd) { files::WriteAll(fd, text.data(), text.size(), fileName); });
 }
 
 }  // namespace zindle

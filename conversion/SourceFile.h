@@ -15,6 +15,11 @@ class IoError : public std::system_error {
  public:
   IoError(int osError, const std::string& fileName, std::string_view operation);
   int osError() const noexcept { return code().value(); }
+  // What failed, as "Cannot open file", with a reason of our own in brackets where there is one.
+  const std::string& operation() const noexcept { return operation_; }
+
+ private:
+  std::string operation_;
 };
 
 // Appends the lines of the file, each converted with ConvertLine, after those already in the list.

@@ -1,0 +1,178 @@
+#include "cli/Run.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "cli/Diff.h"
+#include "cli/Walk.h"
+#include "conversion/SourceFile.h"
+#include "conversion/SourceText.h"
+
+namespace zindle::cli {
+
+namespace {
+
+// What one file gave: text for standard output and for standard error, in the order of files.
+struct Outcome {
+  std::string out;
+  std::string err;
+  bool changed = false;
+  bool failed = false;
+};
+
+// Standard output is gone (a pipe whose reader has ended): nothing more is worth doing.
+struct OutputClosed {};
+
+void WriteTo(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t size = text.size();
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE && fd == STDOUT_FILENO) throw OutputClosed{};
+      return;  // standard error gone: nothing to tell it
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+std::string Failure(const std::string& path, std::string_view what) {
+  return "zindle: " + path + ": " + std::string(what) + "\n";
+}
+
+std::string Described(const IoError& error) {
+  std::string what = error.operation();
+  if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+  return what + ": " + error.code().message();
+}
+
+Outcome Process(const Job& job, const Options& options) {
+  Outcome outcome;
+  if (!job.failure.empty()) {
+    outcome.failed = true;
+    outcome.err = Failure(job.path, job.failure);
+    return outcome;
+  }
+  const bool standardInput = job.path == "-";
+  try {
+    std::string text;
+    if (standardInput) {
+      text = ReadSourceDescriptor(STDIN_FILENO, job.path);
+    } else {
+      text = ReadSourceText(job.path);
+    }
+    std::string converted;
+    ConvertText(text, options.rules, converted);
+    outcome.changed = converted != text;
+    switch (options.mode) {
+      case Mode::Convert:
+        if (standardInput) {
+          outcome.out = std::move(converted);
+        } else if (outcome.changed) {
+          SaveSourceText(job.path, converted);
+        }
+        break;
+      case Mode::Check:
+        if (outcome.changed) outcome.out = job.path + "\n";
+        break;
+      case Mode::Diff:
+        if (outcome.changed) AppendUnifiedDiff(job.path, text, converted, outcome.out);
+        break;
+    }
+  } catch (const IoError& error) {
+    outcome.failed = true;
+    outcome.err = Failure(job.path, Described(error));
+  } catch (const std::bad_alloc&) {
+    outcome.failed = true;
+    outcome.err = Failure(job.path, "out of memory");
+  }
+  return outcome;
+}
+
+// Runs the jobs on `workers` threads and hands each outcome to `report` in job order, as soon
+// as it and all before it are done.
+template <typename Report>
+void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned workers,
+                Report&& report) {
+  if (workers <= 1 || jobs.size() <= 1) {
+    for (const Job& job : jobs) report(Process(job, options));
+    return;
+  }
+  std::vector<std::optional<Outcome>> done(jobs.size());
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::jthread> threads;
+  for (unsigned w = 0; w < workers && w < jobs.size(); ++w) {
+    threads.emplace_back([&] {
+      for (std::size_t i; !stop && (i = next++) < jobs.size();) {
+        Outcome outcome = Process(jobs[i], options);
+        {
+          const std::lock_guard lock(mutex);
+          done[i] = std::move(outcome);
+        }
+        ready.notify_all();
+      }
+    });
+  }
+  try {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[i].has_value(); });
+      Outcome outcome = std::move(*done[i]);
+      done[i].reset();
+      lock.unlock();
+      report(std::move(outcome));
+    }
+  } catch (...) {
+    // The files under way finish (a save is never cut off); no new one starts.
+    stop = true;
+    throw;
+  }
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  // A closed output pipe is seen as EPIPE, so that a save under way can end cleanly.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<Job> jobs = CollectJobs(options.paths, options.includes);
+  std::size_t changed = 0;
+  std::size_t failed = 0;
+  try {
+    RunInOrder(jobs, options, options.jobs, [&](Outcome outcome) {
+      WriteTo(STDOUT_FILENO, outcome.out);
+      WriteTo(STDERR_FILENO, outcome.err);
+      changed += outcome.changed ? 1 : 0;
+      failed += outcome.failed ? 1 : 0;
+    });
+  } catch (const OutputClosed&) {
+    return 141;  // as a shell shows a process ended by SIGPIPE, without a word
+  }
+  const bool onlyStandardInput = jobs.size() == 1 && jobs[0].path == "-";
+  if (!options.quiet && !onlyStandardInput) {
+    const char* verb = options.mode == Mode::Convert ? "converted" : "would change";
+    std::string summary = "zindle: " + std::to_string(jobs.size()) + " files, " +
+                          std::to_string(changed) + " " + verb;
+    if (failed > 0) summary += ", " + std::to_string(failed) + " failed";
+    WriteTo(STDERR_FILENO, summary + "\n");
+  }
+  if (failed > 0) return 2;
+  return options.mode != Mode::Convert && changed > 0 ? 1 : 0;
+}
+
+}  // namespace zindle::cli

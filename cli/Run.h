@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/Options.h"
+
+namespace zindle::cli {
+
+// Converts, checks or diffs every file the options name, files in parallel and output in order;
+// gives the exit status.
+int Run(const Options& options);
+
+}  // namespace zindle::cli

@@ -1,0 +1,69 @@
+#include "conversion/SourceText.h"
+
+#include <cstring>
+
+#include "conversion/LineCase.h"
+#include "conversion/abap/CodeScanner.h"
+
+namespace zindle {
+
+namespace {
+
+// The end of the line that starts at `at` and the length of its line end, by the rule.
+struct LineSpan {
+  std::size_t end;
+  std::size_t lineEnd;
+};
+
+LineSpan NextLine(std::string_view text, std::size_t at, LineEnds rule) noexcept {
+  const auto offset = [&](const void* found) {
+    return static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  };
+  // A CR is looked for only up to the next LF, so that a file of LF lines is read in one pass.
+  std::size_t limit = text.size();
+  const void* lf = nullptr;
+  if (rule == LineEnds::Keep) {
+    lf = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (lf != nullptr) limit = offset(lf);
+  }
+  if (const void* cr = std::memchr(text.data() + at, '\r', limit - at); cr != nullptr) {
+    const std::size_t end = offset(cr);
+    return {end, end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u};
+  }
+  if (lf != nullptr) return {limit, 1};
+  return {text.size(), 0};
+}
+
+}  // namespace
+
+void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
+  if (rules.lineEnds == LineEnds::Window) {
+    if (const void* ctrlZ = std::memchr(text.data(), '\x1a', text.size()); ctrlZ != nullptr) {
+      text =
+          text.substr(0, static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - text.data()));
+    }
+  }
+  abap::CodeScanner scanner(rules.choice);
+  out.reserve(out.size() + text.size() +
+              (rules.lineEnds == LineEnds::Window ? text.size() / 16 : 0));
+  for (std::size_t at = 0; at < text.size();) {
+    const LineSpan line = NextLine(text, at, rules.lineEnds);
+    const std::size_t start = out.size();
+    out.append(text.data() + at, line.end - at);
+    char* converted = out.data() + start;
+    const std::size_t length = line.end - at;
+    if (rules.codeRule == CodeRule::FirstQuote) {
+      RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
+    } else {
+      scanner.convertLine(converted, length);
+    }
+    if (rules.lineEnds == LineEnds::Window) {
+      out.append("\r\n", 2);
+    } else {
+      out.append(text.data() + line.end, line.lineEnd);
+    }
+    at = line.end + line.lineEnd;
+  }
+}
+
+}  // namespace zindle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "conversion/CaseChoice.h"
+
+namespace zindle {
+
+// Where lines end, and how they are written back.
+enum class LineEnds {
+  // The window's rules: a line ends at CR (a CR LF pair counts once), a lone LF is text, the text
+  // ends at the first Ctrl-Z, and every line is written with CR LF.
+  Window,
+  // LF, CR LF and a lone CR each end a line, and each line keeps the end it had: nothing but
+  // letter case ever changes.
+  Keep,
+};
+
+// Which part of a line is code.
+enum class CodeRule {
+  // The window's rule: all of a line up to its first '"', none when it starts with '*'.
+  FirstQuote,
+  // ABAP's own: literals and string templates keep their text, and a '"' inside one starts no
+  // comment.
+  AbapLiterals,
+};
+
+struct TextRules {
+  CaseChoice choice = CaseChoice::Upper;
+  LineEnds lineEnds = LineEnds::Keep;
+  CodeRule codeRule = CodeRule::AbapLiterals;
+};
+
+// Converts a whole source text by the rules and appends the result to `out`. With the window's
+// rules the result is byte for byte what the window's Open then Save writes.
+void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
+
+// The bytes of a source file, with the same refusals and errors as LoadSourceFile.
+std::string ReadSourceText(const std::string& fileName);
+// The bytes that an open descriptor gives up to its end (standard input, say), named `name` in
+// errors.
+std::string ReadSourceDescriptor(int fd, const std::string& name);
+// Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
+void SaveSourceText(const std::string& fileName, std::string_view text);
+
+}  // namespace zindle
