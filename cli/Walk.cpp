@@ -34,27 +34,29 @@ void Walk(const std::string& folder, const std::vector<std::string>& includes,
     bool folder;
   };
   std::vector<Entry> entries;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    const std::string path = folder + "/" + name;
     bool isFolder = entry->d_type == DT_DIR;
-    bool isFile = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+    if (entry->d_type == DT_UNKNOWN) {
       struct stat st;
-      if (::lstat(path.c_str(), &st) != 0) continue;
-      isFolder = S_ISDIR(st.st_mode);
-      // A link to a file is the file; a link to a folder is not followed.
-      if (S_ISLNK(st.st_mode))
-        isFile = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-      else
-        isFile = S_ISREG(st.st_mode);
+      isFolder = ::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
-    if (isFolder && name[0] != '.') entries.push_back({name, true});
-    if (isFile && Included(name, includes)) entries.push_back({name, false});
+    // A link to a folder is not followed. Anything else with a matching name is taken, so that
+    // what is wrong with it (a FIFO, a dangling link) is reported when it is opened.
+    if (isFolder) {
+      if (name[0] != '.') entries.push_back({name, true});
+    } else if (Included(name, includes)) {
+      entries.push_back({name, false});
+    }
   }
-  const int error = errno;
   ::closedir(dir);
   if (error != 0) jobs.push_back({folder, Reason("cannot read folder", error)});
   std::sort(entries.begin(), entries.end(),

@@ -2,7 +2,8 @@
 # CPack makes a Debian package of the same.
 include(GNUInstallDirs)
 
-install(TARGETS ZindlePr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ZindlePr zindle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/zindle.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zindle.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/ui/Zindle.xpm

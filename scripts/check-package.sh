@@ -5,7 +5,7 @@ set -euo pipefail
 build=${1:-build}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-expected=(usr/bin/ZindlePr usr/share/applications/zindle.desktop
+expected=(usr/bin/ZindlePr usr/bin/zindle usr/share/man/man1/zindle.1 usr/share/applications/zindle.desktop
           usr/share/icons/hicolor/32x32/apps/zindle.xpm usr/share/pixmaps/zindle.xpm
           usr/share/mime/packages/zindle.xml usr/share/doc/zindle/README.md
           usr/share/doc/zindle/copyright)

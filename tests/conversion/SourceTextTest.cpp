@@ -1,0 +1,127 @@
+// ABAP's literal rules and the two line-end rules of whole-text conversion.
+#include "conversion/SourceText.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "conversion/SourceFile.h"
+#include "conversion/abap/CodeScanner.h"
+#include "support/TestFiles.h"
+
+namespace zindle {
+namespace {
+
+struct LiteralCase {
+  const char* name;
+  std::vector<std::string> lines;     // converted one after another, state carried
+  std::vector<std::string> expected;  // with Upper
+};
+
+class LiteralRuleTest : public testing::TestWithParam<LiteralCase> {};
+
+TEST_P(LiteralRuleTest, KeepsLiteralTextAndComments) {
+  abap::CodeScanner scanner(CaseChoice::Upper);
+  std::vector<std::string> lines = GetParam().lines;
+  for (std::string& line : lines) scanner.convertLine(line.data(), line.size());
+  EXPECT_EQ(lines, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abap, LiteralRuleTest,
+    testing::Values(
+        LiteralCase{"StarLineIsAComment", {"* write 'x'"}, {"* write 'x'"}},
+        LiteralCase{"StarAfterTheFirstColumnIsCode", {" * a"}, {" * A"}},
+        LiteralCase{"QuoteStartsAComment", {"write a. \" Note"}, {"WRITE A. \" Note"}},
+        LiteralCase{"TextFieldLiteralKept", {"write 'abc'."}, {"WRITE 'abc'."}},
+        LiteralCase{"QuoteInsideALiteralIsText", {"write 'a\"b' to c."}, {"WRITE 'a\"b' TO C."}},
+        LiteralCase{"DoubledQuoteIsOneQuote", {"x = 'it''s \"x'. y"}, {"X = 'it''s \"x'. Y"}},
+        LiteralCase{"TextStringLiteralKept", {"x = `a\"b``c`. y"}, {"X = `a\"b``c`. Y"}},
+        LiteralCase{"BackquoteInsideTextFieldIsText", {"x = 'a`b'. y"}, {"X = 'a`b'. Y"}},
+        // From the documentation of literal text in string templates.
+        LiteralCase{"TemplateEscapes",
+                    {"txt = |Characters \\|, \\{, and \\} have to be escaped by \\\\ in text.|."},
+                    {"TXT = |Characters \\|, \\{, and \\} have to be escaped by \\\\ in text.|."}},
+        LiteralCase{"ControlCharacterEscapes", {"x = |a\\nb\\tc|. y"}, {"X = |a\\nb\\tc|. Y"}},
+        LiteralCase{"EmbeddedExpressionIsCode",
+                    {"x = |Hi { name WIDTH = 5 ALIGN = LEFT } there|."},
+                    {"X = |Hi { NAME WIDTH = 5 ALIGN = LEFT } there|."}},
+        LiteralCase{"LiteralsInsideAnExpression",
+                    {"x = |a { to_upper( 'b' ) } { |in{ y }ner| } c|."},
+                    {"X = |a { TO_UPPER( 'b' ) } { |in{ Y }ner| } c|."}},
+        LiteralCase{"QuoteInTemplateTextIsText",
+                    {"x = |say \"hi\"|. \" Note"},
+                    {"X = |say \"hi\"|. \" Note"}},
+        LiteralCase{"ExpressionGoesOnOverALineBreak",
+                    {"x = |a { name", "      && other } b|. c"},
+                    {"X = |a { NAME", "      && OTHER } b|. C"}},
+        LiteralCase{"CommentInsideAnExpressionThatGoesOn",
+                    {"x = |a { name \" why", "* star line", "  } b|. c"},
+                    {"X = |a { NAME \" why", "* star line", "  } b|. C"}},
+        LiteralCase{
+            "OpenTextLiteralEndsWithItsLine", {"x = 'abc", "write y."}, {"X = 'abc", "WRITE Y."}},
+        LiteralCase{
+            "OpenTemplateTextEndsWithItsLine", {"x = |abc", "write y."}, {"X = |abc", "WRITE Y."}},
+        LiteralCase{"ClosingBraceOutsideATemplateIsCode", {"a } b"}, {"A } B"}}),
+    [](const testing::TestParamInfo<LiteralCase>& info) { return info.param.name; });
+
+std::string Converted(std::string_view text, const TextRules& rules) {
+  std::string out;
+  ConvertText(text, rules, out);
+  return out;
+}
+
+TEST(SourceTextTest, KeptLineEndsChangeNothingButLetterCase) {
+  const TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
+  EXPECT_EQ(Converted("a\nb\r\nc\rd", keep), "A\nB\r\nC\rD");
+  EXPECT_EQ(Converted("a\n\n\r\r\n", keep), "A\n\n\r\r\n");
+  // A comment or a literal ends with its line, whatever ends the line.
+  EXPECT_EQ(Converted("a \" x\nb 'y\rc", keep), "A \" x\nB 'y\rC");
+  EXPECT_EQ(Converted("a\x1a b", keep), "A\x1a B");
+  EXPECT_EQ(Converted("", keep), "");
+}
+
+TEST(SourceTextTest, TheWindowsRulesGiveWhatOpenThenSaveWrites) {
+  const TextRules window{CaseChoice::Upper, LineEnds::Window, CodeRule::FirstQuote};
+  EXPECT_EQ(Converted("a\nb\rc\r\nd", window), "A\nB\r\nC\r\nD\r\n");
+  EXPECT_EQ(Converted("a\r\nb\x1a c\r\n", window), "A\r\nB\r\n");
+  EXPECT_EQ(Converted("x 'a\"b", window), "X 'A\"b\r\n");
+  EXPECT_EQ(Converted("", window), "");
+
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+  test::TempDir dir;
+  for (const CaseChoice choice : {CaseChoice::Upper, CaseChoice::Lower}) {
+    for (const std::string& file : files) {
+      LineList lines;
+      LoadSourceFile(file, choice, lines);
+      SaveSourceFile(dir.file("saved"), lines);
+      ASSERT_EQ(Converted(test::ReadFile(file), {choice, LineEnds::Window, CodeRule::FirstQuote}),
+                test::ReadFile(dir.file("saved")))
+          << file;
+    }
+  }
+}
+
+TEST(SourceTextTest, OnTheCorpusOnlyLetterCaseChanges) {
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+  for (const std::string& file : files) {
+    const std::string text = test::ReadFile(file);
+    const std::string lowered = Converted(text, {CaseChoice::Lower});
+    ASSERT_EQ(lowered.size(), text.size()) << file;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      ASSERT_EQ(std::tolower(static_cast<unsigned char>(lowered[i])),
+                std::tolower(static_cast<unsigned char>(text[i])))
+          << file << " at " << i;
+    }
+    // Upper then lower gives the same as lower alone: the rule depends on no letter's case.
+    EXPECT_EQ(Converted(Converted(text, {CaseChoice::Upper}), {CaseChoice::Lower}), lowered)
+        << file;
+  }
+}
+
+}  // namespace
+}  // namespace zindle
