@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 target=zindle_roundtrip
 source bench/corpus-file.sh
 copies=${3:-20}
-cmake --build build --target zindle -j "$(nproc)" >/dev/null
+cmake --build build --target zindle zindle_floor -j "$(nproc)" >/dev/null
 
 median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median wall time
   local times=() start end
@@ -27,19 +27,22 @@ for ((c = 0; c < copies; c++)); do mkdir -p "$tree"; cp -r "$corpus" "$tree/copy
 tree_bytes=$(find "$tree" -name '*.abap' -printf '%s\n' | awk '{s += $1} END {print s}')
 tree_files=$(find "$tree" -name '*.abap' | wc -l)
 
+floor() { build/bench/zindle_floor "$in" "$work/out.floor"; }
 window() { build/bench/zindle_roundtrip "$in" "$work/out.abap" >/dev/null 2>&1; }
 cli_stream() { build/cli/zindle - < "$in" > "$work/out.cli"; }
 check_j1() { build/cli/zindle --check -q -j1 "$tree" >/dev/null || true; }
 check_j2() { build/cli/zindle --check -q -j2 "$tree" >/dev/null || true; }
 cat_tree() { find "$tree" -name '*.abap' -exec cat {} + >/dev/null; }
 
+t_floor=$(median_seconds floor)
 t_window=$(median_seconds window)
 t_stream=$(median_seconds cli_stream)
 t_j1=$(median_seconds check_j1)
 t_j2=$(median_seconds check_j2)
 t_cat=$(median_seconds cat_tree)
 echo "file: $((bytes / 1000000)) MB; tree: $tree_files files, $((tree_bytes / 1000000)) MB"
-awk -v w="$t_window" -v s="$t_stream" -v j1="$t_j1" -v j2="$t_j2" -v c="$t_cat" -v b="$bytes" \
+awk -v f="$t_floor" -v w="$t_window" -v s="$t_stream" -v j1="$t_j1" -v j2="$t_j2" -v c="$t_cat" -v b="$bytes" \
     -v tb="$tree_bytes" 'BEGIN {
-  printf "window Load+Save: %.3fs (%.0f MB/s); zindle -: %.3fs (%.0f MB/s) = %.2fx the window (goal >= 1)\n", w, b/w/1e6, s, b/s/1e6, w/s
+  printf "floor (read, write, fsync, rename): %.3fs; window Load+Save: %.3fs = %.2fx the floor (goal <= 1.5)\n", f, w, w/f
+  printf "zindle -: %.3fs (%.0f MB/s) = %.2fx the window path (goal >= 1)\n", s, b/s/1e6, w/s
   printf "zindle --check -j1: %.3fs = %.2fx cat (%.3fs) (goal >= 0.8); -j2: %.3fs = %.2fx -j1 (goal >= 1.6)\n", j1, c/j1, c, j2, j1/j2 }'
