@@ -15,6 +15,8 @@ const char* const kHelp =
     "\n"
     "  -u, --upper              code to upper case (the default)\n"
     "  -l, --lower              code to lower case\n"
+    "      --keywords=upper     keywords in upper case, every other word of code in lower case\n"
+    "      --keywords=lower     keywords in lower case, every other word in upper case\n"
     "      --literals=keep      keep the text of literals and templates (the default)\n"
     "      --literals=recase    the window's rule: all of a line before its first \" is code\n"
     "      --line-ends=keep     LF, CR LF and CR end lines, each kept as it is (the default)\n"
@@ -50,6 +52,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   const unsigned cores = std::thread::hardware_concurrency();
   options.jobs = cores == 0 ? 1 : cores;
   bool onlyPaths = false;
+  std::optional<CaseChoice> keywords;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (onlyPaths || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -95,6 +98,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       } else {
         throw UsageError("--literals is keep or recase, not '" + rule + "'");
       }
+    } else if (name == "--keywords") {
+      const std::string style = takeValue();
+      if (style != "upper" && style != "lower") {
+        throw UsageError("--keywords is upper or lower, not '" + style + "'");
+      }
+      keywords = style == "upper" ? CaseChoice::Upper : CaseChoice::Lower;
     } else if (name == "--line-ends") {
       const std::string rule = takeValue();
       if (rule == "keep") {
@@ -124,6 +133,13 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     } else {
       throw UsageError("unknown option '" + argument + "'");
     }
+  }
+  if (keywords) {
+    if (options.rules.codeRule == CodeRule::FirstQuote) {
+      throw UsageError("--keywords keeps literals; it does not go with --literals=recase");
+    }
+    options.rules.codeRule = CodeRule::AbapKeywords;
+    options.rules.choice = *keywords;
   }
   if (options.includes.empty()) options.includes = {"*.abap", "*.abp"};
   if (options.paths.empty()) options.paths.push_back("-");

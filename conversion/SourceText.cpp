@@ -4,6 +4,7 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
+#include "conversion/abap/KeywordScanner.h"
 
 namespace zindle {
 
@@ -44,6 +45,7 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     }
   }
   abap::CodeScanner scanner(rules.choice);
+  abap::KeywordScanner keywords(rules.choice);
   out.reserve(out.size() + text.size() +
               (rules.lineEnds == LineEnds::Window ? text.size() / 16 : 0));
   for (std::size_t at = 0; at < text.size();) {
@@ -52,10 +54,16 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     out.append(text.data() + at, line.end - at);
     char* converted = out.data() + start;
     const std::size_t length = line.end - at;
-    if (rules.codeRule == CodeRule::FirstQuote) {
-      RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
-    } else {
-      scanner.convertLine(converted, length);
+    switch (rules.codeRule) {
+      case CodeRule::FirstQuote:
+        RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
+        break;
+      case CodeRule::AbapLiterals:
+        scanner.convertLine(converted, length);
+        break;
+      case CodeRule::AbapKeywords:
+        keywords.convertLine(converted, length);
+        break;
     }
     if (rules.lineEnds == LineEnds::Window) {
       out.append("\r\n", 2);

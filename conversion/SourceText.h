@@ -24,6 +24,8 @@ enum class CodeRule {
   // ABAP's own: literals and string templates keep their text, and a '"' inside one starts no
   // comment.
   AbapLiterals,
+  // ABAP's own, and of the code only keywords take the case chosen; every other word, the other.
+  AbapKeywords,
 };
 
 struct TextRules {

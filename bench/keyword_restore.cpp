@@ -1,0 +1,152 @@
+// How well --keywords=upper restores the corpus: every file's code is put into lower case (its
+// literals and comments kept), restored, and compared with the original line by line.
+//   keyword_restore [CORPUS_DIR] [MISSES_FILE]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+
+namespace fs = std::filesystem;
+using zindle::CaseChoice;
+using zindle::CodeRule;
+using zindle::LineEnds;
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string_view::npos) {
+      if (at < text.size()) lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, lf - at));
+    at = lf + 1;
+  }
+  return lines;
+}
+
+bool WordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '/' || c == '#';
+}
+
+// Whether a code word of the original mixes cases: no style can restore that.
+bool MixedCase(std::string_view original, std::string_view lowered) {
+  for (std::size_t at = 0; at < original.size();) {
+    if (!WordByte(original[at])) {
+      ++at;
+      continue;
+    }
+    bool upperCode = false;
+    bool lower = false;
+    std::size_t end = at;
+    for (; end < original.size() && WordByte(original[end]); ++end) {
+      if (original[end] != lowered[end]) upperCode = true;
+      if (original[end] >= 'a' && original[end] <= 'z') lower = true;
+    }
+    if (upperCode && lower) return true;
+    at = end;
+  }
+  return false;
+}
+
+std::string WordAt(std::string_view line, std::size_t at) {
+  std::size_t begin = at;
+  std::size_t end = at;
+  while (begin > 0 && WordByte(line[begin - 1])) --begin;
+  while (end < line.size() && WordByte(line[end])) ++end;
+  return std::string(line.substr(begin, end - begin));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path root = argc > 1 ? argv[1] : ZINDLE_CORPUS_DIR;
+  const std::string missesFile = argc > 2 ? argv[2] : "keyword-misses.txt";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() == ".abap") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::size_t lines = 0, exact = 0, broken = 0, outOfStyle = 0, missedOutOfStyle = 0;
+  std::size_t upperLines = 0, upperExact = 0, bytes = 0;
+  std::map<std::string, std::size_t> causes;
+  std::map<std::string, std::string> example;
+  double seconds = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bytes += text.size();
+    std::string lowered;
+    zindle::ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
+    std::string restored;
+    const auto start = std::chrono::steady_clock::now();
+    zindle::ConvertText(lowered, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapKeywords},
+                        restored);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto a = Lines(text), l = Lines(lowered), r = Lines(restored);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ++lines;
+      const bool hasUpperCode = a[i] != l[i];
+      upperLines += hasUpperCode ? 1 : 0;
+      const bool mixed = MixedCase(a[i], l[i]);
+      outOfStyle += mixed ? 1 : 0;
+      if (a[i] == r[i]) {
+        ++exact;
+        upperExact += hasUpperCode ? 1 : 0;
+        continue;
+      }
+      if (a[i].size() != r[i].size()) {
+        ++broken;
+        continue;
+      }
+      for (std::size_t k = 0; k < a[i].size(); ++k) {
+        if ((a[i][k] | 0x20) != (r[i][k] | 0x20)) {
+          ++broken;
+          break;
+        }
+      }
+      if (mixed) {
+        ++missedOutOfStyle;
+        continue;
+      }
+      for (std::size_t k = 0; k < a[i].size(); ++k) {
+        if (a[i][k] != r[i][k]) {
+          const std::string key = WordAt(a[i], k) + " <- " + WordAt(r[i], k);
+          if (causes[key]++ == 0)
+            example[key] = file.filename().string() + ": " + std::string(a[i]);
+          break;
+        }
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, std::string>> ranked;
+  for (const auto& [key, count] : causes) ranked.emplace_back(count, key);
+  std::sort(ranked.rbegin(), ranked.rend());
+  std::ofstream misses(missesFile);
+  for (const auto& [count, key] : ranked)
+    misses << count << "\t" << key << "\t" << example[key] << "\n";
+  const auto percent = [](std::size_t part, std::size_t whole) { return 100.0 * part / whole; };
+  std::printf("lines: %zu in %zu files; restored exactly: %zu = %.2f %%\n", lines, files.size(),
+              exact, percent(exact, lines));
+  std::printf("lines with an upper-case letter in their code: %zu; restored: %.2f %%\n", upperLines,
+              percent(upperExact, upperLines));
+  std::printf("lines where more than letter case differs: %zu (must be 0)\n", broken);
+  std::printf(
+      "lines whose original is not in the style (a code word in mixed case): %zu, of them "
+      "missed: %zu; restored of the lines in the style: %.2f %%\n",
+      outOfStyle, missedOutOfStyle, percent(exact, lines - missedOutOfStyle));
+  std::printf("missed lines in the style: %zu, by cause in %s\n", lines - exact - missedOutOfStyle,
+              missesFile.c_str());
+  std::printf("--keywords=upper: %.0f MB/s\n", bytes / seconds / 1e6);
+  return broken == 0 ? 0 : 1;
+}

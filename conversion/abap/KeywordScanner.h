@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "conversion/CaseChoice.h"
+
+namespace zindle::abap {
+
+// Puts the keywords of ABAP lines into one case and every other word of code into the other,
+// keeping comments and the text of literals as CodeScanner does. Words are not reserved in ABAP:
+// what a word is depends on where it stands, so the scanner follows each statement, across
+// lines and through chains, and classifies every word by the statement and its additions.
+class KeywordScanner {
+ public:
+  explicit KeywordScanner(CaseChoice keywordCase) noexcept;
+
+  // Converts one line, without its line end, in place.
+  void convertLine(char* line, std::size_t size);
+
+ private:
+  enum class Open : unsigned char { TemplateText, Expression };
+  // What kind of word the statement expects next.
+  enum class Expect : unsigned char {
+    Anything,
+    Name,           // a name being declared
+    TypeName,       // the type after TYPE or LIKE
+    ParameterName,  // the next parameter of a method, an event or a form
+    Operand,        // a data object or an expression
+    NameList,       // names one after another: key components, fields to sort by or select
+  };
+  // The last token seen, to tell an operator from a '*' of SELECT * or a '-' of a component.
+  enum class Token : unsigned char { None, Keyword, Name, Literal, Operator, Other };
+
+  void code(char* line, std::size_t size, std::size_t from, std::size_t to);
+  void word(char* line, std::size_t size, std::size_t begin, std::size_t end);
+  void punctuation(char c);
+  void endStatement();
+  void setCase(char* begin, std::size_t length, bool keyword) const;
+
+  CaseChoice keywordCase_;
+  std::vector<Open> open_;
+
+  // The statement so far.
+  std::string head_;       // its first word, upper case
+  std::string previous_;   // the word before, upper case; empty after anything but a word
+  std::size_t words_ = 0;  // words since the statement or the chain element began
+  Expect expect_ = Expect::Anything;
+  Token last_ = Token::None;
+  int depth_ = 0;                  // parentheses open
+  bool selectFieldsDone_ = false;  // past the field list of a SELECT
+};
+
+}  // namespace zindle::abap
