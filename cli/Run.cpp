@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "cli/Diff.h"
 #include "cli/Walk.h"
@@ -25,6 +26,7 @@ namespace {
 // What one file gave: text for standard output and for standard error, in the order of files.
 struct Outcome {
   std::string out;
+  TextBuffer converted;  // standard input converted, for standard output after `out`
   std::string err;
   bool changed = false;
   bool failed = false;
@@ -33,7 +35,31 @@ struct Outcome {
 // Standard output is gone (a pipe whose reader has ended): nothing more is worth doing.
 struct OutputClosed {};
 
-void WriteTo(int fd, const std::string& text) {
+void WriteTo(int fd, std::string_view text);
+
+// Standard output in large writes; flushed before anything goes to standard error, so that the
+// two keep their order on a terminal.
+class Output {
+ public:
+  void add(std::string_view text) {
+    if (buffer_.size() + text.size() > kBuffer) flush();
+    if (text.size() >= kBuffer) {
+      WriteTo(STDOUT_FILENO, text);
+    } else {
+      buffer_.append(text);
+    }
+  }
+  void flush() {
+    const std::string pending = std::exchange(buffer_, {});
+    WriteTo(STDOUT_FILENO, pending);
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = std::size_t{1} << 16;
+  std::string buffer_;
+};
+
+void WriteTo(int fd, std::string_view text) {
   const char* data = text.data();
   std::size_t size = text.size();
   while (size > 0) {
@@ -67,19 +93,31 @@ Outcome Process(const Job& job, const Options& options) {
   }
   const bool standardInput = job.path == "-";
   try {
-    std::string text;
-    if (standardInput) {
-      text = ReadSourceDescriptor(STDIN_FILENO, job.path);
+    TextBuffer text =
+        standardInput ? ReadSourceDescriptor(STDIN_FILENO, job.path) : ReadSourceText(job.path);
+    // With the line ends kept the length stays, and the text is converted where it lies; the
+    // original is kept only for a diff.
+    std::string original;
+    std::string grown;
+    std::string_view converted;
+    if (options.rules.lineEnds == LineEnds::Keep) {
+      if (options.mode == Mode::Diff) original = text.view();
+      outcome.changed = ConvertInPlace(text.data(), text.size(), options.rules);
+      converted = text.view();
     } else {
-      text = ReadSourceText(job.path);
+      ConvertText(text.view(), options.rules, grown);
+      outcome.changed = grown != text.view();
+      original = text.view();
+      converted = grown;
     }
-    std::string converted;
-    ConvertText(text, options.rules, converted);
-    outcome.changed = converted != text;
     switch (options.mode) {
       case Mode::Convert:
         if (standardInput) {
-          outcome.out = std::move(converted);
+          if (options.rules.lineEnds == LineEnds::Keep) {
+            outcome.converted = std::move(text);
+          } else {
+            outcome.out = std::move(grown);
+          }
         } else if (outcome.changed) {
           SaveSourceText(job.path, converted);
         }
@@ -88,7 +126,7 @@ Outcome Process(const Job& job, const Options& options) {
         if (outcome.changed) outcome.out = job.path + "\n";
         break;
       case Mode::Diff:
-        if (outcome.changed) AppendUnifiedDiff(job.path, text, converted, outcome.out);
+        if (outcome.changed) AppendUnifiedDiff(job.path, original, converted, outcome.out);
         break;
     }
   } catch (const IoError& error) {
@@ -101,8 +139,8 @@ Outcome Process(const Job& job, const Options& options) {
   return outcome;
 }
 
-// Runs the jobs on `workers` threads and hands each outcome to `report` in job order, as soon
-// as it and all before it are done.
+// Runs the jobs on `workers` threads, this one among them, and hands each outcome to `report` in
+// job order as soon as it and all before it are done.
 template <typename Report>
 void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned workers,
                 Report&& report) {
@@ -115,23 +153,35 @@ void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned w
   std::condition_variable ready;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
+  std::size_t waitingFor = jobs.size();  // under the mutex: the outcome this thread waits for
+  const auto finish = [&](std::size_t i, Outcome outcome) {
+    const std::lock_guard lock(mutex);
+    done[i] = std::move(outcome);
+    if (i == waitingFor) ready.notify_one();
+  };
   std::vector<std::jthread> threads;
-  for (unsigned w = 0; w < workers && w < jobs.size(); ++w) {
+  for (unsigned w = 1; w < workers && w < jobs.size(); ++w) {
     threads.emplace_back([&] {
-      for (std::size_t i; !stop && (i = next++) < jobs.size();) {
-        Outcome outcome = Process(jobs[i], options);
-        {
-          const std::lock_guard lock(mutex);
-          done[i] = std::move(outcome);
-        }
-        ready.notify_all();
-      }
+      for (std::size_t i; !stop && (i = next++) < jobs.size();)
+        finish(i, Process(jobs[i], options));
     });
   }
   try {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       std::unique_lock lock(mutex);
-      ready.wait(lock, [&] { return done[i].has_value(); });
+      while (!done[i].has_value()) {
+        // Rather than wait, this thread does the next job itself, while there is one.
+        lock.unlock();
+        if (const std::size_t mine = next++; mine < jobs.size()) {
+          finish(mine, Process(jobs[mine], options));
+          lock.lock();
+          continue;
+        }
+        lock.lock();
+        waitingFor = i;
+        ready.wait(lock, [&] { return done[i].has_value(); });
+        waitingFor = jobs.size();
+      }
       Outcome outcome = std::move(*done[i]);
       done[i].reset();
       lock.unlock();
@@ -154,12 +204,18 @@ int Run(const Options& options) {
   std::size_t changed = 0;
   std::size_t failed = 0;
   try {
+    Output output;
     RunInOrder(jobs, options, options.jobs, [&](Outcome outcome) {
-      WriteTo(STDOUT_FILENO, outcome.out);
-      WriteTo(STDERR_FILENO, outcome.err);
+      output.add(outcome.out);
+      output.add(outcome.converted.view());
+      if (!outcome.err.empty()) {
+        output.flush();
+        WriteTo(STDERR_FILENO, outcome.err);
+      }
       changed += outcome.changed ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
     });
+    output.flush();
   } catch (const OutputClosed&) {
     return 141;  // as a shell shows a process ended by SIGPIPE, without a word
   }

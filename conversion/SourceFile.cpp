@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -86,8 +88,9 @@ FileDescriptor OpenForReading(const std::string& fileName, struct stat& st) {
   if (::fstat(fd.get(), &st) != 0) Fail(errno, fileName, Step::Open);
   files::RequireRegularFile(st, fileName, Step::Open);
   RefuseIfBeingWritten(fd.get(), fileName);
-  files::ClearNonBlocking(fd.get());
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  // O_NONBLOCK means nothing to a regular file's reads; it stays. Only a large file is worth
+  // telling the kernel that it is read straight through.
+  if (st.st_size >= (std::int64_t{1} << 20)) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;
 }
 
@@ -156,26 +159,57 @@ void SaveSourceFile(const std::string& fileName, const LineList& lines) {
   SaveWith(fileName, [&](int fd) { files::WriteLines(fd, lines, fileName); });
 }
 
-std::string ReadSourceText(const std::string& fileName) {
+void TextBuffer::reserve(std::size_t capacity) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  if (capacity <= capacity_) return;
+  if (capacity < kLarge) {
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_, size_);
+    heap_ = std::move(grown);
+    data_ = heap_.get();
+  } else {
+    const bool wasOnHeap = heap_ != nullptr;
+    pages_.reserve(capacity);
+    data_ = static_cast<char*>(pages_.data());
+    if (wasOnHeap) {
+      std::memcpy(data_, heap_.get(), size_);
+      heap_.reset();
+    }
+  }
+  capacity_ = capacity;
+}
+
+void ReadInto(int fd, TextBuffer& text, std::size_t sizeHint, const std::string& name) {
+  try {
+    // One byte more than expected, so that the read that finds the end has room to try.
+    text.reserve(sizeHint + 1 < 65536 ? 65536 : sizeHint + 1);
+    for (;;) {
+      if (text.size_ == text.capacity_) text.reserve(text.capacity_ * 2);
+      const ssize_t got = ::read(fd, text.data_ + text.size_, text.capacity_ - text.size_);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno, name, Step::Read);
+      }
+      if (got == 0) break;
+      text.size_ += static_cast<std::size_t>(got);
+    }
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM, name, Step::Read, "out of memory");
+  }
+}
+
+TextBuffer ReadSourceText(const std::string& fileName) {
   struct stat st;
   FileDescriptor fd = OpenForReading(fileName, st);
-  std::string text;
-  try {
-    files::ReadAll(fd.get(), text, static_cast<std::size_t>(st.st_size), fileName);
-  } catch (const std::bad_alloc&) {
-    Fail(ENOMEM, fileName, Step::Read, "out of memory");
-  }
+  TextBuffer text;
+  ReadInto(fd.get(), text, static_cast<std::size_t>(st.st_size), fileName);
   files::Close(fd, fileName, Step::Close);
   return text;
 }
 
-std::string ReadSourceDescriptor(int fd, const std::string& name) {
-  std::string text;
-  try {
-    files::ReadAll(fd, text, 0, name);
-  } catch (const std::bad_alloc&) {
-    Fail(ENOMEM, name, Step::Read, "out of memory");
-  }
+TextBuffer ReadSourceDescriptor(int fd, const std::string& name) {
+  TextBuffer text;
+  ReadInto(fd, text, 0, name);
   return text;
 }
 

@@ -74,4 +74,15 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
   }
 }
 
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
+  if (rules.codeRule == CodeRule::AbapLiterals) {
+    return abap::CodeScanner(rules.choice).convertText(text, size);
+  }
+  std::string converted;
+  ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule}, converted);
+  const bool changed = converted.compare(0, size, text, size) != 0;
+  if (changed) converted.copy(text, size);
+  return changed;
+}
+
 }  // namespace zindle

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/files/PageBuffer.h"
 
 namespace zindle {
 
@@ -38,11 +41,38 @@ struct TextRules {
 // rules the result is byte for byte what the window's Open then Save writes.
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
 
+// Converts a text in place by rules that keep line ends (and so the text's length); gives whether
+// any byte changed.
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules);
+
+// The bytes of a whole file in memory straight from the system, never cleared first and grown
+// without copying.
+class TextBuffer {
+ public:
+  char* data() noexcept { return data_; }
+  const char* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  std::string_view view() const noexcept { return {data_, size_}; }
+
+ private:
+  friend void ReadInto(int fd, TextBuffer& text, std::size_t sizeHint, const std::string& name);
+  // Makes room for this many bytes in all, keeping those read.
+  void reserve(std::size_t capacity);
+
+  // Small texts on the heap (a mapping per file would cost more than it saves), large ones in
+  // pages of their own.
+  std::unique_ptr<char[]> heap_;
+  PageBuffer pages_;
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
 // The bytes of a source file, with the same refusals and errors as LoadSourceFile.
-std::string ReadSourceText(const std::string& fileName);
+TextBuffer ReadSourceText(const std::string& fileName);
 // The bytes that an open descriptor gives up to its end (standard input, say), named `name` in
 // errors.
-std::string ReadSourceDescriptor(int fd, const std::string& name);
+TextBuffer ReadSourceDescriptor(int fd, const std::string& name);
 // Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
 void SaveSourceText(const std::string& fileName, std::string_view text);
 

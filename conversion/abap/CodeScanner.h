@@ -20,6 +20,9 @@ class CodeScanner {
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
+  // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
+  // changed. The same as convertLine on every line, in one pass.
+  bool convertText(char* text, std::size_t size);
   // Whether the last line ended inside an embedded expression.
   bool insideTemplate() const noexcept { return !open_.empty(); }
 

@@ -59,25 +59,6 @@ void ClearNonBlocking(int fd) noexcept {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-void ReadAll(int fd, std::string& text, std::size_t sizeHint, const std::string& fileName) {
-  text.clear();
-  // One byte more than expected, so that the read that finds the end has room to try.
-  std::size_t capacity = sizeHint + 1 < kWriteBlock ? kWriteBlock : sizeHint + 1;
-  std::size_t used = 0;
-  for (;;) {
-    if (used == capacity) capacity *= 2;
-    text.resize(capacity);
-    const ssize_t got = ::read(fd, text.data() + used, capacity - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno, fileName, Step::Read);
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  text.resize(used);
-}
-
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& fileName) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);

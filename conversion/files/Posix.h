@@ -46,8 +46,6 @@ void RequireRegularFile(const struct stat& st, const std::string& fileName, Step
 
 void ClearNonBlocking(int fd) noexcept;
 
-// Reads to the end of the file into `text`, growing it from `sizeHint`.
-void ReadAll(int fd, std::string& text, std::size_t sizeHint, const std::string& fileName);
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& fileName);
 // Every line followed by CR LF, in large writes.
 void WriteLines(int fd, const LineList& lines, const std::string& fileName);

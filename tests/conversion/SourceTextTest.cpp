@@ -123,5 +123,29 @@ TEST(SourceTextTest, OnTheCorpusOnlyLetterCaseChanges) {
   }
 }
 
+TEST(SourceTextTest, ConvertingInPlaceGivesWhatConvertingLineByLineGives) {
+  std::vector<std::string> texts = {
+      "a 'b\nc' d\r\ne |f{ g\r  h }i| j\rk \"l\n* m\nn",
+      "x = |a \\| b \\{ c| & |{ |{ d }| }|.\n'open\n|open\n`x``y` z\r\n",
+      "",
+      "*",
+      "\n\r\n\r",
+      "a\\",
+      "|a\\\nb|c"};
+  for (const std::string& file : test::CorpusFiles()) {
+    if (texts.size() > 200) break;
+    texts.push_back(test::ReadFile(file));
+  }
+  for (const std::string& text : texts) {
+    for (const CaseChoice choice : {CaseChoice::Upper, CaseChoice::Lower}) {
+      const TextRules rules{choice, LineEnds::Keep, CodeRule::AbapLiterals};
+      std::string inPlace = text;
+      const bool changed = ConvertInPlace(inPlace.data(), inPlace.size(), rules);
+      ASSERT_EQ(inPlace, Converted(text, rules)) << text.substr(0, 80);
+      EXPECT_EQ(changed, inPlace != text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zindle
