@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,10 +19,15 @@ int main(int argc, char** argv) {
   struct stat st;
   if (in < 0 || ::fstat(in, &st) != 0) return 1;
   const auto size = static_cast<std::size_t>(st.st_size);
-  void* memory = ::mmap(nullptr, size + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+  // Fresh memory as the line store gets it: 2 MB aligned, in transparent huge pages, so that the
+  // floor pays no more page faults than the program measured against it.
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t span = (size + 1 + kHuge - 1) / kHuge * kHuge + kHuge;
+  void* memory = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return 1;
-  char* data = static_cast<char*>(memory);
+  char* data = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(memory) + kHuge - 1) &
+                                       ~(std::uintptr_t{kHuge} - 1));
+  ::madvise(data, span - kHuge, MADV_HUGEPAGE);
   for (std::size_t got = 0; got < size;) {
     const ssize_t n = ::read(in, data + got, size - got);
     if (n <= 0) return 1;
