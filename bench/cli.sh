@@ -14,6 +14,7 @@ median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median
   local times=() start end
   "$@"
   for ((i = 0; i < runs; i++)); do
+    sync  # what earlier runs left to write back is not this run's cost
     start=$(date +%s%N)
     "$@"
     end=$(date +%s%N)
