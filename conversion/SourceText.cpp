@@ -78,6 +78,9 @@ bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
   if (rules.codeRule == CodeRule::AbapLiterals) {
     return abap::CodeScanner(rules.choice).convertText(text, size);
   }
+  if (rules.codeRule == CodeRule::AbapKeywords) {
+    return abap::KeywordScanner(rules.choice).convertText(text, size);
+  }
   std::string converted;
   ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule}, converted);
   const bool changed = converted.compare(0, size, text, size) != 0;

@@ -1,20 +1,22 @@
 #include "conversion/abap/KeywordScanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "conversion/LineCase.h"
+#include "conversion/abap/FindAny.h"
 #include "conversion/abap/Words.h"
 
 namespace zindle::abap {
 
 namespace {
 
-bool In(std::string_view word, std::span<const std::string_view> words) {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
 bool In(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
@@ -180,15 +182,84 @@ constexpr std::string_view kFormatOptions[] = {
     "ZERO",     "NUMBER",  "STYLE", "CURRENCY", "DATE",       "TIME",     "TIMESTAMP",
     "TIMEZONE", "COUNTRY", "XSD",   "ALPHA",    "ENVIRONMENT"};
 
+// Each word's sets above, as one mask: one lookup a word instead of a search in every set.
+constexpr std::uint32_t kNamingSet = 1u << 0;
+constexpr std::uint32_t kDeclaringSet = 1u << 1;
+constexpr std::uint32_t kDeclarationAdditionsSet = 1u << 2;
+constexpr std::uint32_t kParameterisedSet = 1u << 3;
+constexpr std::uint32_t kParameterAdditionsSet = 1u << 4;
+constexpr std::uint32_t kTypeWordsSet = 1u << 5;
+constexpr std::uint32_t kOperandKeywordsSet = 1u << 6;
+constexpr std::uint32_t kOperandTakersSet = 1u << 7;
+constexpr std::uint32_t kConstructorsSet = 1u << 8;
+constexpr std::uint32_t kAllKeywordsSet = 1u << 9;
+constexpr std::uint32_t kListTakersSet = 1u << 10;
+constexpr std::uint32_t kListKeywordsSet = 1u << 11;
+constexpr std::uint32_t kKeyListKeywordsSet = 1u << 12;
+constexpr std::uint32_t kPredicatesSet = 1u << 13;
+constexpr std::uint32_t kAggregatesSet = 1u << 14;
+constexpr std::uint32_t kFormatOptionsSet = 1u << 15;
+
+constexpr std::uint32_t kKeywordSet = 1u << 31;
+
+// The words of the language with a '_' all start with one of these letters.
+bool MayHaveUnderscore(char first) noexcept {
+  const char c = static_cast<char>(first & ~0x20);
+  return c == 'A' || c == 'P' || c == 'R' || c == 'S';
+}
+
+std::uint32_t SetsOf(std::string_view word) {
+  static const auto table = [] {
+    std::unordered_map<std::string_view, std::uint32_t> sets;
+    const auto add = [&sets](std::span<const std::string_view> words, std::uint32_t set) {
+      for (const std::string_view w : words) {
+        // A word that the shortcut for names would never look up is a mistake in the tables.
+        if (w.find('_') != std::string_view::npos && !MayHaveUnderscore(w.front())) std::abort();
+        sets[w] |= set;
+      }
+    };
+    add(kNaming, kNamingSet);
+    add(kDeclaring, kDeclaringSet);
+    add(kDeclarationAdditions, kDeclarationAdditionsSet);
+    add(kParameterised, kParameterisedSet);
+    add(kParameterAdditions, kParameterAdditionsSet);
+    add(kTypeWords, kTypeWordsSet);
+    add(kOperandKeywords, kOperandKeywordsSet);
+    add(kOperandTakers, kOperandTakersSet);
+    add(kConstructors, kConstructorsSet);
+    add(kAllKeywords, kAllKeywordsSet);
+    add(kListTakers, kListTakersSet);
+    add(kListKeywords, kListKeywordsSet);
+    add(kKeyListKeywords, kKeyListKeywordsSet);
+    add(kPredicates, kPredicatesSet);
+    add(kAggregates, kAggregatesSet);
+    add(kFormatOptions, kFormatOptionsSet);
+    add(Keywords(), kKeywordSet);
+    return sets;
+  }();
+  const auto found = table.find(word);
+  return found == table.end() ? 0 : found->second;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-std::string Upper(const char* begin, std::size_t length) {
-  std::string word(begin, length);
-  for (char& c : word) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+// A word in upper case, for looking it up; no word of the language is longer than this.
+class UpperWord {
+ public:
+  UpperWord(const char* begin, std::size_t length) noexcept
+      : length_(length < sizeof bytes_ ? length : 0) {
+    for (std::size_t i = 0; i < length_; ++i) {
+      const char c = begin[i];
+      bytes_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
   }
-  return word;
-}
+  // Empty for a word too long to be one of the language's.
+  operator std::string_view() const noexcept { return {bytes_, length_}; }
+
+ private:
+  char bytes_[40];
+  std::size_t length_;
+};
 
 // The first byte from `at` on that is not a blank, or '\0' at the end of the line.
 char NextByte(const char* line, std::size_t size, std::size_t& at) {
@@ -223,14 +294,33 @@ bool IsOperatorStart(const char* line, std::size_t size, std::size_t at) {
 
 KeywordScanner::KeywordScanner(CaseChoice keywordCase) noexcept : keywordCase_(keywordCase) {}
 
-void KeywordScanner::setCase(char* begin, std::size_t length, bool keyword) const {
+void KeywordScanner::setCase(char* begin, std::size_t length, bool keyword) {
   const bool upper = (keywordCase_ == CaseChoice::Upper) == keyword;
-  RecaseCopy(begin, begin, length, upper ? CaseChoice::Upper : CaseChoice::Lower);
+  const unsigned char first = upper ? 'a' : 'A';
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(begin[i]);
+    if (static_cast<unsigned char>(c - first) < 26) {
+      begin[i] = static_cast<char>(c ^ 0x20);
+      changed_ = true;
+    }
+  }
+}
+
+bool KeywordScanner::convertText(char* text, std::size_t size) {
+  changed_ = false;
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
+    convertLine(text + at, end - at);
+    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return changed_;
 }
 
 void KeywordScanner::endStatement() {
   head_.clear();
-  previous_.clear();
+  headSets_ = 0;
+  selecting_ = false;
+  sortsBy_ = false;
   words_ = 0;
   selectFieldsDone_ = false;
   expect_ = Expect::Anything;
@@ -239,7 +329,7 @@ void KeywordScanner::endStatement() {
 }
 
 void KeywordScanner::punctuation(char c) {
-  previous_.clear();
+  sortsBy_ = false;
   // An operator follows an operand, or another operator ("<=", "?="): '*' after SELECT is not.
   const bool operatorByte = c == '=' || c == '+' || c == '-' || c == '*' || c == '/' || c == '<' ||
                             c == '>' || c == '?' || c == '&';
@@ -261,7 +351,7 @@ void KeywordScanner::punctuation(char c) {
     case ',':
       if (depth_ == 0) {
         words_ = 0;
-        if (In(head_, kNaming)) expect_ = Expect::Name;
+        if ((headSets_ & kNamingSet)) expect_ = Expect::Name;
       }
       break;
     case '(':
@@ -279,25 +369,36 @@ void KeywordScanner::punctuation(char c) {
 }
 
 void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::size_t end) {
-  const std::string word = Upper(line + begin, end - begin);
+  const UpperWord upper(line + begin, end - begin);
+  const std::string_view word = upper;
+  // Most names have a '_' (lv_text, zcl_x), and need no look-up.
+  const bool mayBeWord =
+      std::memchr(line + begin, '_', end - begin) == nullptr || MayHaveUnderscore(line[begin]);
+  const std::uint32_t wordSets = mayBeWord ? SetsOf(word) : 0;
   const char before = begin > 0 ? line[begin - 1] : ' ';
   const char after = end < size ? line[end] : ' ';
-  std::size_t next = end;
-  NextByte(line, size, next);
   const bool inExpression = !open_.empty();
   const bool statementStart = head_.empty() && words_ == 0;
-  const bool inSelect = head_ == "SELECT" || head_ == "WITH";
-  std::size_t wordAfter = next;
-  std::size_t wordAfterEnd = wordAfter;
-  while (wordAfterEnd < size && IsWordByte(line[wordAfterEnd])) ++wordAfterEnd;
-  const std::string following = Upper(line + wordAfter, wordAfterEnd - wordAfter);
+  const bool inSelect = selecting_;
+  // What follows matters only to a word of the language; most words are names.
+  std::size_t next = end;
+  std::size_t wordAfter = end;
+  std::size_t wordAfterEnd = end;
+  UpperWord followingWord(line, 0);
+  if ((wordSets & kKeywordSet) != 0) {
+    NextByte(line, size, next);
+    wordAfter = wordAfterEnd = next;
+    while (wordAfterEnd < size && IsWordByte(line[wordAfterEnd])) ++wordAfterEnd;
+    followingWord = UpperWord(line + wordAfter, wordAfterEnd - wordAfter);
+  }
+  const std::string_view following = followingWord;
 
-  bool keyword = IsKeyword(word);
+  bool keyword = (wordSets & kKeywordSet) != 0;
   if (word == "OTHERS") {
     keyword = before != '-' && before != '>' && before != '~';  // WHEN OTHERS, OTHERS = 9
   } else if (word == "ANY" && following != "TABLE") {
-    keyword = expect_ != Expect::TypeName && IsKeyword(word);  // TYPE any is a generic type
-  } else if (after == '(' && inSelect && In(word, kAggregates)) {
+    keyword = expect_ != Expect::TypeName;  // TYPE any is a generic type
+  } else if (after == '(' && inSelect && (wordSets & kAggregatesSet)) {
     keyword = true;
   } else if (keyword) {
     if (before == '-' || before == '~' || before == '>' || before == '!' || before == '<' ||
@@ -313,53 +414,49 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
       keyword = false;  // an interface, a table, a field symbol's end, an object, a class
     } else if (IsOperatorStart(line, size, next)) {
       // Assigned to, compared, or a parameter given a value; in a template, a format option.
-      keyword = inExpression && In(word, kFormatOptions);
+      keyword = inExpression && (wordSets & kFormatOptionsSet);
     } else if (statementStart) {
       keyword = true;
     } else if (expect_ == Expect::Name && head_ == "INCLUDE" && words_ == 1) {
       keyword = word == "TYPE" || word == "STRUCTURE";
     } else if (expect_ == Expect::Name) {
-      std::size_t peek = next;
-      const bool opens =
-          In(word, {"BEGIN", "END", "INCLUDE"}) && peek < size && IsWordByte(line[peek]);
-      keyword = opens;
-      if (opens) {
-        std::size_t wordEnd = peek;
-        while (wordEnd < size && IsWordByte(line[wordEnd])) ++wordEnd;
-        const std::string following = Upper(line + peek, wordEnd - peek);
-        keyword = following == "OF" || following == "TYPE" || following == "STRUCTURE";
-      }
+      // BEGIN OF, END OF, INCLUDE TYPE open a part of the declaration; anything else is named.
+      keyword = In(word, {"BEGIN", "END", "INCLUDE"}) &&
+                (following == "OF" || following == "TYPE" || following == "STRUCTURE");
     } else if (expect_ == Expect::TypeName) {
-      keyword = In(word, kTypeWords);
+      keyword = (wordSets & kTypeWordsSet);
     } else if (expect_ == Expect::ParameterName) {
       // VALUE( ) and REFERENCE( ) were taken above; without a parenthesis they are names.
-      keyword = In(word, kParameterAdditions) && word != "VALUE" && word != "REFERENCE";
-    } else if (In(head_, kAllKeywords)) {
+      keyword = (wordSets & kParameterAdditionsSet) && word != "VALUE" && word != "REFERENCE";
+    } else if ((headSets_ & kAllKeywordsSet)) {
       keyword = true;
     } else if (expect_ == Expect::Operand) {
-      if (In(word, kConstructors)) {
+      if ((wordSets & kConstructorsSet)) {
         // VALUE #( ), NEW zcl_x( ); a data object called value is not one.
         std::size_t wordEnd = wordAfterEnd;
         keyword = (next < size && line[next] == '#') ||
                   (wordEnd > wordAfter && wordEnd < size && line[wordEnd] == '(') ||
                   (word == "CORRESPONDING" && following == "FIELDS");
       } else {
-        keyword = In(word, kOperandKeywords);
+        keyword = (wordSets & kOperandKeywordsSet);
       }
     } else if (inSelect && !selectFieldsDone_ && words_ > 0) {
-      keyword = In(word, kListKeywords);
+      keyword = (wordSets & kListKeywordsSet);
     } else if (expect_ == Expect::NameList) {
-      keyword = In(word, inSelect ? std::span<const std::string_view>(kListKeywords)
-                                  : std::span<const std::string_view>(kKeyListKeywords));
-    } else if (In(head_, kDeclaring)) {
-      keyword = In(word, kDeclarationAdditions);
-    } else if (In(head_, kParameterised)) {
-      keyword = In(word, kParameterAdditions);
+      keyword = (wordSets & (inSelect ? kListKeywordsSet : kKeyListKeywordsSet)) != 0;
+    } else if ((headSets_ & kDeclaringSet)) {
+      keyword = (wordSets & kDeclarationAdditionsSet);
+    } else if ((headSets_ & kParameterisedSet)) {
+      keyword = (wordSets & kParameterAdditionsSet);
     }
   }
   setCase(line + begin, end - begin, keyword);
 
-  if (statementStart) head_ = word;
+  if (statementStart) {
+    head_ = word;
+    headSets_ = wordSets;
+    selecting_ = word == "SELECT" || word == "WITH";
+  }
   if (inSelect && keyword && In(word, {"FROM", "INTO", "FIELDS", "APPENDING"})) {
     selectFieldsDone_ = true;
   }
@@ -368,41 +465,41 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
   // What the statement expects after this word.
   if (keyword && (word == "TYPE" || word == "LIKE")) {
     expect_ = Expect::TypeName;
-  } else if (keyword && expect_ == Expect::TypeName && In(word, kTypeWords)) {
+  } else if (keyword && expect_ == Expect::TypeName && (wordSets & kTypeWordsSet)) {
     // still the type to come
-  } else if (keyword && In(head_, kParameterised) &&
+  } else if (keyword && (headSets_ & kParameterisedSet) &&
              In(word, {"IMPORTING", "EXPORTING", "CHANGING", "TABLES", "USING"})) {
     expect_ = Expect::ParameterName;
-  } else if (statementStart && In(word, kNaming)) {
+  } else if (statementStart && (wordSets & kNamingSet)) {
     expect_ = Expect::Name;
-  } else if (expect_ == Expect::TypeName && !keyword && In(head_, kParameterised)) {
+  } else if (expect_ == Expect::TypeName && !keyword && (headSets_ & kParameterisedSet)) {
     expect_ = Expect::ParameterName;
   } else if (expect_ == Expect::ParameterName && keyword && word == "DEFAULT") {
     expect_ = Expect::Operand;  // the value, then the next parameter
   } else if (expect_ == Expect::ParameterName && keyword) {
     // still a parameter to come
-  } else if (keyword && In(word, kListTakers) && !In(head_, kParameterised)) {
+  } else if (keyword && (wordSets & kListTakersSet) && !(headSets_ & kParameterisedSet)) {
     expect_ = Expect::NameList;
-  } else if (keyword && word == "BY" &&
-             (head_ == "SORT" || previous_ == "ORDER" || previous_ == "GROUP" ||
-              previous_ == "DESCENDING" || previous_ == "ASCENDING")) {
+  } else if (keyword && word == "BY" && (head_ == "SORT" || sortsBy_)) {
     expect_ = Expect::NameList;
   } else if (expect_ == Expect::NameList &&
              (!keyword || !In(word, {"WITH", "INTO", "FROM", "WHERE", "UP", "TO"}))) {
     // the list goes on
-  } else if (keyword && In(word, kPredicates)) {
+  } else if (keyword && (wordSets & kPredicatesSet)) {
     expect_ = Expect::Anything;  // IS NOT INITIAL AND ...
   } else if (keyword && word == "TRANSFORMATION") {
     expect_ = Expect::Name;
-  } else if (keyword && In(word, kOperandTakers)) {
+  } else if (keyword && (wordSets & kOperandTakersSet)) {
     expect_ = Expect::Operand;
   } else if (expect_ == Expect::Operand && keyword) {
     // INTO TABLE, TO UPPER CASE: the operand is still to come
   } else {
-    expect_ = In(head_, kParameterised) && expect_ == Expect::ParameterName ? Expect::ParameterName
-                                                                            : Expect::Anything;
+    expect_ = (headSets_ & kParameterisedSet) && expect_ == Expect::ParameterName
+                  ? Expect::ParameterName
+                  : Expect::Anything;
   }
-  previous_ = word;
+  // ORDER BY, GROUP BY, and BY after a sort order: names follow.
+  sortsBy_ = In(word, {"ORDER", "GROUP", "DESCENDING", "ASCENDING"});
 }
 
 void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::size_t to) {
@@ -424,7 +521,7 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
     if ((c == '-' || c == '=') && at + 1 < to && line[at + 1] == '>') {
       // An object's or a class's component; "->*" dereferences a whole operand.
       at += 2;
-      previous_.clear();
+      sortsBy_ = false;
       if (at < to && line[at] == '*') {
         ++at;
         last_ = Token::Name;
@@ -441,7 +538,7 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
       if (end < to && line[end] == '>') {
         setCase(line + at + 1, end - at - 1, false);
         at = end + 1;
-        previous_.clear();
+        sortsBy_ = false;
         last_ = Token::Name;
         ++words_;
         if (expect_ != Expect::ParameterName && expect_ != Expect::NameList) {
@@ -486,14 +583,11 @@ void KeywordScanner::convertLine(char* line, std::size_t size) {
           break;
         }
       }
-      previous_.clear();
+      sortsBy_ = false;
       continue;
     }
     std::size_t stop = at;
-    while (stop < size && line[stop] != '\'' && line[stop] != '`' && line[stop] != '|' &&
-           line[stop] != '"' && line[stop] != '}') {
-      ++stop;
-    }
+    stop += FindAny<'\'', '`', '|', '"', '}'>(line + stop, size - stop);
     code(line, size, at, stop);
     if (stop >= size) break;
     const char c = line[stop];
@@ -511,7 +605,7 @@ void KeywordScanner::convertLine(char* line, std::size_t size) {
         }
         ++at;
       }
-      previous_.clear();
+      sortsBy_ = false;
       // A literal fills the place of the word expected.
       if (expect_ != Expect::ParameterName) expect_ = Expect::Anything;
       ++words_;

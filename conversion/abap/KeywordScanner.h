@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class KeywordScanner {
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
+  // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
+  // changed.
+  bool convertText(char* text, std::size_t size);
 
  private:
   enum class Open : unsigned char { TemplateText, Expression };
@@ -37,15 +41,18 @@ class KeywordScanner {
   void word(char* line, std::size_t size, std::size_t begin, std::size_t end);
   void punctuation(char c);
   void endStatement();
-  void setCase(char* begin, std::size_t length, bool keyword) const;
+  void setCase(char* begin, std::size_t length, bool keyword);
 
   CaseChoice keywordCase_;
+  bool changed_ = false;
   std::vector<Open> open_;
 
   // The statement so far.
-  std::string head_;       // its first word, upper case
-  std::string previous_;   // the word before, upper case; empty after anything but a word
-  std::size_t words_ = 0;  // words since the statement or the chain element began
+  std::string head_;            // its first word, upper case
+  std::uint32_t headSets_ = 0;  // the sets of words that it is in
+  bool sortsBy_ = false;        // the word before was ORDER, GROUP or a sort order
+  bool selecting_ = false;      // the statement is a SELECT
+  std::size_t words_ = 0;       // words since the statement or the chain element began
   Expect expect_ = Expect::Anything;
   Token last_ = Token::None;
   int depth_ = 0;                  // parentheses open

@@ -836,15 +836,6 @@ constexpr std::string_view kKeywords[] = {
     "UNTIL",
 };
 
-std::array<bool, 256> WordBytes() {
-  std::array<bool, 256> bytes{};
-  for (int c = 'a'; c <= 'z'; ++c) bytes[c] = bytes[c - 32] = true;
-  for (int c = '0'; c <= '9'; ++c) bytes[c] = true;
-  bytes['_'] = true;
-  bytes['/'] = true;  // namespaces: /abc/name
-  return bytes;
-}
-
 }  // namespace
 
 bool IsKeyword(std::string_view upperWord) noexcept {
@@ -857,9 +848,6 @@ bool IsKeyword(std::string_view upperWord) noexcept {
   return std::binary_search(sorted.begin(), sorted.end(), upperWord);
 }
 
-bool IsWordByte(char c) noexcept {
-  static const std::array<bool, 256> bytes = WordBytes();
-  return bytes[static_cast<unsigned char>(c)];
-}
+std::span<const std::string_view> Keywords() noexcept { return kKeywords; }
 
 }  // namespace zindle::abap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace zindle::abap {
@@ -8,7 +9,20 @@ namespace zindle::abap {
 // operators made of letters). Position still decides whether a word is used as one.
 bool IsKeyword(std::string_view upperWord) noexcept;
 
+// Every word of the language, upper case.
+std::span<const std::string_view> Keywords() noexcept;
+
 // Letters, digits, '_' and '/' (namespaces) make up the parts of a word.
-bool IsWordByte(char c) noexcept;
+inline constexpr struct WordBytes {
+  bool is[256] = {};
+  constexpr WordBytes() {
+    for (int c = 0; c < 256; ++c) {
+      is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '/';
+    }
+  }
+} kWordBytes;
+
+inline bool IsWordByte(char c) noexcept { return kWordBytes.is[static_cast<unsigned char>(c)]; }
 
 }  // namespace zindle::abap
