@@ -39,8 +39,9 @@ bool WordByte(char c) {
          c == '-' || c == '/' || c == '#';
 }
 
-// Whether a code word of the original mixes cases: no style can restore that.
-bool MixedCase(std::string_view original, std::string_view lowered) {
+// Whether the original breaks the style itself, which no tool can restore: a code word in mixed
+// case, or a name in upper case (an upper-case word of code with a '_', not a pragma).
+bool OutOfStyle(std::string_view original, std::string_view lowered) {
   for (std::size_t at = 0; at < original.size();) {
     if (!WordByte(original[at])) {
       ++at;
@@ -48,12 +49,16 @@ bool MixedCase(std::string_view original, std::string_view lowered) {
     }
     bool upperCode = false;
     bool lower = false;
+    bool underscore = false;
+    const bool pragma = original[at] == '#';
     std::size_t end = at;
     for (; end < original.size() && WordByte(original[end]); ++end) {
       if (original[end] != lowered[end]) upperCode = true;
       if (original[end] >= 'a' && original[end] <= 'z') lower = true;
+      if (original[end] == '_') underscore = true;
     }
     if (upperCode && lower) return true;
+    if (upperCode && underscore && !pragma) return true;
     at = end;
   }
   return false;
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
       ++lines;
       const bool hasUpperCode = a[i] != l[i];
       upperLines += hasUpperCode ? 1 : 0;
-      const bool mixed = MixedCase(a[i], l[i]);
+      const bool mixed = OutOfStyle(a[i], l[i]);
       outOfStyle += mixed ? 1 : 0;
       if (a[i] == r[i]) {
         ++exact;
@@ -142,7 +147,8 @@ int main(int argc, char** argv) {
               percent(upperExact, upperLines));
   std::printf("lines where more than letter case differs: %zu (must be 0)\n", broken);
   std::printf(
-      "lines whose original is not in the style (a code word in mixed case): %zu, of them "
+      "lines whose original is not in the style (a code word in mixed case, an upper-case name "
+      "with a '_'): %zu, of them "
       "missed: %zu; restored of the lines in the style: %.2f %%\n",
       outOfStyle, missedOutOfStyle, percent(exact, lines - missedOutOfStyle));
   std::printf("missed lines in the style: %zu, by cause in %s\n", lines - exact - missedOutOfStyle,

@@ -32,13 +32,12 @@ constexpr std::string_view kNaming[] = {
 // Statements that declare data or types: only these additions are keywords in them.
 constexpr std::string_view kDeclaring[] = {"DATA", "CLASS-DATA", "STATICS", "CONSTANTS", "TYPES"};
 constexpr std::string_view kDeclarationAdditions[] = {
-    "TYPE",    "LIKE",     "REF",       "TO",         "STANDARD", "SORTED",    "HASHED",
-    "ANY",     "INDEX",    "TABLE",     "OF",         "WITH",     "DEFAULT",   "NON-UNIQUE",
-    "UNIQUE",  "KEY",      "EMPTY",     "COMPONENTS", "ALIAS",    "VALUE",     "IS",
-    "INITIAL", "LENGTH",   "DECIMALS",  "BEGIN",      "END",      "INCLUDE",   "STRUCTURE",
-    "RANGE",   "LINE",     "READ-ONLY", "BOXED",      "OCCURS",   "AS",        "ENUM",
-    "BASE",    "RENAMING", "SUFFIX",    "HEADER",     "WORDS",    "SECONDARY", "KEYS",
-    "NULL",    "INTO",     "STRUCTURE"};
+    "TYPE",     "LIKE",       "REF",   "TO",      "STANDARD",  "SORTED",     "HASHED", "ANY",
+    "INDEX",    "TABLE",      "OF",    "WITH",    "DEFAULT",   "NON-UNIQUE", "UNIQUE", "KEY",
+    "EMPTY",    "COMPONENTS", "ALIAS", "VALUE",   "IS",        "INITIAL",    "SIZE",   "LENGTH",
+    "DECIMALS", "BEGIN",      "END",   "INCLUDE", "STRUCTURE", "RANGE",      "LINE",   "READ-ONLY",
+    "BOXED",    "OCCURS",     "AS",    "ENUM",    "BASE",      "RENAMING",   "SUFFIX", "HEADER",
+    "WORDS",    "SECONDARY",  "KEYS",  "NULL",    "INTO",      "STRUCTURE"};
 // Statements that declare methods, events and forms, and their additions.
 constexpr std::string_view kParameterised[] = {"METHODS", "CLASS-METHODS", "EVENTS", "CLASS-EVENTS",
                                                "FORM"};
@@ -70,6 +69,14 @@ constexpr std::string_view kOperandKeywords[] = {"VALUE",
                                                  "NOT",
                                                  "BIT-NOT",
                                                  "LINES",
+                                                 "REPORT",
+                                                 "TEXTPOOL",
+                                                 "BLOCK",
+                                                 "TABBED",
+                                                 "BINARY",
+                                                 "LEGACY",
+                                                 "DATABASE",
+                                                 "TEXT",
                                                  "TABLE",
                                                  "DATA",
                                                  "FIELDS",
@@ -86,7 +93,6 @@ constexpr std::string_view kOperandKeywords[] = {"VALUE",
                                                  "PROGRAM",
                                                  "SCREEN",
                                                  "FIRST",
-                                                 "ALL",
                                                  "OCCURRENCES",
                                                  "OCCURRENCE",
                                                  "REGEX",
@@ -137,19 +143,21 @@ constexpr std::string_view kOperandKeywords[] = {"VALUE",
                                                  "ABAP_USER_TIMEZONE"};
 // Keywords that take an operand after them.
 constexpr std::string_view kOperandTakers[] = {
-    "TO",       "INTO",     "FROM",   "CLEAR", "ASSIGNING", "IF",          "ELSEIF",
-    "WHILE",    "CHECK",    "WHEN",   "AND",   "OR",        "ASSERT",      "IN",
-    "INDEX",    "WHERE",    "UNTIL",  "AT",    "RETURN",    "CONDENSE",    "TRANSLATE",
-    "SHIFT",    "SPLIT",    "LENGTH", "BY",    "MOVE",      "CONCATENATE", "ADD",
-    "SUBTRACT", "MULTIPLY", "DIVIDE", "CASE",  "LINES",     "NOT"};
+    "TO",    "INTO", "FROM",        "CLEAR",    "ASSIGNING", "IF",       "ELSEIF", "WHILE",
+    "CHECK", "WHEN", "AND",         "OR",       "ASSERT",    "IN",       "INDEX",  "WHERE",
+    "UNTIL", "AT",   "RETURN",      "CONDENSE", "TRANSLATE", "SHIFT",    "SPLIT",  "LENGTH",
+    "BY",    "MOVE", "CONCATENATE", "ADD",      "SUBTRACT",  "MULTIPLY", "DIVIDE", "CASE",
+    "LINES", "NOT",  "INSERT",      "APPEND",   "DO",        "OF",       "SORT",   "EQ",
+    "NE",    "LT",   "GT",          "LE",       "GE",        "CS",       "CP",     "CA",
+    "CO",    "CN",   "NA",          "NS",       "NP"};
 // Constructor operators: keywords where a '#' or a type with its parenthesis follows.
 constexpr std::string_view kConstructors[] = {"VALUE",  "NEW",    "CONV",          "COND",
                                               "SWITCH", "REF",    "CORRESPONDING", "EXACT",
                                               "REDUCE", "FILTER", "CAST"};
 // Statements all of whose words of the language are keywords.
-constexpr std::string_view kAllKeywords[] = {"COMMIT", "ROLLBACK"};
+constexpr std::string_view kAllKeywords[] = {"COMMIT", "ROLLBACK", "CONVERT", "SUBMIT"};
 // Keywords after which names follow one another.
-constexpr std::string_view kListTakers[] = {"KEY", "COMPONENTS", "FIELDS"};
+constexpr std::string_view kListTakers[] = {"KEY", "COMPONENTS", "FIELDS", "COMPARING"};
 // The keywords that may stand among such names.
 constexpr std::string_view kListKeywords[] = {
     "WITH",          "COMPONENTS",   "ASCENDING", "DESCENDING", "AS",        "STABLE",
@@ -163,7 +171,7 @@ constexpr std::string_view kListKeywords[] = {
     "CORRESPONDING", "OF",           "PACKAGE",   "UNION",      "EXCEPT",    "INTERSECT",
     "CROSS",         "IS",           "NULL",      "BETWEEN",    "LIKE",      "ESCAPE",
     "PRIMARY",       "TRANSPORTING", "ASSIGNING", "REFERENCE",  "USING",     "CASTING",
-    "READ-ONLY",     "UPTO"};
+    "READ-ONLY",     "UPTO",         "UPDATE"};
 // The keywords among the names of a sort or a key.
 constexpr std::string_view kKeyListKeywords[] = {
     "WITH",   "COMPONENTS",   "ASCENDING", "DESCENDING", "AS",    "TEXT",    "STABLE",
@@ -320,7 +328,7 @@ void KeywordScanner::endStatement() {
   head_.clear();
   headSets_ = 0;
   selecting_ = false;
-  sortsBy_ = false;
+  sortsBy_ = afterMemory_ = false;
   words_ = 0;
   selectFieldsDone_ = false;
   expect_ = Expect::Anything;
@@ -329,7 +337,7 @@ void KeywordScanner::endStatement() {
 }
 
 void KeywordScanner::punctuation(char c) {
-  sortsBy_ = false;
+  sortsBy_ = afterMemory_ = false;
   // An operator follows an operand, or another operator ("<=", "?="): '*' after SELECT is not.
   const bool operatorByte = c == '=' || c == '+' || c == '-' || c == '*' || c == '/' || c == '<' ||
                             c == '>' || c == '?' || c == '&';
@@ -397,7 +405,8 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
   if (word == "OTHERS") {
     keyword = before != '-' && before != '>' && before != '~';  // WHEN OTHERS, OTHERS = 9
   } else if (word == "ANY" && following != "TABLE") {
-    keyword = expect_ != Expect::TypeName;  // TYPE any is a generic type
+    // TYPE any is a generic type, and a component may be called any.
+    keyword = expect_ == Expect::Anything || expect_ == Expect::Operand;
   } else if (after == '(' && inSelect && (wordSets & kAggregatesSet)) {
     keyword = true;
   } else if (keyword) {
@@ -421,10 +430,13 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
       keyword = word == "TYPE" || word == "STRUCTURE";
     } else if (expect_ == Expect::Name) {
       // BEGIN OF, END OF, INCLUDE TYPE open a part of the declaration; anything else is named.
-      keyword = In(word, {"BEGIN", "END", "INCLUDE"}) &&
-                (following == "OF" || following == "TYPE" || following == "STRUCTURE");
+      keyword = ((word == "BEGIN" || word == "END") && following == "OF") ||
+                (word == "INCLUDE" && (following == "TYPE" || following == "STRUCTURE"));
     } else if (expect_ == Expect::TypeName) {
-      keyword = (wordSets & kTypeWordsSet);
+      // A generic type (STANDARD TABLE) may end the type, and the additions go on.
+      keyword = (wordSets & kTypeWordsSet) ||
+                In(word, {"OPTIONAL", "DEFAULT", "RAISING", "EXPORTING", "IMPORTING", "CHANGING",
+                          "RETURNING", "EXCEPTIONS", "WITH", "VALUE", "READ-ONLY", "PREFERRED"});
     } else if (expect_ == Expect::ParameterName) {
       // VALUE( ) and REFERENCE( ) were taken above; without a parenthesis they are names.
       keyword = (wordSets & kParameterAdditionsSet) && word != "VALUE" && word != "REFERENCE";
@@ -438,7 +450,10 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
                   (wordEnd > wordAfter && wordEnd < size && line[wordEnd] == '(') ||
                   (word == "CORRESPONDING" && following == "FIELDS");
       } else {
-        keyword = (wordSets & kOperandKeywordsSet);
+        keyword = word == "LINES"   ? following == "OF"
+                  : word == "ID"    ? afterMemory_
+                  : word == "FOUND" ? head_ == "PERFORM" || head_ == "INCLUDE"
+                                    : (wordSets & kOperandKeywordsSet) != 0;
       }
     } else if (inSelect && !selectFieldsDone_ && words_ > 0) {
       keyword = (wordSets & kListKeywordsSet);
@@ -461,6 +476,7 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
     selectFieldsDone_ = true;
   }
   ++words_;
+  const Token lastBefore = last_;
   last_ = keyword ? Token::Keyword : Token::Name;
   // What the statement expects after this word.
   if (keyword && (word == "TYPE" || word == "LIKE")) {
@@ -489,6 +505,18 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
     expect_ = Expect::Anything;  // IS NOT INITIAL AND ...
   } else if (keyword && word == "TRANSFORMATION") {
     expect_ = Expect::Name;
+  } else if (keyword && statementStart && (word == "AT" || word == "CASE")) {
+    // AT NEW, AT END OF, AT SELECTION-SCREEN: an event, not an operand. CASE x: the operand.
+    expect_ = word == "CASE" ? Expect::Operand : Expect::Anything;
+  } else if (keyword && word == "CASE") {
+    expect_ = Expect::Anything;  // UPPER CASE, IGNORING CASE
+  } else if (keyword && word == "NOT" &&
+             (lastBefore == Token::Name || lastBefore == Token::Literal)) {
+    expect_ = Expect::Anything;  // x NOT BETWEEN, x NOT IN: the operator goes on
+  } else if (keyword && word == "AS" && expect_ != Expect::NameList) {
+    expect_ = Expect::Name;  // an alias
+  } else if (keyword && word == "OBJECT" && head_ == "CREATE") {
+    expect_ = Expect::Operand;
   } else if (keyword && (wordSets & kOperandTakersSet)) {
     expect_ = Expect::Operand;
   } else if (expect_ == Expect::Operand && keyword) {
@@ -500,6 +528,7 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
   }
   // ORDER BY, GROUP BY, and BY after a sort order: names follow.
   sortsBy_ = In(word, {"ORDER", "GROUP", "DESCENDING", "ASCENDING"});
+  afterMemory_ = word == "MEMORY";
 }
 
 void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::size_t to) {
@@ -521,7 +550,7 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
     if ((c == '-' || c == '=') && at + 1 < to && line[at + 1] == '>') {
       // An object's or a class's component; "->*" dereferences a whole operand.
       at += 2;
-      sortsBy_ = false;
+      sortsBy_ = afterMemory_ = false;
       if (at < to && line[at] == '*') {
         ++at;
         last_ = Token::Name;
@@ -538,7 +567,7 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
       if (end < to && line[end] == '>') {
         setCase(line + at + 1, end - at - 1, false);
         at = end + 1;
-        sortsBy_ = false;
+        sortsBy_ = afterMemory_ = false;
         last_ = Token::Name;
         ++words_;
         if (expect_ != Expect::ParameterName && expect_ != Expect::NameList) {
@@ -576,14 +605,17 @@ void KeywordScanner::convertLine(char* line, std::size_t size) {
         ++at;
         if (c == '|') {
           open_.pop_back();
+          // The template is an operand, given.
+          if (open_.empty() && expect_ != Expect::ParameterName) expect_ = Expect::Anything;
           break;
         }
         if (c == '{') {
           open_.push_back(Open::Expression);
+          expect_ = Expect::Operand;
           break;
         }
       }
-      sortsBy_ = false;
+      sortsBy_ = afterMemory_ = false;
       continue;
     }
     std::size_t stop = at;
@@ -605,7 +637,7 @@ void KeywordScanner::convertLine(char* line, std::size_t size) {
         }
         ++at;
       }
-      sortsBy_ = false;
+      sortsBy_ = afterMemory_ = false;
       // A literal fills the place of the word expected.
       if (expect_ != Expect::ParameterName) expect_ = Expect::Anything;
       ++words_;

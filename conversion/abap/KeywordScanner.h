@@ -51,6 +51,7 @@ class KeywordScanner {
   std::string head_;            // its first word, upper case
   std::uint32_t headSets_ = 0;  // the sets of words that it is in
   bool sortsBy_ = false;        // the word before was ORDER, GROUP or a sort order
+  bool afterMemory_ = false;    // the word before was MEMORY
   bool selecting_ = false;      // the statement is a SELECT
   std::size_t words_ = 0;       // words since the statement or the chain element began
   Expect expect_ = Expect::Anything;

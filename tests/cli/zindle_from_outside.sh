@@ -54,6 +54,22 @@ expect_status 2 "bad jobs" "$zindle" -j 0
 [[ "$(printf "a 'b'\nc" | "$zindle" --literals=recase --line-ends=crlf - | od -An -c | tr -s ' ')" == \
    "$(printf "A 'B'\nC\r\n" | od -An -c | tr -s ' ')" ]] || fail "the window's rules on stdin"
 
+# --- keyword styles, in every mode
+[[ "$(printf 'data TYPE type string.\n' | "$zindle" --keywords=upper)" == "DATA type TYPE string." ]] ||
+  fail "--keywords=upper on stdin"
+[[ "$(printf 'DATA type TYPE string.\n' | "$zindle" --keywords=lower)" == "data TYPE type STRING." ]] ||
+  fail "--keywords=lower on stdin"
+kw=$work/kw
+mkdir -p "$kw/sub"
+printf "data LV type I. \" Keep\nwrite 'Text'.\n" > "$kw/sub/p.abap"
+expect_status 1 "--keywords --check before" "$zindle" -q --keywords=upper --check "$kw"
+kw_diff=$("$zindle" -q --keywords=upper --diff "$kw") || true
+grep -q "^+DATA lv TYPE i. \" Keep" <<<"$kw_diff" || fail "--keywords --diff: $kw_diff"
+expect_status 0 "--keywords convert" "$zindle" -q --keywords=upper "$kw"
+[[ "$(cat "$kw/sub/p.abap")" == "DATA lv TYPE i. \" Keep"$'\n'"WRITE 'Text'." ]] || fail "--keywords file"
+expect_status 0 "--keywords --check after" "$zindle" -q --keywords=upper --check "$kw"
+expect_status 2 "--keywords with --literals=recase" "$zindle" --keywords=upper --literals=recase -
+
 # --- the same output in the same order, whatever -j is
 many=$work/many
 for i in $(seq 1 200); do mkdir -p "$many/d$((i % 7))"; printf "write %d.\n" "$i" > "$many/d$((i % 7))/f$i.abap"; done

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/SourceFile.h"
@@ -137,8 +138,11 @@ TEST(SourceTextTest, ConvertingInPlaceGivesWhatConvertingLineByLineGives) {
     texts.push_back(test::ReadFile(file));
   }
   for (const std::string& text : texts) {
-    for (const CaseChoice choice : {CaseChoice::Upper, CaseChoice::Lower}) {
-      const TextRules rules{choice, LineEnds::Keep, CodeRule::AbapLiterals};
+    for (const auto& [choice, rule] : {std::pair{CaseChoice::Upper, CodeRule::AbapLiterals},
+                                       std::pair{CaseChoice::Lower, CodeRule::AbapLiterals},
+                                       std::pair{CaseChoice::Upper, CodeRule::AbapKeywords},
+                                       std::pair{CaseChoice::Lower, CodeRule::AbapKeywords}}) {
+      const TextRules rules{choice, LineEnds::Keep, rule};
       std::string inPlace = text;
       const bool changed = ConvertInPlace(inPlace.data(), inPlace.size(), rules);
       ASSERT_EQ(inPlace, Converted(text, rules)) << text.substr(0, 80);

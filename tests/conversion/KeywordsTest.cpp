@@ -1,0 +1,113 @@
+// Keywords in one case, names in the other: words are not reserved, their place decides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+#include "support/TestFiles.h"
+
+namespace zindle {
+namespace {
+
+std::string Styled(std::string_view text, CaseChoice keywords) {
+  std::string out;
+  ConvertText(text, {keywords, LineEnds::Keep, CodeRule::AbapKeywords}, out);
+  return out;
+}
+
+struct KeywordCase {
+  const char* name;
+  const char* text;      // any case
+  const char* expected;  // keywords upper
+};
+
+class KeywordStyleTest : public testing::TestWithParam<KeywordCase> {};
+
+TEST_P(KeywordStyleTest, PutsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Styled(GetParam().text, CaseChoice::Upper), GetParam().expected);
+  // The other style is the same words, the other way round.
+  std::string lower = GetParam().expected;
+  const std::string styled = Styled(GetParam().text, CaseChoice::Lower);
+  ASSERT_EQ(styled.size(), lower.size());
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const char c = lower[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    // Only code letters flip: literals and comments stay as written.
+    if (letter && styled[i] != c) {
+      EXPECT_EQ(styled[i], c ^ 0x20) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abap, KeywordStyleTest,
+    testing::Values(
+        KeywordCase{"AWordCalledTypeIsAName", "data TYPE type string.", "DATA type TYPE string."},
+        KeywordCase{"InlineDeclarationAndBuiltInFunction", "data(LINES) = LINES( ITAB ).",
+                    "DATA(lines) = lines( itab )."},
+        KeywordCase{"MethodDeclaration",
+                    "methods GET importing !INDEX type I returning value(RESULT) type STRING.",
+                    "METHODS get IMPORTING !index TYPE i RETURNING VALUE(result) TYPE string."},
+        KeywordCase{"ComponentsAndSystemFields",
+                    "if SY-SUBRC <> 0 and LS_X-FIELD eq ZCL_A=>B. LO->M( ). endif.",
+                    "IF sy-subrc <> 0 AND ls_x-field EQ zcl_a=>b. lo->m( ). ENDIF."},
+        KeywordCase{"InterfaceComponentAndFieldSymbol",
+                    "field-symbols <FS> type any. ZCL_X=>IF~M( ). assign <FS> to <OTHER>.",
+                    "FIELD-SYMBOLS <fs> TYPE any. zcl_x=>if~m( ). ASSIGN <fs> TO <other>."},
+        KeywordCase{"OperatorsOfLetters", "X = A bit-and B mod 3.", "x = a BIT-AND b MOD 3."},
+        KeywordCase{"PragmaAndLiterals", "data X type I ##needed. \" Keep This",
+                    "DATA x TYPE i ##NEEDED. \" Keep This"},
+        KeywordCase{"ChainedDeclaration", "data: VALUE type I, TYPE type STRING.",
+                    "DATA: value TYPE i, type TYPE string."},
+        KeywordCase{"StructureWithKeywordNames",
+                    "types: begin of TY, VALUE type I, END type I, end of TY.",
+                    "TYPES: BEGIN OF ty, value TYPE i, end TYPE i, END OF ty."},
+        KeywordCase{"HostVariablesAndInlineData",
+                    "select single NAME from TADIR into @data(LS) where OBJECT = @LV.",
+                    "SELECT SINGLE name FROM tadir INTO @DATA(ls) WHERE object = @lv."},
+        KeywordCase{"ConstructorVersusAName", "X = value #( ). if VALUE is initial. endif.",
+                    "x = VALUE #( ). IF value IS INITIAL. ENDIF."},
+        KeywordCase{"ParameterBindings", "CALL( exporting INDEX = 1 TYPE = 'x' ).",
+                    "call( EXPORTING index = 1 type = 'x' )."},
+        KeywordCase{"TemplateFormatOptions", "X = |{ NAME width = 5 align = left }|.",
+                    "x = |{ name WIDTH = 5 ALIGN = LEFT }|."},
+        KeywordCase{"StatementsGoOnOverLines", "data\n  RESULT\n  type\n  I.",
+                    "DATA\n  result\n  TYPE\n  i."},
+        KeywordCase{"SortByNames", "sort LT by NAME descending OFFSET.",
+                    "SORT lt BY name DESCENDING offset."},
+        KeywordCase{"LoopWithKeywordLikeNames",
+                    "loop at LT assigning <L> where TYPE = 'A' and NOT KEY is initial.",
+                    "LOOP AT lt ASSIGNING <l> WHERE type = 'A' AND NOT key IS INITIAL."}),
+    [](const testing::TestParamInfo<KeywordCase>& info) { return info.param.name; });
+
+// The corpus is written in this style: lower its code, restore it, and compare line by line.
+TEST(KeywordCorpusTest, RestoresTheCorpusAsItsAuthorsWroteIt) {
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+  std::size_t lines = 0;
+  std::size_t restored = 0;
+  for (const std::string& file : files) {
+    const std::string text = test::ReadFile(file);
+    std::string lowered;
+    ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
+    const std::string again = Styled(lowered, CaseChoice::Upper);
+    ASSERT_EQ(again.size(), text.size()) << file;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      ++lines;
+      if (text.compare(at, end - at, again, at, end - at) == 0) ++restored;
+      for (std::size_t i = at; i < end; ++i) {
+        ASSERT_EQ(text[i] | 0x20, again[i] | 0x20) << file << ": more than letter case changed";
+      }
+      at = end + 1;
+    }
+  }
+  // What the classification reaches today; it may only rise.
+  EXPECT_GE(static_cast<double>(restored) / static_cast<double>(lines), 0.9990)
+      << restored << " of " << lines;
+}
+
+}  // namespace
+}  // namespace zindle
