@@ -10,19 +10,6 @@ source bench/corpus-file.sh
 copies=${3:-20}
 cmake --build build --target zindle zindle_floor -j "$(nproc)" >/dev/null
 
-median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median wall time
-  local times=() start end
-  "$@"
-  for ((i = 0; i < runs; i++)); do
-    sync  # what earlier runs left to write back is not this run's cost
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f\n", a[int((NR+1)/2)]/1e9}'
-}
-
 tree=$work/tree
 for ((c = 0; c < copies; c++)); do mkdir -p "$tree"; cp -r "$corpus" "$tree/copy$c"; done
 tree_bytes=$(find "$tree" -name '*.abap' -printf '%s\n' | awk '{s += $1} END {print s}')

@@ -8,18 +8,6 @@ target=zindle_roundtrip
 source bench/corpus-file.sh
 echo "file: $((bytes / 1000000)) MB, $(tr -dc '\r' < "$in" | wc -c) lines, from $corpus"
 
-median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median wall time
-  local times=() start end
-  "$@"
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f\n", a[int((NR+1)/2)]/1e9}'
-}
-
 zindle() { build/bench/zindle_roundtrip "$in" "$work/out.abap" 2>/dev/null; }
 upper_tr() { tr a-z A-Z < "$in" > "$work/out.tr"; }
 plain_cat() { cat "$in" > "$work/out.cat"; }

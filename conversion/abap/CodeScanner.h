@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/abap/Literals.h"
 
 namespace zindle::abap {
 
@@ -27,10 +28,6 @@ class CodeScanner {
   bool insideTemplate() const noexcept { return !open_.empty(); }
 
  private:
-  // What is open around the current position, innermost last: a template's literal text, or
-  // the embedded expression of a template (code).
-  enum class Open : unsigned char { TemplateText, Expression };
-
   CaseChoice choice_;
   std::vector<Open> open_;
 };

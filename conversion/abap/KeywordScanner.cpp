@@ -592,63 +592,28 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
 }
 
 void KeywordScanner::convertLine(char* line, std::size_t size) {
-  if (size > 0 && line[0] == '*') return;
-  std::size_t at = 0;
-  while (at < size) {
-    if (!open_.empty() && open_.back() == Open::TemplateText) {
-      while (at < size) {
-        const char c = line[at];
-        if (c == '\\') {
-          at += 2;
-          continue;
-        }
-        ++at;
-        if (c == '|') {
-          open_.pop_back();
-          // The template is an operand, given.
-          if (open_.empty() && expect_ != Expect::ParameterName) expect_ = Expect::Anything;
-          break;
-        }
-        if (c == '{') {
-          open_.push_back(Open::Expression);
-          expect_ = Expect::Operand;
-          break;
-        }
+  struct Classify {
+    KeywordScanner& scanner;
+    char* line;
+    std::size_t size;
+    void code(std::size_t from, std::size_t to) const { scanner.code(line, size, from, to); }
+    // A literal or a template fills the place of the word expected.
+    void literal() const { scanner.operandGiven(); }
+    void templateStart() const { ++scanner.words_; }
+    void templateEnd() const {
+      if (scanner.open_.empty() && scanner.expect_ != Expect::ParameterName) {
+        scanner.expect_ = Expect::Anything;
       }
-      sortsBy_ = afterMemory_ = false;
-      continue;
     }
-    std::size_t stop = at;
-    stop += FindAny<'\'', '`', '|', '"', '}'>(line + stop, size - stop);
-    code(line, size, at, stop);
-    if (stop >= size) break;
-    const char c = line[stop];
-    at = stop + 1;
-    if (c == '"') break;
-    if (c == '\'' || c == '`') {
-      while (at < size) {
-        if (line[at] == c) {
-          if (at + 1 < size && line[at + 1] == c) {
-            at += 2;
-            continue;
-          }
-          ++at;
-          break;
-        }
-        ++at;
-      }
-      sortsBy_ = afterMemory_ = false;
-      // A literal fills the place of the word expected.
-      if (expect_ != Expect::ParameterName) expect_ = Expect::Anything;
-      ++words_;
-    } else if (c == '|') {
-      open_.push_back(Open::TemplateText);
-      ++words_;
-    } else if (!open_.empty()) {  // '}'
-      open_.pop_back();
-    }
-  }
-  if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
+    void expressionStart() const { scanner.expect_ = Expect::Operand; }
+  } classify{*this, line, size};
+  WalkLine(line, size, open_, classify);
+}
+
+void KeywordScanner::operandGiven() {
+  sortsBy_ = afterMemory_ = false;
+  if (expect_ != Expect::ParameterName) expect_ = Expect::Anything;
+  ++words_;
 }
 
 }  // namespace zindle::abap

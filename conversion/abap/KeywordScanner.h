@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/abap/Literals.h"
 
 namespace zindle::abap {
 
@@ -24,7 +25,6 @@ class KeywordScanner {
   bool convertText(char* text, std::size_t size);
 
  private:
-  enum class Open : unsigned char { TemplateText, Expression };
   // What kind of word the statement expects next.
   enum class Expect : unsigned char {
     Anything,
@@ -41,6 +41,8 @@ class KeywordScanner {
   void word(char* line, std::size_t size, std::size_t begin, std::size_t end);
   void punctuation(char c);
   void endStatement();
+  // A literal or a template stood where an operand was expected.
+  void operandGiven();
   void setCase(char* begin, std::size_t length, bool keyword);
 
   CaseChoice keywordCase_;

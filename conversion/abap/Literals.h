@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "conversion/abap/FindAny.h"
+
+namespace zindle::abap {
+
+// What is open around a position of a line, innermost last: the literal text of a string
+// template, or an embedded expression of one (code).
+enum class Open : unsigned char { TemplateText, Expression };
+
+// Walks one line, without its line end, by ABAP's rules for comments and literals, and tells `on`
+// what it passes: on.code(from, to) for each run of code, on.literal() after a '…' or `…`
+// literal, on.templateStart() and on.templateEnd() around a template, on.expressionStart() where
+// an embedded expression opens. A '*' in the first column makes the line a comment; a '"' in code
+// starts one. `open` carries over to the next line only inside an embedded expression: a literal
+// left open at the end of a line keeps its bytes, and the next line starts afresh.
+template <typename On>
+void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& on) {
+  if (size > 0 && line[0] == '*') return;
+  std::size_t at = 0;
+  while (at < size) {
+    if (!open.empty() && open.back() == Open::TemplateText) {
+      // Literal text up to the template's end or an embedded expression; '\' escapes a byte.
+      while (at < size) {
+        const char c = line[at];
+        if (c == '\\') {
+          at += 2;
+          continue;
+        }
+        ++at;
+        if (c == '|') {
+          open.pop_back();
+          on.templateEnd();
+          break;
+        }
+        if (c == '{') {
+          open.push_back(Open::Expression);
+          on.expressionStart();
+          break;
+        }
+      }
+      continue;
+    }
+    const std::size_t stop = at + FindAny<'\'', '`', '|', '"', '}'>(line + at, size - at);
+    on.code(at, stop);
+    if (stop >= size) break;
+    const char c = line[stop];
+    at = stop + 1;
+    if (c == '"') break;  // the comment runs to the line end
+    if (c == '\'' || c == '`') {
+      // A doubled delimiter stands for one.
+      while (at < size) {
+        if (line[at] == c) {
+          if (at + 1 < size && line[at + 1] == c) {
+            at += 2;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        ++at;
+      }
+      on.literal();
+    } else if (c == '|') {
+      open.push_back(Open::TemplateText);
+      on.templateStart();
+    } else if (!open.empty()) {  // '}' ends an embedded expression; elsewhere it is code
+      open.pop_back();
+    }
+  }
+  if (!open.empty() && open.back() == Open::TemplateText) open.clear();
+}
+
+}  // namespace zindle::abap
