@@ -1,20 +1,15 @@
 #include "cli/Run.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <condition_variable>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "cli/Diff.h"
+#include "cli/System.h"
 #include "cli/Walk.h"
 #include "conversion/SourceFile.h"
 #include "conversion/SourceText.h"
@@ -32,11 +27,6 @@ struct Outcome {
   bool failed = false;
 };
 
-// Standard output is gone (a pipe whose reader has ended): nothing more is worth doing.
-struct OutputClosed {};
-
-void WriteTo(int fd, std::string_view text);
-
 // Standard output in large writes; flushed before anything goes to standard error, so that the
 // two keep their order on a terminal.
 class Output {
@@ -44,35 +34,20 @@ class Output {
   void add(std::string_view text) {
     if (buffer_.size() + text.size() > kBuffer) flush();
     if (text.size() >= kBuffer) {
-      WriteTo(STDOUT_FILENO, text);
+      WriteStandard(Stream::Output, text);
     } else {
       buffer_.append(text);
     }
   }
   void flush() {
     const std::string pending = std::exchange(buffer_, {});
-    WriteTo(STDOUT_FILENO, pending);
+    WriteStandard(Stream::Output, pending);
   }
 
  private:
   static constexpr std::size_t kBuffer = std::size_t{1} << 16;
   std::string buffer_;
 };
-
-void WriteTo(int fd, std::string_view text) {
-  const char* data = text.data();
-  std::size_t size = text.size();
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EPIPE && fd == STDOUT_FILENO) throw OutputClosed{};
-      return;  // standard error gone: nothing to tell it
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 std::string Failure(const std::string& path, std::string_view what) {
   return "zindle: " + path + ": " + std::string(what) + "\n";
@@ -93,8 +68,7 @@ Outcome Process(const Job& job, const Options& options) {
   }
   const bool standardInput = job.path == "-";
   try {
-    TextBuffer text =
-        standardInput ? ReadSourceDescriptor(STDIN_FILENO, job.path) : ReadSourceText(job.path);
+    TextBuffer text = standardInput ? ReadStandardInput(job.path) : ReadSourceText(job.path);
     // With the line ends kept the length stays, and the text is converted where it lies; the
     // original is kept only for a diff.
     std::string original;
@@ -197,9 +171,7 @@ void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned w
 }  // namespace
 
 int Run(const Options& options) {
-  // A closed output pipe is seen as EPIPE, so that a save under way can end cleanly.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  PrepareStandardStreams();
   const std::vector<Job> jobs = CollectJobs(options.paths, options.includes);
   std::size_t changed = 0;
   std::size_t failed = 0;
@@ -210,7 +182,7 @@ int Run(const Options& options) {
       output.add(outcome.converted.view());
       if (!outcome.err.empty()) {
         output.flush();
-        WriteTo(STDERR_FILENO, outcome.err);
+        WriteStandard(Stream::Error, outcome.err);
       }
       changed += outcome.changed ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
@@ -225,7 +197,7 @@ int Run(const Options& options) {
     std::string summary = "zindle: " + std::to_string(jobs.size()) + " files, " +
                           std::to_string(changed) + " " + verb;
     if (failed > 0) summary += ", " + std::to_string(failed) + " failed";
-    WriteTo(STDERR_FILENO, summary + "\n");
+    WriteStandard(Stream::Error, summary + "\n");
   }
   if (failed > 0) return 2;
   return options.mode != Mode::Convert && changed > 0 ? 1 : 0;

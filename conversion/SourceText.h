@@ -10,6 +10,10 @@
 
 namespace zindle {
 
+namespace files {
+class InputFile;
+}
+
 // Where lines end, and how they are written back.
 enum class LineEnds {
   // The window's rules: a line ends at CR (a CR LF pair counts once), a lone LF is text, the text
@@ -55,7 +59,7 @@ class TextBuffer {
   std::string_view view() const noexcept { return {data_, size_}; }
 
  private:
-  friend void ReadInto(int fd, TextBuffer& text, std::size_t sizeHint, const std::string& name);
+  friend void ReadInto(files::InputFile& file, TextBuffer& text);
   // Makes room for this many bytes in all, keeping those read.
   void reserve(std::size_t capacity);
 
@@ -70,9 +74,8 @@ class TextBuffer {
 
 // The bytes of a source file, with the same refusals and errors as LoadSourceFile.
 TextBuffer ReadSourceText(const std::string& fileName);
-// The bytes that an open descriptor gives up to its end (standard input, say), named `name` in
-// errors.
-TextBuffer ReadSourceDescriptor(int fd, const std::string& name);
+// The bytes of standard input up to its end, named `name` in errors.
+TextBuffer ReadStandardInput(const std::string& name);
 // Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
 void SaveSourceText(const std::string& fileName, std::string_view text);
 

@@ -8,37 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "conversion/SourceFile.h"
-
 namespace zindle::files {
-
-namespace {
-constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-}  // namespace
-
-std::string_view TextOf(Step step) noexcept {
-  switch (step) {
-    case Step::Open:
-      return "Cannot open file";
-    case Step::Read:
-      return "Cannot read file";
-    case Step::Close:
-      return "Cannot close file";
-    case Step::Create:
-      return "Cannot create file";
-    case Step::Write:
-      return "Cannot write file";
-    case Step::Replace:
-      return "Cannot replace file";
-  }
-  return "Cannot use file";
-}
-
-void Fail(int osError, const std::string& fileName, Step step, std::string_view why) {
-  std::string operation(TextOf(step));
-  if (!why.empty()) operation.append(" (").append(why).append(")");
-  throw IoError(osError, fileName, operation);
-}
 
 void FileDescriptor::reset(int fd) noexcept {
   if (fd_ >= 0) ::close(fd_);
@@ -70,26 +40,6 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& fil
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-}
-
-void WriteLines(int fd, const LineList& lines, const std::string& fileName) {
-  // Small pieces are gathered into one large write; runs longer than the buffer go out straight
-  // from the line store.
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kWriteBlock);
-  std::size_t filled = 0;
-  lines.forEachCrLfRun([&](const char* data, std::size_t size) {
-    if (kWriteBlock - filled < size) {
-      WriteAll(fd, buffer.get(), filled, fileName);
-      filled = 0;
-      if (size >= kWriteBlock) {
-        WriteAll(fd, data, size, fileName);
-        return;
-      }
-    }
-    std::memcpy(buffer.get() + filled, data, size);
-    filled += size;
-  });
-  WriteAll(fd, buffer.get(), filled, fileName);
 }
 
 std::string DirectoryOf(const std::string& path) {

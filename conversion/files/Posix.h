@@ -1,6 +1,6 @@
 #pragma once
 
-// The POSIX calls behind loading and saving, with the failures named once.
+// The POSIX calls behind loading and saving.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -9,17 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "conversion/LineList.h"
+#include "conversion/files/FileSystem.h"
 
 namespace zindle::files {
-
-// What was being done to a file when it failed; each has the one text that the error shows.
-enum class Step { Open, Read, Close, Create, Write, Replace };
-std::string_view TextOf(Step step) noexcept;
-
-// Throws the IoError for this errno and step, naming the file; `why` adds a reason of our own.
-[[noreturn]] void Fail(int osError, const std::string& fileName, Step step,
-                       std::string_view why = {});
 
 class FileDescriptor {
  public:
@@ -47,8 +39,6 @@ void RequireRegularFile(const struct stat& st, const std::string& fileName, Step
 void ClearNonBlocking(int fd) noexcept;
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& fileName);
-// Every line followed by CR LF, in large writes.
-void WriteLines(int fd, const LineList& lines, const std::string& fileName);
 
 std::string DirectoryOf(const std::string& path);
 std::string BaseNameOf(const std::string& path);
