@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Zindle need, and nothing when
-# they are all there. Groups: build (always), test, package, xvfb, screenshots, bench.
+# they are all there. Groups: build (always), test, package, xvfb, windows, screenshots, bench.
 set -euo pipefail
 
 packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine xdg-utils)
@@ -12,9 +12,10 @@ for group in "$@"; do
                      desktop-file-utils) ;;
     package) packages+=(dpkg-dev file) ;;
     xvfb) packages+=(xvfb xauth) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 file) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;
-    *) echo "setup-deps: unknown group '$group' (build, test, package, xvfb, screenshots, bench)" >&2; exit 2 ;;
+    *) echo "setup-deps: unknown group '$group' (build, test, package, xvfb, windows, screenshots, bench)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test and runs them: the normal build, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds (the command line
+# run under wine64), then each fuzz target for a bounded time.
 # Ends non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_SANITIZE
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== Windows: cross builds, and the command line under wine64"
+bash scripts/windows.sh
 
 if [[ -d fuzz ]]; then
   echo "== fuzz"

@@ -68,6 +68,18 @@ class HandleOutput final : public Output {
   const std::string& fileName_;
 };
 
+// The full path with the system's separators: the replacement is made beside it and renamed
+// over it by that name.
+std::string FullPath(const std::string& path, const std::string& fileName) {
+  const DWORD length = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) FailLast(fileName, Step::Create);
+  std::string full(length, '\0');
+  const DWORD written = ::GetFullPathNameA(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) FailLast(fileName, Step::Create);
+  full.resize(written);
+  return full;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
   if (slash == std::string::npos) return ".";
@@ -88,7 +100,7 @@ class Replacement {
     if (!file_.valid()) FailLast(fileName, Step::Create);
   }
   ~Replacement() {
-    file_ = {};
+    file_ = Handle();
     if (!path_.empty()) ::DeleteFileA(path_.c_str());
   }
   HANDLE get() const noexcept { return file_.get(); }
@@ -159,18 +171,19 @@ void InputFile::close() {
 void SaveFile(const std::string& fileName, const std::function<void(Output&)>& write) {
   // Opening the target for writing first gives exactly the refusal that writing it would meet:
   // read-only (5) or open in another program (32).
-  Handle existing(::CreateFileA(fileName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  const std::string target = FullPath(fileName, fileName);
+  Handle existing(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!existing.valid() && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
     FailLast(fileName, Step::Create);
   }
   if (existing.valid()) RequireDiskFile(existing.get(), fileName, Step::Create);
   const bool exists = existing.valid();
-  existing = {};
-  Replacement replacement(fileName, fileName);
+  existing = Handle();
+  Replacement replacement(target, fileName);
   HandleOutput output(replacement.get(), fileName);
   write(output);
-  replacement.commit(fileName, exists, fileName);
+  replacement.commit(target, exists, fileName);
 }
 
 }  // namespace zindle::files
