@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds the command-line program for Windows with Debian's MinGW-w64 (i686, the product, and its
-# x86-64 twin), checks what the executables are and what they import, and runs the x86-64 one
-# under wine64: standard input, and --check over a copy of the corpus with the same answers as
-# the Linux build, then a conversion that --check finds clean.   scripts/windows.sh
+# x86-64 twin), checks what the executables are and what they import, and runs the x86-64 build
+# under wine64: the core test suite, standard input, and --check over a copy of the corpus with
+# the same answers as the Linux build, then a conversion that --check finds clean.
+#   scripts/windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build windows
 jobs=$(nproc)
 for arch in i686 x86_64; do
+  tests=OFF
+  [[ $arch == x86_64 ]] && tests=ON
   cmake -S . -B "build-windows-$arch" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DZINDLE_GUI=OFF -DZINDLE_TESTS=OFF >/dev/null
-  cmake --build "build-windows-$arch" --target zindle -j "$jobs" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DZINDLE_GUI=OFF -DZINDLE_TESTS=$tests >/dev/null
+  cmake --build "build-windows-$arch" -j "$jobs" >/dev/null
 done
 fail() { echo "windows: $*" >&2; exit 1; }
 file build-windows-i686/cli/zindle.exe | grep -q 'PE32 executable (console) Intel 80386' ||
@@ -39,6 +42,8 @@ export WINEPREFIX="$work/wine" WINEDEBUG=-all
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 wine=/usr/lib/wine/wine64
 exe=$PWD/build-windows-x86_64/cli/zindle.exe
+"$wine" build-windows-x86_64/tests/conversion_tests.exe --gtest_brief=1 | tr -d '\r' | tail -n 3 ||
+  fail "the core tests failed under wine"
 got=$(printf "data TYPE type string.\r\nwrite 'abc'.\r\n" | "$wine" "$exe" --keywords=upper)
 [[ "$got" == $'DATA type TYPE string.\r\nWRITE \x27abc\x27.\r' ]] || fail "stdin under wine: $got"
 if [[ -d "$corpus" ]]; then

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "conversion/SourceFile.h"
+#include "support/Child.h"
 #include "support/Limits.h"
 #include "support/TestFiles.h"
 

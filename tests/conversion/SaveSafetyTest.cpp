@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conversion/SourceFile.h"
+#include "support/Child.h"
 #include "support/TestFiles.h"
 
 namespace zindle {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/Child.h"
 #include "support/Limits.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Child.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "ui/Links.h"
