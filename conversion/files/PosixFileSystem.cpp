@@ -141,12 +141,6 @@ InputFile InputFile::StandardInput(const std::string& name) {
   return input;
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : name_(std::move(other.name_)),
-      handle_(std::exchange(other.handle_, -1)),
-      sizeHint_(other.sizeHint_),
-      owned_(other.owned_) {}
-
 InputFile::~InputFile() {
   if (owned_ && handle_ >= 0) ::close(static_cast<int>(handle_));
 }

@@ -3,27 +3,12 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "conversion/files/PageBuffer.h"
 
 namespace zindle {
 
 // Windows has no mremap: growing takes fresh pages and moves what is there.
-PageBuffer::~PageBuffer() { release(); }
-
-PageBuffer::PageBuffer(PageBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
-
-PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
-  if (this != &other) {
-    release();
-    data_ = std::exchange(other.data_, nullptr);
-    capacity_ = std::exchange(other.capacity_, 0);
-  }
-  return *this;
-}
-
 void PageBuffer::release() noexcept {
   if (data_ != nullptr) ::VirtualFree(data_, 0, MEM_RELEASE);
   data_ = nullptr;

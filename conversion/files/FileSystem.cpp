@@ -1,4 +1,6 @@
+// What the file-system seam has the same on every system.
 #include <string>
+#include <utility>
 
 #include "conversion/SourceFile.h"
 #include "conversion/files/FileSystem.h"
@@ -22,6 +24,12 @@ std::string_view TextOf(Step step) noexcept {
   }
   return "Cannot use file";
 }
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      handle_(std::exchange(other.handle_, -1)),
+      sizeHint_(other.sizeHint_),
+      owned_(other.owned_) {}
 
 void Fail(int systemError, const std::string& fileName, Step step, std::string_view why) {
   std::string operation(TextOf(step));
