@@ -378,29 +378,43 @@ void KeywordScanner::punctuation(char c) {
 
 void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::size_t end) {
   const UpperWord upper(line + begin, end - begin);
-  const std::string_view word = upper;
+  Word w;
+  w.text = upper;
   // Most names have a '_' (lv_text, zcl_x), and need no look-up.
   const bool mayBeWord =
       std::memchr(line + begin, '_', end - begin) == nullptr || MayHaveUnderscore(line[begin]);
-  const std::uint32_t wordSets = mayBeWord ? SetsOf(word) : 0;
-  const char before = begin > 0 ? line[begin - 1] : ' ';
-  const char after = end < size ? line[end] : ' ';
-  const bool inExpression = !open_.empty();
-  const bool statementStart = head_.empty() && words_ == 0;
-  const bool inSelect = selecting_;
+  w.sets = mayBeWord ? SetsOf(w.text) : 0;
+  w.before = begin > 0 ? line[begin - 1] : ' ';
+  w.after = end < size ? line[end] : ' ';
+  w.afterNext = end + 1 < size ? line[end + 1] : ' ';
+  w.statementStart = head_.empty() && words_ == 0;
   // What follows matters only to a word of the language; most words are names.
-  std::size_t next = end;
-  std::size_t wordAfter = end;
-  std::size_t wordAfterEnd = end;
   UpperWord followingWord(line, 0);
-  if ((wordSets & kKeywordSet) != 0) {
+  if ((w.sets & kKeywordSet) != 0) {
+    std::size_t next = end;
     NextByte(line, size, next);
-    wordAfter = wordAfterEnd = next;
-    while (wordAfterEnd < size && IsWordByte(line[wordAfterEnd])) ++wordAfterEnd;
-    followingWord = UpperWord(line + wordAfter, wordAfterEnd - wordAfter);
+    std::size_t nextEnd = next;
+    while (nextEnd < size && IsWordByte(line[nextEnd])) ++nextEnd;
+    followingWord = UpperWord(line + next, nextEnd - next);
+    w.operatorFollows = IsOperatorStart(line, size, next);
+    w.hashFollows = next < size && line[next] == '#';
+    w.typeFollows = nextEnd > next && nextEnd < size && line[nextEnd] == '(';
   }
-  const std::string_view following = followingWord;
+  w.following = followingWord;
+  const bool keyword = classify(w);
+  setCase(line + begin, end - begin, keyword);
+  advance(w, keyword);
+}
 
+bool KeywordScanner::classify(const Word& w) const {
+  const std::string_view word = w.text;
+  const std::uint32_t wordSets = w.sets;
+  const char before = w.before;
+  const char after = w.after;
+  const std::string_view following = w.following;
+  const bool statementStart = w.statementStart;
+  const bool inSelect = selecting_;
+  const bool inExpression = !open_.empty();
   bool keyword = (wordSets & kKeywordSet) != 0;
   if (word == "OTHERS") {
     keyword = before != '-' && before != '>' && before != '~';  // WHEN OTHERS, OTHERS = 9
@@ -418,10 +432,9 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
     } else if (after == '(') {
       keyword = In(word, {"DATA", "FINAL", "FIELD-SYMBOL", "VALUE", "REFERENCE"});
     } else if (after == '~' || after == '[' || after == '>' ||
-               (after == '-' && end + 1 < size && line[end + 1] == '>') ||
-               (after == '=' && end + 1 < size && line[end + 1] == '>')) {
+               ((after == '-' || after == '=') && w.afterNext == '>')) {
       keyword = false;  // an interface, a table, a field symbol's end, an object, a class
-    } else if (IsOperatorStart(line, size, next)) {
+    } else if (w.operatorFollows) {
       // Assigned to, compared, or a parameter given a value; in a template, a format option.
       keyword = inExpression && (wordSets & kFormatOptionsSet);
     } else if (statementStart) {
@@ -445,10 +458,8 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
     } else if (expect_ == Expect::Operand) {
       if ((wordSets & kConstructorsSet)) {
         // VALUE #( ), NEW zcl_x( ); a data object called value is not one.
-        std::size_t wordEnd = wordAfterEnd;
-        keyword = (next < size && line[next] == '#') ||
-                  (wordEnd > wordAfter && wordEnd < size && line[wordEnd] == '(') ||
-                  (word == "CORRESPONDING" && following == "FIELDS");
+        keyword =
+            w.hashFollows || w.typeFollows || (word == "CORRESPONDING" && following == "FIELDS");
       } else {
         keyword = word == "LINES"   ? following == "OF"
                   : word == "ID"    ? afterMemory_
@@ -465,7 +476,14 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::
       keyword = (wordSets & kParameterAdditionsSet);
     }
   }
-  setCase(line + begin, end - begin, keyword);
+  return keyword;
+}
+
+void KeywordScanner::advance(const Word& w, bool keyword) {
+  const std::string_view word = w.text;
+  const std::uint32_t wordSets = w.sets;
+  const bool statementStart = w.statementStart;
+  const bool inSelect = selecting_;
 
   if (statementStart) {
     head_ = word;

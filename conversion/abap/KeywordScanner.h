@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/CaseChoice.h"
@@ -38,7 +39,25 @@ class KeywordScanner {
   enum class Token : unsigned char { None, Keyword, Name, Literal, Operator, Other };
 
   void code(char* line, std::size_t size, std::size_t from, std::size_t to);
+  // A word and what stands around it.
+  struct Word {
+    std::string_view text;   // upper case
+    std::uint32_t sets = 0;  // the sets of words it is in
+    char before = ' ';       // the bytes right before and after it
+    char after = ' ';
+    char afterNext = ' ';
+    bool statementStart = false;
+    std::string_view following;  // the next word, upper case, where it may matter
+    bool operatorFollows = false;
+    bool hashFollows = false;  // VALUE #( )
+    bool typeFollows = false;  // NEW zcl_x( )
+  };
+
   void word(char* line, std::size_t size, std::size_t begin, std::size_t end);
+  // Whether the word is a keyword where it stands.
+  bool classify(const Word& word) const;
+  // What the statement expects after the word.
+  void advance(const Word& word, bool keyword);
   void punctuation(char c);
   void endStatement();
   // A literal or a template stood where an operand was expected.
