@@ -21,15 +21,39 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-window_named() {  # waits for a window whose name matches, prints its id
-  for _ in $(seq 100); do
+# Everything waits for what it needs to see, never a fixed time: a sanitizer build on a busy
+# machine may take seconds for a dialog.
+window_named() {  # waits for a visible window whose name matches, prints its id
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
 }
-gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done; return 1; }
+other_window() {  # waits for a visible window besides the main one, prints its id
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --class '.' 2>/dev/null); do
+      [[ "$id" != "$window" ]] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+gone() {  # waits until the window is no longer visible
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --class '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+file_is() {  # waits until the file holds these bytes
+  for _ in $(seq 300); do
+    [[ "$(cat "$1")" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 HOME=$work/home XDG_CONFIG_HOME=$work/home XDG_CACHE_HOME=$work/home XDG_DATA_HOME=$work/home \
   "$program" -reverse -qwindowtitle Renamed -qwindowgeometry 300x200+300+300 >"$work/out.log" 2>&1 &
@@ -40,28 +64,38 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+F12
-dialog=$(window_named '.') && sleep 0.5
-xdotool type --delay 5 "$work/src/demo.abap"
-xdotool key Return
-sleep 0.5
+dialog=$(other_window) || fail "no open dialog"
+# A dialog that is shown may not yet take keys: type again until it takes the name.
+for attempt in 1 2 3; do
+  xdotool windowfocus --sync "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$work/src/demo.abap"
+  xdotool key Return
+  gone "$dialog" && break
+  [[ $attempt -lt 3 ]] || fail "the open dialog stayed"
+done
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+F12
-sleep 0.8
+dialog=$(other_window) || fail "no second open dialog"
+xdotool windowfocus --sync "$dialog"
 xdotool key Escape
-sleep 0.5
+gone "$dialog" || fail "the cancelled dialog stayed"
 xdotool windowfocus --sync "$window"
 xdotool key shift+F12
-sleep 0.8
-xdotool key Return
-sleep 0.3
+box=$(other_window) || fail "no box after Save"
 expected=$(printf 'REPORT ZDEMO.\r\nWRITE \x27HI\x27. " a Comment\r\n')
-[[ "$(cat "$work/src/demo.abap")" == "$expected" ]] || fail "saved: $(od -c "$work/src/demo.abap" | head)"
+file_is "$work/src/demo.abap" "$expected" || fail "saved: $(od -c "$work/src/demo.abap" | head)"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+gone "$box" || fail "the information box stayed"
 
 xdotool windowfocus --sync "$window"
 xdotool key alt+f
-sleep 0.3
+menu=$(other_window) || fail "no File menu"
 xdotool key x
-sleep 0.5
+gone "$menu"
+box=$(other_window) || fail "no thank-you box"
+xdotool windowfocus --sync "$box"
 xdotool key Return
 status=0
 wait "$app" || status=$?
