@@ -251,6 +251,25 @@ std::uint32_t SetsOf(std::string_view word) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
+// Past the blanks from `at`: indentation makes runs of them, taken sixteen at a time.
+std::size_t SkipBlanks(const char* line, std::size_t at, std::size_t to) noexcept {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  while (to - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    const unsigned blanks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space))) ^ 0xFFFFu;
+    if (blanks != 0) {
+      at += static_cast<std::size_t>(__builtin_ctz(blanks));
+      break;
+    }
+    at += 16;
+  }
+#endif
+  while (at < to && IsSpace(line[at])) ++at;
+  return at;
+}
+
 // A word in upper case, for looking it up; no word of the language is longer than this.
 class UpperWord {
  public:
@@ -377,12 +396,12 @@ void KeywordScanner::punctuation(char c) {
 }
 
 void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::size_t end) {
-  const UpperWord upper(line + begin, end - begin);
-  Word w;
-  w.text = upper;
-  // Most names have a '_' (lv_text, zcl_x), and need no look-up.
+  // Most names have a '_' (lv_text, zcl_x): they need neither their upper case nor a look-up.
   const bool mayBeWord =
       std::memchr(line + begin, '_', end - begin) == nullptr || MayHaveUnderscore(line[begin]);
+  const UpperWord upper(line + begin, mayBeWord ? end - begin : 0);
+  Word w;
+  w.text = upper;
   w.sets = mayBeWord ? SetsOf(w.text) : 0;
   w.before = begin > 0 ? line[begin - 1] : ' ';
   w.after = end < size ? line[end] : ' ';
@@ -545,8 +564,8 @@ void KeywordScanner::advance(const Word& w, bool keyword) {
                   : Expect::Anything;
   }
   // ORDER BY, GROUP BY, and BY after a sort order: names follow.
-  sortsBy_ = In(word, {"ORDER", "GROUP", "DESCENDING", "ASCENDING"});
-  afterMemory_ = word == "MEMORY";
+  sortsBy_ = keyword && In(word, {"ORDER", "GROUP", "DESCENDING", "ASCENDING"});
+  afterMemory_ = keyword && word == "MEMORY";
 }
 
 void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::size_t to) {
@@ -554,7 +573,7 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
   while (at < to) {
     const char c = line[at];
     if (IsSpace(c)) {
-      ++at;
+      at = SkipBlanks(line, at + 1, to);
       continue;
     }
     if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
