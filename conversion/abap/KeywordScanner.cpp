@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/FindAny.h"
+#include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
 
 namespace zindle::abap {
@@ -210,21 +210,11 @@ constexpr std::uint32_t kFormatOptionsSet = 1u << 15;
 
 constexpr std::uint32_t kKeywordSet = 1u << 31;
 
-// The words of the language with a '_' all start with one of these letters.
-bool MayHaveUnderscore(char first) noexcept {
-  const char c = static_cast<char>(first & ~0x20);
-  return c == 'A' || c == 'P' || c == 'R' || c == 'S';
-}
-
-std::uint32_t SetsOf(std::string_view word) {
-  static const auto table = [] {
-    std::unordered_map<std::string_view, std::uint32_t> sets;
-    const auto add = [&sets](std::span<const std::string_view> words, std::uint32_t set) {
-      for (const std::string_view w : words) {
-        // A word that the shortcut for names would never look up is a mistake in the tables.
-        if (w.find('_') != std::string_view::npos && !MayHaveUnderscore(w.front())) std::abort();
-        sets[w] |= set;
-      }
+const WordTable& Table() {
+  static const WordTable table = [] {
+    WordTable words;
+    const auto add = [&words](std::span<const std::string_view> list, std::uint32_t set) {
+      for (const std::string_view w : list) words.add(w, set);
     };
     add(kNaming, kNamingSet);
     add(kDeclaring, kDeclaringSet);
@@ -243,10 +233,9 @@ std::uint32_t SetsOf(std::string_view word) {
     add(kAggregates, kAggregatesSet);
     add(kFormatOptions, kFormatOptionsSet);
     add(Keywords(), kKeywordSet);
-    return sets;
+    return words;
   }();
-  const auto found = table.find(word);
-  return found == table.end() ? 0 : found->second;
+  return table;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -270,23 +259,65 @@ std::size_t SkipBlanks(const char* line, std::size_t at, std::size_t to) noexcep
   return at;
 }
 
-// A word in upper case, for looking it up; no word of the language is longer than this.
-class UpperWord {
- public:
-  UpperWord(const char* begin, std::size_t length) noexcept
-      : length_(length < sizeof bytes_ ? length : 0) {
-    for (std::size_t i = 0; i < length_; ++i) {
-      const char c = begin[i];
-      bytes_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    }
-  }
-  // Empty for a word too long to be one of the language's.
-  operator std::string_view() const noexcept { return {bytes_, length_}; }
+#if defined(__SSE2__)
+// Which of 16 bytes lie from `first` to `last`, as 0xFF: an unsigned compare made signed.
+__m128i Within(__m128i x, char first, char last) noexcept {
+  const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(-128 - first)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (last - first + 1))));
+}
 
- private:
-  char bytes_[40];
-  std::size_t length_;
-};
+// A mask of the first n of 16 bytes.
+__m128i Prefix(std::size_t n) noexcept {
+  alignas(16) static constexpr signed char kOnes[32] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                        -1, -1, -1, -1, -1, -1, -1, -1};
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - n));
+}
+#endif
+
+// The word from `at`, parts joined by '-' (sy-subrc, ls_x-field), into `key`; gives its end.
+// `limit` is as far as the line's bytes may be read, sixteen at a time.
+std::size_t ScanWord(const char* line, std::size_t at, std::size_t to,
+                     [[maybe_unused]] std::size_t limit, WordKey& key) noexcept {
+  std::size_t end = at;
+  std::size_t kept = 0;
+  for (;;) {
+#if defined(__SSE2__)
+    if (limit - end >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + end));
+      const __m128i lower = Within(bytes, 'a', 'z');
+      const __m128i word = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(lower, Within(bytes, 'A', 'Z')), Within(bytes, '0', '9')),
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+      const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(word));
+      std::size_t run = static_cast<std::size_t>(__builtin_ctz(others | 0x10000u));
+      if (run > to - end) run = to - end;
+      if (kept < WordKey::kLongest) {
+        const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(key.bytes + kept),
+                         _mm_and_si128(upper, Prefix(run)));
+      }
+      kept += run;
+      end += run;
+      if (run == 16) continue;
+    } else
+#endif
+    {
+      for (char upper; end < to && (upper = UpperWordByte(line[end])) != '\0'; ++end) {
+        if (kept < WordKey::kLongest) key.bytes[kept] = upper;
+        ++kept;
+      }
+    }
+    if (end + 1 < to && line[end] == '-' && IsWordByte(line[end + 1])) {
+      if (kept < WordKey::kLongest) key.bytes[kept] = '-';
+      ++kept;
+      ++end;
+      continue;
+    }
+    key.length = end - at;
+    return end;
+  }
+}
 
 // The first byte from `at` on that is not a blank, or '\0' at the end of the line.
 char NextByte(const char* line, std::size_t size, std::size_t& at) {
@@ -333,11 +364,47 @@ void KeywordScanner::setCase(char* begin, std::size_t length, bool keyword) {
   }
 }
 
+void KeywordScanner::setCase(char* line, std::size_t begin, const WordKey& key, bool keyword) {
+  if (!key.fits()) {
+    setCase(line + begin, key.length, keyword);
+    return;
+  }
+  // The key holds the word in upper case already.
+  const bool upper = (keywordCase_ == CaseChoice::Upper) == keyword;
+#if defined(__SSE2__)
+  if (readable_ - begin >= WordKey::kLongest) {
+    for (std::size_t half = 0; half < key.length; half += 16) {
+      __m128i target = _mm_load_si128(reinterpret_cast<const __m128i*>(key.bytes + half));
+      if (!upper) {
+        target = _mm_or_si128(target, _mm_and_si128(Within(target, 'A', 'Z'), _mm_set1_epi8(0x20)));
+      }
+      auto* at = reinterpret_cast<__m128i*>(line + begin + half);
+      const __m128i old = _mm_loadu_si128(at);
+      const __m128i word = Prefix(key.length - half < 16 ? key.length - half : 16);
+      const __m128i result = _mm_or_si128(_mm_and_si128(word, target), _mm_andnot_si128(word, old));
+      changed_ |= _mm_movemask_epi8(_mm_cmpeq_epi8(result, old)) != 0xFFFF;
+      _mm_storeu_si128(at, result);
+    }
+    return;
+  }
+#endif
+  bool changed = false;
+  for (std::size_t i = 0; i < key.length; ++i) {
+    char c = key.bytes[i];
+    if (!upper && static_cast<unsigned char>(c - 'A') < 26) c = static_cast<char>(c | 0x20);
+    changed |= line[begin + i] != c;
+    line[begin + i] = c;
+  }
+  changed_ |= changed;
+}
+
 bool KeywordScanner::convertText(char* text, std::size_t size) {
   changed_ = false;
   for (std::size_t at = 0; at < size;) {
     const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
-    convertLine(text + at, end - at);
+    // The bytes after the line may be read, and written back unchanged, sixteen at a time.
+    readable_ = size - at;
+    walk(text + at, end - at);
     at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
   return changed_;
@@ -395,33 +462,38 @@ void KeywordScanner::punctuation(char c) {
   }
 }
 
-void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, std::size_t end) {
-  // Most names have a '_' (lv_text, zcl_x): they need neither their upper case nor a look-up.
-  const bool mayBeWord =
-      std::memchr(line + begin, '_', end - begin) == nullptr || MayHaveUnderscore(line[begin]);
-  const UpperWord upper(line + begin, mayBeWord ? end - begin : 0);
+bool KeywordScanner::Word::followedBy(std::string_view upperWord) const noexcept {
+  WordKey key;
+  ScanWord(line, next, size, size, key);
+  return key.text() == upperWord;
+}
+
+bool KeywordScanner::Word::typeFollows() const noexcept {
+  std::size_t end = next;
+  while (end < size && IsWordByte(line[end])) ++end;
+  return end > next && end < size && line[end] == '(';
+}
+
+void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, const WordKey& key) {
+  const std::size_t end = begin + key.length;
   Word w;
-  w.text = upper;
-  w.sets = mayBeWord ? SetsOf(w.text) : 0;
+  w.text = key.text();
+  w.sets = Table().find(key);
   w.before = begin > 0 ? line[begin - 1] : ' ';
   w.after = end < size ? line[end] : ' ';
   w.afterNext = end + 1 < size ? line[end + 1] : ' ';
   w.statementStart = head_.empty() && words_ == 0;
   // What follows matters only to a word of the language; most words are names.
-  UpperWord followingWord(line, 0);
   if ((w.sets & kKeywordSet) != 0) {
-    std::size_t next = end;
-    NextByte(line, size, next);
-    std::size_t nextEnd = next;
-    while (nextEnd < size && IsWordByte(line[nextEnd])) ++nextEnd;
-    followingWord = UpperWord(line + next, nextEnd - next);
-    w.operatorFollows = IsOperatorStart(line, size, next);
-    w.hashFollows = next < size && line[next] == '#';
-    w.typeFollows = nextEnd > next && nextEnd < size && line[nextEnd] == '(';
+    w.line = line;
+    w.size = size;
+    w.next = end;
+    NextByte(line, size, w.next);
+    w.operatorFollows = IsOperatorStart(line, size, w.next);
+    w.hashFollows = w.next < size && line[w.next] == '#';
   }
-  w.following = followingWord;
   const bool keyword = classify(w);
-  setCase(line + begin, end - begin, keyword);
+  setCase(line, begin, key, keyword);
   advance(w, keyword);
 }
 
@@ -430,14 +502,13 @@ bool KeywordScanner::classify(const Word& w) const {
   const std::uint32_t wordSets = w.sets;
   const char before = w.before;
   const char after = w.after;
-  const std::string_view following = w.following;
   const bool statementStart = w.statementStart;
   const bool inSelect = selecting_;
   const bool inExpression = !open_.empty();
   bool keyword = (wordSets & kKeywordSet) != 0;
   if (word == "OTHERS") {
     keyword = before != '-' && before != '>' && before != '~';  // WHEN OTHERS, OTHERS = 9
-  } else if (word == "ANY" && following != "TABLE") {
+  } else if (word == "ANY" && !w.followedBy("TABLE")) {
     // TYPE any is a generic type, and a component may be called any.
     keyword = expect_ == Expect::Anything || expect_ == Expect::Operand;
   } else if (after == '(' && inSelect && (wordSets & kAggregatesSet)) {
@@ -462,8 +533,8 @@ bool KeywordScanner::classify(const Word& w) const {
       keyword = word == "TYPE" || word == "STRUCTURE";
     } else if (expect_ == Expect::Name) {
       // BEGIN OF, END OF, INCLUDE TYPE open a part of the declaration; anything else is named.
-      keyword = ((word == "BEGIN" || word == "END") && following == "OF") ||
-                (word == "INCLUDE" && (following == "TYPE" || following == "STRUCTURE"));
+      keyword = ((word == "BEGIN" || word == "END") && w.followedBy("OF")) ||
+                (word == "INCLUDE" && (w.followedBy("TYPE") || w.followedBy("STRUCTURE")));
     } else if (expect_ == Expect::TypeName) {
       // A generic type (STANDARD TABLE) may end the type, and the additions go on.
       keyword = (wordSets & kTypeWordsSet) ||
@@ -478,9 +549,9 @@ bool KeywordScanner::classify(const Word& w) const {
       if ((wordSets & kConstructorsSet)) {
         // VALUE #( ), NEW zcl_x( ); a data object called value is not one.
         keyword =
-            w.hashFollows || w.typeFollows || (word == "CORRESPONDING" && following == "FIELDS");
+            w.hashFollows || w.typeFollows() || (word == "CORRESPONDING" && w.followedBy("FIELDS"));
       } else {
-        keyword = word == "LINES"   ? following == "OF"
+        keyword = word == "LINES"   ? w.followedBy("OF")
                   : word == "ID"    ? afterMemory_
                   : word == "FOUND" ? head_ == "PERFORM" || head_ == "INCLUDE"
                                     : (wordSets & kOperandKeywordsSet) != 0;
@@ -614,13 +685,9 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
       }
     }
     if (IsWordByte(c)) {
-      std::size_t end = at;
-      while (end < to && (IsWordByte(line[end]) ||
-                          (line[end] == '-' && end + 1 < to && IsWordByte(line[end + 1])))) {
-        ++end;
-      }
-      word(line, size, at, end);
-      at = end;
+      WordKey key;
+      at = ScanWord(line, at, to, readable_, key);
+      word(line, size, at - key.length, key);
       continue;
     }
     punctuation(c);
@@ -629,6 +696,11 @@ void KeywordScanner::code(char* line, std::size_t size, std::size_t from, std::s
 }
 
 void KeywordScanner::convertLine(char* line, std::size_t size) {
+  readable_ = size;
+  walk(line, size);
+}
+
+void KeywordScanner::walk(char* line, std::size_t size) {
   struct Classify {
     KeywordScanner& scanner;
     char* line;

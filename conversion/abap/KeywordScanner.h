@@ -15,6 +15,8 @@ namespace zindle::abap {
 // keeping comments and the text of literals as CodeScanner does. Words are not reserved in ABAP:
 // what a word is depends on where it stands, so the scanner follows each statement, across
 // lines and through chains, and classifies every word by the statement and its additions.
+struct WordKey;
+
 class KeywordScanner {
  public:
   explicit KeywordScanner(CaseChoice keywordCase) noexcept;
@@ -38,22 +40,27 @@ class KeywordScanner {
   // The last token seen, to tell an operator from a '*' of SELECT * or a '-' of a component.
   enum class Token : unsigned char { None, Keyword, Name, Literal, Operator, Other };
 
+  void walk(char* line, std::size_t size);
   void code(char* line, std::size_t size, std::size_t from, std::size_t to);
   // A word and what stands around it.
   struct Word {
-    std::string_view text;   // upper case
+    std::string_view text;   // upper case; empty for one too long to be a word of the language
     std::uint32_t sets = 0;  // the sets of words it is in
     char before = ' ';       // the bytes right before and after it
     char after = ' ';
     char afterNext = ' ';
     bool statementStart = false;
-    std::string_view following;  // the next word, upper case, where it may matter
+    // Whether the next word on the line is this one, where that matters (BEGIN OF, ANY TABLE).
+    bool followedBy(std::string_view upperWord) const noexcept;
+    const char* line = nullptr;
+    std::size_t size = 0;
+    std::size_t next = 0;  // where the next word would begin
     bool operatorFollows = false;
-    bool hashFollows = false;  // VALUE #( )
-    bool typeFollows = false;  // NEW zcl_x( )
+    bool hashFollows = false;           // VALUE #( )
+    bool typeFollows() const noexcept;  // NEW zcl_x( )
   };
 
-  void word(char* line, std::size_t size, std::size_t begin, std::size_t end);
+  void word(char* line, std::size_t size, std::size_t begin, const WordKey& key);
   // Whether the word is a keyword where it stands.
   bool classify(const Word& word) const;
   // What the statement expects after the word.
@@ -63,9 +70,12 @@ class KeywordScanner {
   // A literal or a template stood where an operand was expected.
   void operandGiven();
   void setCase(char* begin, std::size_t length, bool keyword);
+  // The same for a word scanned into `key`.
+  void setCase(char* line, std::size_t begin, const WordKey& key, bool keyword);
 
   CaseChoice keywordCase_;
   bool changed_ = false;
+  std::size_t readable_ = 0;  // bytes from the start of the line that may be read
   std::vector<Open> open_;
 
   // The statement so far.

@@ -838,16 +838,6 @@ constexpr std::string_view kKeywords[] = {
 
 }  // namespace
 
-bool IsKeyword(std::string_view upperWord) noexcept {
-  static const auto sorted = [] {
-    std::vector<std::string_view> words(std::begin(kKeywords), std::end(kKeywords));
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
-  }();
-  return std::binary_search(sorted.begin(), sorted.end(), upperWord);
-}
-
 std::span<const std::string_view> Keywords() noexcept { return kKeywords; }
 
 }  // namespace zindle::abap
