@@ -4,8 +4,10 @@
 
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
@@ -127,6 +129,12 @@ void Guarded(const std::function<void()>& command) {
 void Halt(int status) {
   std::fflush(nullptr);
   ::_exit(status);
+}
+
+void SetProgramIcon(QWidget& window, const char* const* xpm) {
+  const QIcon icon{QPixmap(xpm)};
+  window.setWindowIcon(icon);
+  QApplication::setWindowIcon(icon);
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -51,6 +51,9 @@ void KeepNoSettings();
 // Qt from keeping settings.
 void LoadPlatformResources();
 
+// Gives the window and the application the program's picture, an XPM.
+void SetProgramIcon(QWidget& window, const char* const* xpm);
+
 // A wait cursor while a command works.
 class BusyCursor {
  public:

@@ -68,7 +68,10 @@ void QtDialogHost::openLink(const QUrl& link) {
   if (!opener.isEmpty()) QProcess::startDetached(opener, {link.toString(QUrl::FullyEncoded)});
 }
 
-void ShowMessage(const QString& text) { Dialogs().showInformation(text); }
+void ShowMessage(std::string_view text) {
+  Dialogs().showInformation(
+      QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 void ShellOpen(const char* link) { Dialogs().openLink(QUrl(QString::fromLatin1(link))); }
 

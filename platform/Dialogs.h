@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <string_view>
 
 namespace zindle::platform {
 
@@ -40,8 +41,8 @@ class QtDialogHost : public DialogHost {
 // draw the CR as a stray space). The text given to the box is not changed.
 QString DisplayedMessage(const QString& text);
 
-// The information box, with the program's own text.
-void ShowMessage(const QString& text);
+// The information box, with the program's own text (bytes as the file system writes names).
+void ShowMessage(std::string_view text);
 // Asks the desktop to open a link; whether it could is not looked at.
 void ShellOpen(const char* link);
 

@@ -1,9 +1,6 @@
 #include "ui/Zindle.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QIcon>
-#include <QPixmap>
+#include <string>
 
 #include "conversion/SourceFile.h"
 #include "platform/Application.h"
@@ -20,19 +17,19 @@ using namespace zindle::platform;
 Tfrm_zindle* frm_zindle = nullptr;
 
 namespace {
-const QString kThanks = QStringLiteral("Thank you for using Zarvel's ZINDLE PRINTER!");
+constexpr const char* kThanks = "Thank you for using Zarvel's ZINDLE PRINTER!";
 // Lines joined by LF then CR, as the About box has always had them.
-const QString kAbout = QStringLiteral(
+constexpr const char* kAbout =
     "The ZINDLE PRINTER is freeware by Zarvel, 1998-2026\n\r"
     "Release 3.0\n\r"
-    "Be aware of updates at Author's web page");
+    "Be aware of updates at Author's web page";
 }  // namespace
 
-Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_zindle) {
+Tfrm_zindle::Tfrm_zindle() : layout_(new Ui::frm_zindle) {
   layout_->setupUi(this);
   cmdlg_open = new TOpenDialog(this);
-  cmdlg_open->setObjectName(QStringLiteral("cmdlg_open"));
-  cmdlg_open->Filter = QStringLiteral("Text files|*.txt|R2 abaps source files|*.abp");
+  cmdlg_open->setObjectName("cmdlg_open");
+  cmdlg_open->Filter = "Text files|*.txt|R2 abaps source files|*.abp";
   lst_file = layout_->lst_file;
   Rgp_case = layout_->Rgp_case;
   Opt_up = layout_->Opt_up;
@@ -49,9 +46,7 @@ Tfrm_zindle::Tfrm_zindle(QWidget* parent) : TForm(parent), layout_(new Ui::frm_z
   mnu_mail = layout_->mnu_mail;
   mnu_hpg = layout_->mnu_hpg;
   mnu_znd = layout_->mnu_znd;
-  const QIcon icon{QPixmap(zindle_xpm)};
-  setWindowIcon(icon);
-  QApplication::setWindowIcon(icon);
+  SetProgramIcon(*this, zindle_xpm);
   completeLayout();
 }
 
@@ -85,9 +80,7 @@ void Tfrm_zindle::mnu_saveClick() {
     BusyCursor busy;
     SaveSourceFile(cmdlg_open->FileName, lst_file->Items());
   }
-  ShowMessage(QStringLiteral("File: ") +
-              QFile::decodeName(QByteArray::fromStdString(cmdlg_open->FileName)) +
-              QStringLiteral(" saved."));
+  ShowMessage("File: " + cmdlg_open->FileName + " saved.");
 }
 
 void Tfrm_zindle::mnu_clearClick() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include "conversion/CaseChoice.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -12,10 +10,8 @@ class frm_zindle;
 
 // The main window: the converted lines, the case choice and the menus.
 class Tfrm_zindle : public zindle::platform::TForm {
-  Q_OBJECT
-
  public:
-  explicit Tfrm_zindle(QWidget* parent = nullptr);
+  Tfrm_zindle();
   ~Tfrm_zindle() override;
 
   zindle::platform::TOpenDialog* cmdlg_open;
