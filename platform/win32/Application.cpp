@@ -1,0 +1,90 @@
+#include "platform/Application.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <new>
+#include <system_error>
+
+#include "platform/Dialogs.h"
+
+namespace zindle::platform {
+
+TApplication::TApplication(int, char**) {}
+
+TApplication::~TApplication() { delete mainForm_; }
+
+int TApplication::Run() {
+  if (mainForm_ != nullptr) mainForm_->show();
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (mainForm_ != nullptr && mainForm_->preTranslate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+std::string TApplication::TitleFrom(const std::string& programPath) {
+  std::string name = programPath.substr(programPath.find_last_of("\\/:") + 1);
+  name.resize(std::min(name.size(), name.find('.')));
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] + 32);
+  }
+  return name;
+}
+
+std::string ErrorText(const std::exception_ptr& error) {
+  std::string text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::system_error& e) {
+    // The platform's own words for the code, in its French edition, under ours.
+    text = std::string(e.what()) + "\nErreur d'E/S " + std::to_string(e.code().value());
+  } catch (const std::bad_alloc&) {
+    text = "M\xE9moire insuffisante";  // Windows-1252, for the ANSI box
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+    text = "Exception inconnue";
+  }
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+void Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    const std::string text = ErrorText(std::current_exception());
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    try {
+      ShowError(TApplication::TitleFrom(program), text);
+    } catch (...) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  }
+}
+
+void Halt(int status) {
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(status));
+}
+
+void SetProgramIcon(TForm& window, const char* const*) {
+  // The picture is the program's first icon resource, made from the XPM when it was built.
+  HINSTANCE program = GetModuleHandleA(nullptr);
+  const auto big = reinterpret_cast<LPARAM>(LoadIconA(program, MAKEINTRESOURCEA(1)));
+  const auto small = reinterpret_cast<LPARAM>(
+      LoadImageA(program, MAKEINTRESOURCEA(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  SendMessageA(window.handle(), WM_SETICON, ICON_BIG, big);
+  SendMessageA(window.handle(), WM_SETICON, ICON_SMALL, small);
+}
+
+BusyCursor::BusyCursor()
+    : previous_(SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+BusyCursor::~BusyCursor() { SetCursor(previous_); }
+
+}  // namespace zindle::platform

@@ -1,0 +1,86 @@
+#include "platform/ListBox.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace zindle::platform {
+
+namespace {
+
+constexpr int kTabWidth = 8;
+// Wider than the list can ever show, so a line of any length costs one screen's worth of work.
+constexpr int kMaxColumns = 512;
+constexpr int kTextIndent = 2;
+
+}  // namespace
+
+std::string DisplayText(std::string_view line, int maxColumns) {
+  std::string text;
+  text.reserve(std::min<std::size_t>(line.size(), static_cast<std::size_t>(maxColumns)));
+  for (const char byte : line) {
+    if (text.size() >= static_cast<std::size_t>(maxColumns)) break;
+    const auto c = static_cast<unsigned char>(byte);
+    if (c == '\t') {
+      text.append(kTabWidth - text.size() % kTabWidth, ' ');
+    } else if (c < 0x20 || c == 0x7F) {
+      // Caret notation, as terminals show them: ^@ for NUL, ^J for a lone LF, ^? for DEL.
+      text += '^';
+      text += static_cast<char>(c ^ 0x40);
+    } else {
+      text += byte;
+    }
+  }
+  if (text.size() > static_cast<std::size_t>(maxColumns)) text.resize(maxColumns);
+  return text;
+}
+
+TListBox::TListBox(TForm* form)
+    : TControl(form, "LISTBOX",
+               WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NODATA | LBS_OWNERDRAWFIXED |
+                   LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+               WS_EX_CLIENTEDGE) {}
+
+void TListBox::setFont(const char* face, int points) {
+  TControl::setFont(face, points);
+  SendMessageA(window_, LB_SETITEMHEIGHT, 0, rowHeight());
+}
+
+int TListBox::rowHeight() const {
+  HDC dc = GetDC(window_);
+  HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FIXED_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  return std::max(1, static_cast<int>(metrics.tmHeight));
+}
+
+void TListBox::Clear() {
+  lines_.clear();
+  sync();
+}
+
+void TListBox::sync() {
+  // The list box counts rows in int: beyond that, lines are kept and saved but not shown.
+  const auto rows = static_cast<WPARAM>(std::min<std::size_t>(lines_.size(), INT_MAX));
+  SendMessageA(window_, LB_SETCOUNT, rows, 0);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TListBox::draw(const DRAWITEMSTRUCT& item) const {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  HDC dc = item.hDC;
+  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  std::string text;
+  if (item.itemID != static_cast<UINT>(-1) && item.itemID < lines_.size()) {
+    text = DisplayText(lines_[item.itemID], kMaxColumns);
+  }
+  HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FIXED_FONT));
+  ExtTextOutA(dc, item.rcItem.left + kTextIndent, item.rcItem.top, ETO_OPAQUE | ETO_CLIPPED,
+              &item.rcItem, text.data(), static_cast<UINT>(text.size()), nullptr);
+  SelectObject(dc, old);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+}
+
+}  // namespace zindle::platform
