@@ -1,7 +1,8 @@
 #include "platform/Dialogs.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace zindle::platform {
 
