@@ -12,7 +12,8 @@ for group in "$@"; do
                      desktop-file-utils) ;;
     package) packages+=(dpkg-dev file) ;;
     xvfb) packages+=(xvfb xauth) ;;
-    windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file
+                        xvfb xauth xdotool x11-utils) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;
     *) echo "setup-deps: unknown group '$group' (build, test, package, xvfb, windows, screenshots, bench)" >&2; exit 2 ;;

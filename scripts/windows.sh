@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the command-line program for Windows with Debian's MinGW-w64 (i686, the product, and its
-# x86-64 twin), checks what the executables are and what they import, and runs the x86-64 build
-# under wine64: the core test suite, standard input, and --check over a copy of the corpus with
-# the same answers as the Linux build, then a conversion that --check finds clean.
-#   scripts/windows.sh
+# Builds the window and the command-line program for Windows with Debian's MinGW-w64 (i686, the
+# product, and its x86-64 twin), checks what the executables are and what they import, packs the
+# i686 zip, and runs the x86-64 build under wine64: the core test suite, the window on a virtual
+# display, standard input, and --check over a copy of the corpus with the same answers as the
+# Linux build, then a conversion that --check finds clean.
+#   scripts/windows.sh [SCREENSHOT.png]    (a picture of the window under Wine, when named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build windows
@@ -12,26 +13,38 @@ for arch in i686 x86_64; do
   tests=OFF
   [[ $arch == x86_64 ]] && tests=ON
   cmake -S . -B "build-windows-$arch" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DZINDLE_GUI=OFF -DZINDLE_TESTS=$tests >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DZINDLE_GUI=ON -DZINDLE_TESTS=$tests >/dev/null
   cmake --build "build-windows-$arch" -j "$jobs" >/dev/null
 done
 fail() { echo "windows: $*" >&2; exit 1; }
-file build-windows-i686/cli/zindle.exe | grep -q 'PE32 executable (console) Intel 80386' ||
-  fail "i686: $(file build-windows-i686/cli/zindle.exe)"
-file build-windows-x86_64/cli/zindle.exe | grep -q 'PE32+ executable (console) x86-64' ||
-  fail "x86-64: $(file build-windows-x86_64/cli/zindle.exe)"
+is() {  # is FILE DESCRIPTION: what `file` says the executable is
+  file "$1" | grep -qF "$2" || fail "$(file "$1")"
+}
+is build-windows-i686/cli/zindle.exe 'PE32 executable (console) Intel 80386'
+is build-windows-i686/ZindlePr.exe 'PE32 executable (GUI) Intel 80386'
+is build-windows-x86_64/cli/zindle.exe 'PE32+ executable (console) x86-64'
+is build-windows-x86_64/ZindlePr.exe 'PE32+ executable (GUI) x86-64'
 for arch in i686 x86_64; do
-  # Only Windows' own DLLs: the compiler's run-time is linked in.
-  imports=$("$arch-w64-mingw32-objdump" -p "build-windows-$arch/cli/zindle.exe" |
-            sed -n 's/^\s*DLL Name: //p' | sort -u | tr '\n' ' ')
-  for dll in $imports; do
-    case "${dll,,}" in
-      kernel32.dll | msvcrt.dll | advapi32.dll | user32.dll | shell32.dll | api-ms-win-*) ;;
-      *) fail "$arch imports $dll" ;;
-    esac
+  for exe in cli/zindle.exe ZindlePr.exe; do
+    # Only Windows' own DLLs: the compiler's run-time is linked in.
+    imports=$("$arch-w64-mingw32-objdump" -p "build-windows-$arch/$exe" |
+              sed -n 's/^\s*DLL Name: //p' | sort -u | tr '\n' ' ')
+    for dll in $imports; do
+      case "${dll,,}" in
+        kernel32.dll | msvcrt.dll | advapi32.dll | user32.dll | gdi32.dll | shell32.dll | \
+          comdlg32.dll | api-ms-win-*) ;;
+        *) fail "$arch $exe imports $dll" ;;
+      esac
+    done
+    echo "windows: $arch $(basename "$exe") imports $imports"
   done
-  echo "windows: $arch zindle.exe imports $imports"
 done
+# The zip of the product: both 32-bit programs and the documents.
+(cd build-windows-i686 && cpack -G ZIP >/dev/null) || fail "cpack"
+zip=$(ls build-windows-i686/Zindle-*-windows-i686.zip)
+contents=$(cmake -E tar tf "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
+[[ "$contents" == "README.md ZindlePr.exe copyright zindle.exe " ]] || fail "$zip holds: $contents"
+echo "windows: $zip holds $contents"
 
 linux=build-windows-linux
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release -DZINDLE_GUI=OFF -DZINDLE_TESTS=OFF >/dev/null
@@ -44,6 +57,8 @@ wine=/usr/lib/wine/wine64
 exe=$PWD/build-windows-x86_64/cli/zindle.exe
 "$wine" build-windows-x86_64/tests/conversion_tests.exe --gtest_brief=1 | tr -d '\r' | tail -n 3 ||
   fail "the core tests failed under wine"
+WINEPREFIX="$WINEPREFIX" bash tests/ui/wine_window_from_outside.sh \
+  build-windows-x86_64/ZindlePr.exe ${1:+"$(realpath -m "$1")"} || fail "the window under wine"
 got=$(printf "data TYPE type string.\r\nwrite 'abc'.\r\n" | "$wine" "$exe" --keywords=upper)
 [[ "$got" == $'DATA type TYPE string.\r\nWRITE \x27abc\x27.\r' ]] || fail "stdin under wine: $got"
 if [[ -d "$corpus" ]]; then
