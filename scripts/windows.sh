@@ -57,6 +57,8 @@ wine=/usr/lib/wine/wine64
 exe=$PWD/build-windows-x86_64/cli/zindle.exe
 "$wine" build-windows-x86_64/tests/conversion_tests.exe --gtest_brief=1 | tr -d '\r' | tail -n 3 ||
   fail "the core tests failed under wine"
+"$wine" build-windows-x86_64/tests/win32_platform_tests.exe --gtest_brief=1 | tr -d '\r' |
+  tail -n 2 || fail "the Win32 layer's tests failed under wine"
 WINEPREFIX="$WINEPREFIX" bash tests/ui/wine_window_from_outside.sh \
   build-windows-x86_64/ZindlePr.exe ${1:+"$(realpath -m "$1")"} || fail "the window under wine"
 got=$(printf "data TYPE type string.\r\nwrite 'abc'.\r\n" | "$wine" "$exe" --keywords=upper)

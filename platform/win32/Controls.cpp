@@ -89,14 +89,16 @@ Shortcut Parse(const std::string& text) {
 }  // namespace
 
 std::string TMenuItem::menuText() const {
-  if (shortcut_.empty()) return text_;
-  // The platform's French names of the modifiers.
-  const Shortcut shortcut = Parse(shortcut_);
+  return shortcut_.empty() ? text_ : text_ + "\t" + ShortcutText(shortcut_);
+}
+
+std::string ShortcutText(const std::string& text) {
+  const Shortcut shortcut = Parse(text);
   std::string shown;
   if (shortcut.modifiers & FCONTROL) shown += "Ctrl+";
   if (shortcut.modifiers & FSHIFT) shown += "Maj+";
   if (shortcut.modifiers & FALT) shown += "Alt+";
-  return text_ + "\t" + shown + shortcut.key;
+  return shown + shortcut.key;
 }
 
 bool ShortcutKey(const std::string& text, ACCEL& key) {

@@ -82,5 +82,7 @@ class TMenuItem : public TComponent {
 
 // A shortcut's key and modifiers for an accelerator table; false for one it cannot read.
 bool ShortcutKey(const std::string& shortcut, ACCEL& key);
+// A shortcut as the platform's French edition shows it beside a menu item: "Maj+F12".
+std::string ShortcutText(const std::string& shortcut);
 
 }  // namespace zindle::platform
