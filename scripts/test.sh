@@ -1,29 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test and runs them: the normal build, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds (the command line
-# run under wine64), then each fuzz target for a bounded time.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds (both programs
+# run under wine64), then each fuzz target for a bounded time. Each stage says how long it took.
 # Ends non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build test
 jobs=$(nproc)
+stage_start=$SECONDS
+stage() {  # ends the stage before, if any, with its time, and names the next
+  [[ -n "${stage_name:-}" ]] && echo "== $stage_name: $((SECONDS - stage_start)) s"
+  stage_name=$1
+  stage_start=$SECONDS
+  [[ -n "$stage_name" ]] && echo "== $stage_name"
+  return 0
+}
 
-echo "== build and test"
+stage "build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=ON -DZINDLE_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/check-package.sh build
 
-echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-echo "== Windows: cross builds, and the command line under wine64"
+stage "Windows: cross builds, both programs under wine64"
 bash scripts/windows.sh
 
 if [[ -d fuzz ]]; then
-  echo "== fuzz"
+  stage "fuzz"
   bash scripts/fuzz.sh "${ZINDLE_FUZZ_SECONDS:-60}"
 fi
+stage ""

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a virtual X display, driven by keyboard as a person would: the
 # window appears at its place and size, Ctrl+F12 opens Windows' open dialog, a typed path opens a
-# CR LF file, Shift+F12 saves it with the right bytes and says so, File, Exit ends with 1 and
-# closing the window with 0.
+# CR LF file, Shift+F12 saves it with the right bytes and says so, a missing file gets the error
+# box, File, Exit ends with 1 and closing the window with 0.
 #   tests/ui/wine_window_from_outside.sh PATH_TO_ZindlePr.exe [SCREENSHOT.png]
 # WINEPREFIX may name a prefix to use; a fresh one is made otherwise.
 set -euo pipefail
@@ -98,6 +98,17 @@ if [[ -n "$screenshot" ]]; then
 fi
 keys "$box" Return
 gone 'Information' || fail "the box did not close"
+
+# A file that is not there: the error box under the program file's name, with Windows' code.
+keys "$window" ctrl+F12
+dialog=$(window_named 'Open') || fail "Ctrl+F12 opened no dialog the second time"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 30 "${path%demo.abp}missing.abp"
+xdotool key Return
+box=$(window_named 'Zindlepr') || fail "a missing file showed no error box"
+grep -qF "\nErreur d'E/S 2.\"" "$work/out.log" || fail "the error box does not give the code 2"
+keys "$box" Return
+gone 'Zindlepr' || fail "the error box did not close"
 
 # File, Exit: the thank-you box, then the status 1.
 keys "$window" alt+f x
