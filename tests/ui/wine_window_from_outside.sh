@@ -23,9 +23,19 @@ display=:$((200 + RANDOM % 300))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take seconds to start the server; a program started before it is up ends.
+for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 # No window manager: Wine draws the frames itself, so the X window is the whole window.
 WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# Wine's own faces ("MS Sans Serif", "Courier", "System"; Marlett for the frame's buttons), which
+# a prefix made without Wine's 32-bit half leaves out of the Windows folder.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+if [[ -d /usr/share/wine/fonts && -d "$fonts" ]]; then
+  for face in /usr/share/wine/fonts/*; do
+    [[ -e "$fonts/${face##*/}" ]] || ln -s "$face" "$fonts/"
+  done
+fi
 
 fail() {
   echo "FAIL: $*" >&2
