@@ -364,7 +364,10 @@ void KeywordScanner::setCase(char* begin, std::size_t length, bool keyword) {
   }
 }
 
-void KeywordScanner::setCase(char* line, std::size_t begin, const WordKey& key, bool keyword) {
+// The steps taken for every word are inlined into the scanner's loop: a call costs about as much
+// as a step.
+[[gnu::always_inline]] inline void KeywordScanner::setCase(char* line, std::size_t begin,
+                                                           const WordKey& key, bool keyword) {
   if (!key.fits()) {
     setCase(line + begin, key.length, keyword);
     return;
@@ -474,7 +477,8 @@ bool KeywordScanner::Word::typeFollows() const noexcept {
   return end > next && end < size && line[end] == '(';
 }
 
-void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, const WordKey& key) {
+[[gnu::always_inline]] inline void KeywordScanner::word(char* line, std::size_t size,
+                                                        std::size_t begin, const WordKey& key) {
   const std::size_t end = begin + key.length;
   Word w;
   w.text = key.text();
@@ -497,7 +501,7 @@ void KeywordScanner::word(char* line, std::size_t size, std::size_t begin, const
   advance(w, keyword);
 }
 
-bool KeywordScanner::classify(const Word& w) const {
+[[gnu::always_inline]] inline bool KeywordScanner::classify(const Word& w) const {
   const std::string_view word = w.text;
   const std::uint32_t wordSets = w.sets;
   const char before = w.before;
@@ -569,7 +573,7 @@ bool KeywordScanner::classify(const Word& w) const {
   return keyword;
 }
 
-void KeywordScanner::advance(const Word& w, bool keyword) {
+[[gnu::always_inline]] inline void KeywordScanner::advance(const Word& w, bool keyword) {
   const std::string_view word = w.text;
   const std::uint32_t wordSets = w.sets;
   const bool statementStart = w.statementStart;
@@ -716,7 +720,7 @@ void KeywordScanner::walk(char* line, std::size_t size) {
     }
     void expressionStart() const { scanner.expect_ = Expect::Operand; }
   } classify{*this, line, size};
-  WalkLine(line, size, open_, classify);
+  WalkLine(line, size, open_, classify, readable_);
 }
 
 void KeywordScanner::operandGiven() {

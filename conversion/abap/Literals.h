@@ -16,9 +16,11 @@ enum class Open : unsigned char { TemplateText, Expression };
 // literal, on.templateStart() and on.templateEnd() around a template, on.expressionStart() where
 // an embedded expression opens. A '*' in the first column makes the line a comment; a '"' in code
 // starts one. `open` carries over to the next line only inside an embedded expression: a literal
-// left open at the end of a line keeps its bytes, and the next line starts afresh.
+// left open at the end of a line keeps its bytes, and the next line starts afresh. `readable` is
+// how many bytes from `line` on may be read, past its end, to search it faster.
 template <typename On>
-void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& on) {
+void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& on,
+              std::size_t readable = 0) {
   if (size > 0 && line[0] == '*') return;
   std::size_t at = 0;
   while (at < size) {
@@ -44,7 +46,8 @@ void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& o
       }
       continue;
     }
-    const std::size_t stop = at + FindAny<'\'', '`', '|', '"', '}'>(line + at, size - at);
+    const std::size_t stop = at + FindAny<'\'', '`', '|', '"', '}'>(
+                                      line + at, size - at, readable > at ? readable - at : 0);
     on.code(at, stop);
     if (stop >= size) break;
     const char c = line[stop];
