@@ -14,13 +14,8 @@ trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/home" "$work/src"
 printf 'report zdemo.\r\nwrite \x27Hi\x27. " a Comment\r\n' > "$work/src/demo.abap"
 
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-# A loaded machine may take seconds to start the server; a program started before it is up ends.
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+source "$(dirname "$0")/virtual_display.sh"
+start_virtual_display
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Everything waits for what it needs to see, never a fixed time: a sanitizer build on a busy
@@ -45,13 +40,6 @@ other_window() {  # waits for a visible window besides the main one, prints its 
 gone() {  # waits until the window is no longer visible
   for _ in $(seq 100); do
     xdotool search --onlyvisible --class '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-file_is() {  # waits until the file holds these bytes
-  for _ in $(seq 300); do
-    [[ "$(cat "$1")" == "$2" ]] && return 0
     sleep 0.1
   done
   return 1

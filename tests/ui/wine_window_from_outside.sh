@@ -19,16 +19,11 @@ trap 'kill $app $xvfb 2>/dev/null || true; /usr/lib/wine/wineserver -k 2>/dev/nu
 mkdir "$work/src"
 printf 'report zdemo.\r\nwrite \x27Hi\x27. " a Comment\r\n' > "$work/src/demo.abp"
 
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+source "$(dirname "$0")/virtual_display.sh"
+start_virtual_display
 # A Wine server left from a run without a display would keep this one from making windows.
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w 2>/dev/null || true
-# A loaded machine may take seconds to start the server; a program started before it is up ends.
-for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 # No window manager: Wine draws the frames itself, so the X window is the whole window.
 WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # Wine's own faces ("MS Sans Serif", "Courier", "System"; Marlett for the frame's buttons), which
@@ -57,13 +52,6 @@ window_named() {  # waits for a visible window of that exact name, prints its id
 gone() {  # waits until no visible window has that name
   for _ in $(seq 300); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-file_is() {  # waits until the file holds these bytes
-  for _ in $(seq 300); do
-    [[ "$(cat "$1")" == "$2" ]] && return 0
     sleep 0.1
   done
   return 1
