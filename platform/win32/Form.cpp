@@ -176,6 +176,14 @@ LRESULT CALLBACK TForm::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
   return form->receive(message, w, l);
 }
 
+TListBox* TForm::listWithId(UINT id) const {
+  for (TComponent* c : components_) {
+    auto* list = dynamic_cast<TListBox*>(c);
+    if (list != nullptr && list->controlId() == static_cast<int>(id)) return list;
+  }
+  return nullptr;
+}
+
 LRESULT TForm::receive(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_COMMAND: {
@@ -189,28 +197,18 @@ LRESULT TForm::receive(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     }
-    case WM_MEASUREITEM: {
-      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-      for (TComponent* c : components_) {
-        if (auto* list = dynamic_cast<TListBox*>(c);
-            list && list->controlId() == static_cast<int>(item.CtlID)) {
-          item.itemHeight = static_cast<UINT>(list->rowHeight());
-          return TRUE;
-        }
+    case WM_MEASUREITEM:
+      if (TListBox* list = listWithId(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)) {
+        reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = static_cast<UINT>(list->rowHeight());
+        return TRUE;
       }
       break;
-    }
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-      for (TComponent* c : components_) {
-        if (auto* list = dynamic_cast<TListBox*>(c);
-            list && list->controlId() == static_cast<int>(item.CtlID)) {
-          list->draw(item);
-          return TRUE;
-        }
+    case WM_DRAWITEM:
+      if (TListBox* list = listWithId(reinterpret_cast<const DRAWITEMSTRUCT*>(l)->CtlID)) {
+        list->draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+        return TRUE;
       }
       break;
-    }
     case WM_CLOSE:
       // The close goes ahead whatever the handler does.
       if (closeHandler_ != nullptr) run(closeHandler_);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -283,7 +284,7 @@ class FormWriter {
     members_ += "  " + type + "* " + name + ";\n";
     body_ += "    " + name + " = new " + type + "(" + parent + ");\n";
     body_ += "    " + name + "->setObjectName(" + Quoted(name) + ");\n";
-    if (kind == "QMenu") menus_.insert({name, true});
+    if (kind == "QMenu") menus_.insert(name);
     properties(w, name);
     return name;
   }
@@ -345,7 +346,7 @@ class FormWriter {
   std::string formName_;
   std::string members_;
   std::string body_;
-  std::map<std::string, bool> menus_;
+  std::set<std::string> menus_;  // the pull-down menus, which bars add with addMenu
 };
 
 // ---------------------------------------------------------------------------------------------

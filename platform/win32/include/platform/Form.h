@@ -10,6 +10,7 @@
 namespace zindle::platform {
 
 class TForm;
+class TListBox;
 class TMainMenu;
 class TMenuItem;
 
@@ -100,6 +101,8 @@ class TForm : public TComponent {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT receive(UINT message, WPARAM w, LPARAM l);
+  // The owner-drawn list box that a control id names, or nullptr.
+  TListBox* listWithId(UINT id) const;
   void run(Handler handler);
 
   HWND window_ = nullptr;
