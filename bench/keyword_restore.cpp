@@ -1,6 +1,12 @@
-// How well --keywords=upper restores the corpus: every file's code is put into lower case (its
-// literals and comments kept), restored, and compared with the original line by line.
-//   keyword_restore [CORPUS_DIR] [MISSES_FILE]
+// How well --keywords=upper restores a folder of code written in that style: every file's code is
+// put into lower case (its literals and comments kept), restored, and compared with the original
+// line by line; and what --keywords=upper --check flags in the files as they are.
+//   keyword_restore [FOLDER] [MISSES_FILE]
+//
+// A line is out of the style, a break of its authors' that no tool can restore, when its code
+// has a word in mixed case, an upper-case name with a '_', or a statement that begins with a
+// keyword written in lower case (code generated in the other style: `method CONSTRUCTOR.`). This
+// rule was fixed before the grammar was tuned; its lines are counted apart.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +18,7 @@
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Grammar.h"
 
 namespace fs = std::filesystem;
 using zindle::CaseChoice;
@@ -64,6 +71,64 @@ bool OutOfStyle(std::string_view original, std::string_view lowered) {
   return false;
 }
 
+// Whether a statement on the line begins with a keyword in lower case. `statementStart` carries
+// over from line to line: whether the code so far ended with a '.'.
+bool LowerStatementKeyword(std::string_view original, bool& statementStart) {
+  const auto& grammar = zindle::abap::Grammar::Get();
+  bool found = false;
+  if (!original.empty() && original[0] == '*') return false;
+  char quote = 0;
+  for (std::size_t at = 0; at < original.size();) {
+    const char c = original[at];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      ++at;
+      continue;
+    }
+    if (c == '"') break;
+    if (c == '\'' || c == '`' || c == '|') {
+      quote = c;
+      statementStart = false;
+      ++at;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++at;
+      continue;
+    }
+    if (c == '.') {
+      statementStart = true;
+      ++at;
+      continue;
+    }
+    if (!WordByte(c)) {
+      statementStart = false;
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    bool lower = false;
+    bool upper = false;
+    std::string word;
+    for (; end < original.size() && WordByte(original[end]); ++end) {
+      lower |= original[end] >= 'a' && original[end] <= 'z';
+      upper |= original[end] >= 'A' && original[end] <= 'Z';
+      word += static_cast<char>(original[end] >= 'a' && original[end] <= 'z' ? original[end] - 32
+                                                                             : original[end]);
+    }
+    const char next = end < original.size() ? original[end] : ' ';
+    if (statementStart && lower && !upper && next != '(' && next != '=' && next != '-' &&
+        next != '~' && next != '[' && grammar.statement(grammar.word(word)) != 0) {
+      std::size_t after = end;
+      while (after < original.size() && original[after] == ' ') ++after;
+      if (after >= original.size() || original[after] != '=') found = true;
+    }
+    statementStart = false;
+    at = end;
+  }
+  return found;
+}
+
 std::string WordAt(std::string_view line, std::size_t at) {
   std::size_t begin = at;
   std::size_t end = at;
@@ -84,6 +149,7 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   std::size_t lines = 0, exact = 0, broken = 0, outOfStyle = 0, missedOutOfStyle = 0;
   std::size_t upperLines = 0, upperExact = 0, bytes = 0;
+  std::size_t checkedFiles = 0, flaggedLines = 0, flaggedOutOfStyle = 0;
   std::map<std::string, std::size_t> causes;
   std::map<std::string, std::string> example;
   double seconds = 0;
@@ -98,12 +164,22 @@ int main(int argc, char** argv) {
     zindle::ConvertText(lowered, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapKeywords},
                         restored);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto a = Lines(text), l = Lines(lowered), r = Lines(restored);
+    // The files as they are, as --check sees them.
+    std::string asIs;
+    zindle::ConvertText(text, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapKeywords}, asIs);
+    const auto a = Lines(text), l = Lines(lowered), r = Lines(restored), c = Lines(asIs);
+    checkedFiles += asIs != text ? 1 : 0;
+    bool statementStart = true;
     for (std::size_t i = 0; i < a.size(); ++i) {
       ++lines;
       const bool hasUpperCode = a[i] != l[i];
       upperLines += hasUpperCode ? 1 : 0;
-      const bool mixed = OutOfStyle(a[i], l[i]);
+      const bool generated = LowerStatementKeyword(a[i], statementStart);
+      const bool mixed = OutOfStyle(a[i], l[i]) || generated;
+      if (a[i] != c[i]) {
+        ++flaggedLines;
+        flaggedOutOfStyle += mixed ? 1 : 0;
+      }
       outOfStyle += mixed ? 1 : 0;
       if (a[i] == r[i]) {
         ++exact;
@@ -148,11 +224,15 @@ int main(int argc, char** argv) {
   std::printf("lines where more than letter case differs: %zu (must be 0)\n", broken);
   std::printf(
       "lines whose original is not in the style (a code word in mixed case, an upper-case name "
-      "with a '_'): %zu, of them "
+      "with a '_', a statement keyword in lower case): %zu, of them "
       "missed: %zu; restored of the lines in the style: %.2f %%\n",
       outOfStyle, missedOutOfStyle, percent(exact, lines - missedOutOfStyle));
   std::printf("missed lines in the style: %zu, by cause in %s\n", lines - exact - missedOutOfStyle,
               missesFile.c_str());
+  std::printf(
+      "--check on the files as they are: %zu of %zu files flagged, %zu lines, of them %zu not in "
+      "the style\n",
+      checkedFiles, files.size(), flaggedLines, flaggedOutOfStyle);
   std::printf("--keywords=upper: %.0f MB/s\n", bytes / seconds / 1e6);
   return broken == 0 ? 0 : 1;
 }

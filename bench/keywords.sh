@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# How well and how fast `zindle --keywords=upper` works: the corpus restore (every file's code
-# lowered, restored, compared line by line; the misses by cause go to keyword-misses.txt), and
-# the throughput against `zindle --upper` on a large file built from the corpus, runs alternating.
+# How well and how fast `zindle --keywords=upper` works: the restore of the corpus and of each
+# validation set (every file's code lowered, restored, compared line by line; the misses by cause
+# go to keyword-misses-SET.txt), and the throughput against `zindle --upper` on a large file built
+# from the corpus, runs alternating.
 #   bench/keywords.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=keyword_restore
 source bench/corpus-file.sh
 cmake --build build --target zindle -j "$(nproc)" >/dev/null
-build/bench/keyword_restore "$corpus" keyword-misses.txt
+for set in "$corpus" "$corpus"/../validation/*/; do
+  name=$(basename "$set")
+  echo "== $name"
+  build/bench/keyword_restore "$set" "keyword-misses-$name.txt"
+done
 
 seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $((end - start)); }
 upper() { build/cli/zindle --upper - < "$in" > "$work/out.upper"; }
@@ -21,5 +26,5 @@ for ((i = 0; i < runs; i++)); do
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 awk -v u="$(median "${ups[@]}")" -v k="$(median "${kws[@]}")" -v b="$bytes" 'BEGIN {
-  printf "file: %d MB; --upper: %.3fs (%.0f MB/s); --keywords=upper: %.3fs (%.0f MB/s) = %.2fx (goal >= 0.25)\n",
+  printf "file: %d MB; --upper: %.3fs (%.0f MB/s); --keywords=upper: %.3fs (%.0f MB/s) = %.2fx (goal >= 0.3)\n",
          b / 1e6, u / 1e9, b / u * 1e3, k / 1e9, b / k * 1e3, u / k }'

@@ -4,7 +4,7 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
-#include "conversion/abap/KeywordScanner.h"
+#include "conversion/abap/KeywordStyle.h"
 
 namespace zindle {
 
@@ -45,7 +45,7 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     }
   }
   abap::CodeScanner scanner(rules.choice);
-  abap::KeywordScanner keywords(rules.choice);
+  abap::KeywordStyle keywords(rules.choice);
   out.reserve(out.size() + text.size() +
               (rules.lineEnds == LineEnds::Window ? text.size() / 16 : 0));
   for (std::size_t at = 0; at < text.size();) {
@@ -79,7 +79,7 @@ bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
     return abap::CodeScanner(rules.choice).convertText(text, size);
   }
   if (rules.codeRule == CodeRule::AbapKeywords) {
-    return abap::KeywordScanner(rules.choice).convertText(text, size);
+    return abap::KeywordStyle(rules.choice).convertText(text, size);
   }
   std::string converted;
   ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule}, converted);

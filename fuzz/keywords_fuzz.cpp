@@ -1,6 +1,7 @@
 // Any bytes through the keyword styles and the literal-aware re-casing: only the case of ASCII
-// letters ever changes, the length stays, and converting in place gives what converting line by
-// line gives. The first byte chooses the rule and the case, the rest is the text.
+// letters ever changes, the length stays, converting in place gives what converting line by
+// line gives, and converting again changes nothing: no decision may depend on a letter's case. The
+// first byte chooses the rule and the case, the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string inPlace(text);
   const bool changed = zindle::ConvertInPlace(inPlace.data(), inPlace.size(), rules);
   if (inPlace != lineByLine || changed != (inPlace != text)) std::abort();
+  std::string again;
+  zindle::ConvertText(lineByLine, rules, again);
+  if (again != lineByLine) std::abort();
   return 0;
 }

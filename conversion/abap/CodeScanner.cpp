@@ -13,10 +13,11 @@ void CodeScanner::convertLine(char* line, std::size_t size) {
     void code(std::size_t from, std::size_t to) const {
       RecaseCopy(line + from, line + from, to - from, choice);
     }
-    void literal() const {}
-    void templateStart() const {}
-    void templateEnd() const {}
-    void expressionStart() const {}
+    void literal(std::size_t, std::size_t) const {}
+    void templateStart(std::size_t) const {}
+    void templateEnd(std::size_t) const {}
+    void expressionStart(std::size_t) const {}
+    void expressionEnd(std::size_t) const {}
   } recase{line, choice_};
   WalkLine(line, size, open_, recase);
 }

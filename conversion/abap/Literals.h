@@ -12,12 +12,13 @@ namespace zindle::abap {
 enum class Open : unsigned char { TemplateText, Expression };
 
 // Walks one line, without its line end, by ABAP's rules for comments and literals, and tells `on`
-// what it passes: on.code(from, to) for each run of code, on.literal() after a '…' or `…`
-// literal, on.templateStart() and on.templateEnd() around a template, on.expressionStart() where
-// an embedded expression opens. A '*' in the first column makes the line a comment; a '"' in code
-// starts one. `open` carries over to the next line only inside an embedded expression: a literal
-// left open at the end of a line keeps its bytes, and the next line starts afresh. `readable` is
-// how many bytes from `line` on may be read, past its end, to search it faster.
+// what it passes: on.code(from, to) for each run of code, on.literal(from, to) for a '…' or `…`
+// literal, on.templateStart(at) and on.templateEnd(at) at the '|' around a template, and
+// on.expressionStart(at) and on.expressionEnd(at) at the braces of an embedded expression. A '*' in
+// the first column makes the line a comment; a '"' in code starts one. `open` carries over to the
+// next line only inside an embedded expression: a literal left open at the end of a line keeps its
+// bytes, and the next line starts afresh. `readable` is how many bytes from `line` on may be read,
+// past its end, to search it faster.
 template <typename On>
 void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& on,
               std::size_t readable = 0) {
@@ -35,12 +36,12 @@ void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& o
         ++at;
         if (c == '|') {
           open.pop_back();
-          on.templateEnd();
+          on.templateEnd(at - 1);
           break;
         }
         if (c == '{') {
           open.push_back(Open::Expression);
-          on.expressionStart();
+          on.expressionStart(at - 1);
           break;
         }
       }
@@ -66,12 +67,15 @@ void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& o
         }
         ++at;
       }
-      on.literal();
+      on.literal(stop, at);
     } else if (c == '|') {
       open.push_back(Open::TemplateText);
-      on.templateStart();
-    } else if (!open.empty()) {  // '}' ends an embedded expression; elsewhere it is code
+      on.templateStart(stop);
+    } else if (!open.empty()) {  // '}' ends an embedded expression
       open.pop_back();
+      on.expressionEnd(stop);
+    } else {
+      on.code(stop, stop + 1);  // elsewhere it is code
     }
   }
   if (!open.empty() && open.back() == Open::TemplateText) open.clear();

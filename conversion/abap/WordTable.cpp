@@ -11,7 +11,7 @@ void WordTable::add(std::string_view upperWord, std::uint32_t sets) {
   if (!key.fits() || key.length == 0) std::abort();  // a mistake in the tables
   std::memcpy(key.bytes, upperWord.data(), key.length);
   // At most a quarter full, so that the search for a name ends at the first or second slot.
-  if ((used_ + 1) * 4 > lengths_.size()) resize(lengths_.empty() ? 64 : lengths_.size() * 2);
+  if ((used_ + 1) * 4 > lengths_.size()) resize(lengths_.size() * 2);
   for (std::size_t slot = Hash(key) & mask_;; slot = (slot + 1) & mask_) {
     if (lengths_[slot] == 0) {
       lengths_[slot] = static_cast<std::uint8_t>(key.length);

@@ -28,6 +28,7 @@ struct WordKey {
 // with the lengths apart so that most names, found nowhere, touch one byte of a small array.
 class WordTable {
  public:
+  WordTable() { resize(64); }
   void add(std::string_view upperWord, std::uint32_t sets);
   // 0 for a word in no set, and for one too long to be in any.
   std::uint32_t find(const WordKey& key) const noexcept {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Grammar.h"
+#include "conversion/abap/Words.h"
 #include "support/TestFiles.h"
 
 namespace zindle {
@@ -111,3 +113,22 @@ TEST(KeywordCorpusTest, RestoresTheCorpusAsItsAuthorsWroteIt) {
 
 }  // namespace
 }  // namespace zindle
+
+namespace zindle::abap {
+namespace {
+
+// The grammar names its keywords by text: each must be a word of the language, or a typo in a
+// row would make a name a keyword unnoticed.
+TEST(GrammarTest, EveryKeywordOfTheGrammarIsAWordOfTheLanguage) {
+  std::string unknown;
+  for (const std::string& word : Grammar::Get().unknownWords()) unknown += word + ' ';
+  EXPECT_EQ(unknown, "");
+}
+
+TEST(GrammarTest, TheWordsOfTheLanguageAreListedOnceInOrder) {
+  const auto words = Keywords();
+  for (std::size_t i = 1; i < words.size(); ++i) EXPECT_LT(words[i - 1], words[i]) << words[i];
+}
+
+}  // namespace
+}  // namespace zindle::abap

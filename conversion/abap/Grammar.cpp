@@ -1,0 +1,433 @@
+#include "conversion/abap/Grammar.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "conversion/abap/Words.h"
+
+namespace zindle::abap {
+
+namespace {
+
+struct Row {
+  const char* head;
+  const char* additions;
+};
+
+constexpr Row kStatements[] = {
+#define STATEMENT(head, additions) {head, additions},
+#include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Processing.def"
+#include "conversion/abap/grammar/Sql.def"
+#undef STATEMENT
+};
+
+struct ExpressionRow {
+  Grammar::Syntax syntax;
+  const char* name;
+  const char* head;
+  const char* additions;
+};
+
+constexpr ExpressionRow kExpressions[] = {
+#define EXPRESSION(name, head, additions) {Grammar::Syntax::name, #name, head, additions},
+#include "conversion/abap/grammar/Expressions.def"
+#undef EXPRESSION
+};
+
+[[noreturn]] void Fail(const std::string& what, const char* row) {
+  std::fprintf(stderr, "zindle: ABAP grammar: %s in \"%s\"\n", what.c_str(), row);
+  std::abort();
+}
+
+}  // namespace
+
+// Turns the rows into one automaton: each phrase into a chain of positions (an optional part is
+// a way around it), each syntax's phrases into a loop, and sets of positions into states.
+class GrammarBuilder {
+ public:
+  explicit GrammarBuilder(Grammar& grammar) : g_(grammar) {}
+
+  void build() {
+    g_.names_.emplace_back();  // word 0: none
+    for (const std::string_view word : Keywords()) addWord(word, false);
+    for (const char* mark :
+         {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
+          "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
+      const Grammar::Word id = addWord(mark, true);
+      marks_[mark] = id;
+      g_.marks_.emplace_back(Grammar::MarkKey(mark, std::char_traits<char>::length(mark)), id);
+    }
+    std::sort(g_.marks_.begin(), g_.marks_.end());
+    // The syntaxes of statements: one for the rows that begin with the same word.
+    std::map<Grammar::Word, std::vector<const Row*>> byFirst;
+    for (const Row& row : kStatements) {
+      const std::vector<std::string> head = Split(row.head);
+      if (head.empty() || !IsWordText(head[0])) Fail("a head without its first word", row.head);
+      byFirst[wordFor(head[0])].push_back(&row);
+    }
+    for (const auto& [first, rows] : byFirst) {
+      const int syntax = newSyntax();
+      for (const Row* row : rows) {
+        add(statementHeads_[first], phrase(Split(row->head), syntax, row->head));
+        additions(row->additions, syntax, 0);
+      }
+    }
+    for (const ExpressionRow& row : kExpressions) {
+      const int syntax = newSyntax();
+      expressionSyntax_[static_cast<std::size_t>(row.syntax)] = syntax;
+      std::vector<std::string> head = Split(row.head);
+      if (head.empty()) {
+        syntaxes_[syntax].heads.push_back(Loop(syntax));
+      } else {
+        add(syntaxes_[syntax].heads, phrase(head, syntax, row.head));
+      }
+      additions(row.additions, syntax, 0);
+    }
+    // Positions: state 0 stands for none.
+    g_.positions_.emplace_back();
+    g_.statements_.assign(g_.names_.size(), 0);
+    for (const auto& [first, heads] : statementHeads_)
+      g_.statements_[first] = state(closure(heads));
+    for (std::size_t s = 0; s < std::size(g_.syntaxes_); ++s) {
+      if (expressionSyntax_[s] < 0) Fail("a syntax without its row", "Expressions.def");
+      g_.syntaxes_[s] = state(closure(syntaxes_[expressionSyntax_[s]].heads));
+    }
+    while (!pending_.empty()) {
+      const Grammar::State s = pending_.back();
+      pending_.pop_back();
+      expand(s);
+    }
+  }
+
+ private:
+  struct Node {
+    bool keyword = true;
+    bool first = false;  // of a phrase among the additions
+    Grammar::Operand operand = Grammar::Operand::None;
+    std::vector<Grammar::Word> words;
+    std::vector<int> next;  // nodes, or Loop(syntax): back between the additions
+  };
+  struct Syntax {
+    std::vector<int> heads;
+    std::vector<int> additions;
+  };
+  // Each syntax's loop is a negative number among the nodes.
+  static int Loop(int syntax) { return -1 - syntax; }
+
+  static bool IsWordText(const std::string& text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    // %_HINTS and the like: obsolete additions, words that code never spells so today.
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           (c == '/' && text.size() > 1 && text[1] != '=') ||
+           (c == '%' && text.size() > 1 && text[1] == '_');
+  }
+
+  static std::vector<std::string> Split(std::string_view text) {
+    std::vector<std::string> parts;
+    std::string part;
+    const auto flush = [&] {
+      if (!part.empty()) parts.push_back(std::exchange(part, {}));
+    };
+    for (const char c : text) {
+      if (c == ' ' || c == '\t' || c == '\n') {
+        flush();
+      } else if (c == '[' || c == ']' || c == '(' || c == ')') {
+        flush();
+        parts.emplace_back(1, c);
+      } else {
+        part += c;
+      }
+    }
+    flush();
+    return parts;
+  }
+
+  Grammar::Word addWord(std::string_view text, bool mark) {
+    if (!mark) {
+      WordKey key;
+      key.length = text.size();
+      std::copy(text.begin(), text.end(), key.bytes);
+      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+        return static_cast<Grammar::Word>(known);
+      }
+    }
+    const auto id = static_cast<Grammar::Word>(g_.names_.size());
+    g_.names_.emplace_back(text);
+    if (!mark) g_.words_.add(text, id);
+    return id;
+  }
+
+  Grammar::Word wordFor(const std::string& text) {
+    if (IsWordText(text)) {
+      WordKey key;
+      key.length = text.size();
+      if (!key.fits()) Fail("a word too long: " + text, text.c_str());
+      std::copy(text.begin(), text.end(), key.bytes);
+      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+        return static_cast<Grammar::Word>(known);
+      }
+      if (std::find(g_.unknown_.begin(), g_.unknown_.end(), text) == g_.unknown_.end()) {
+        g_.unknown_.push_back(text);
+      }
+      return addWord(text, false);
+    }
+    const auto found = marks_.find(text);
+    if (found == marks_.end()) Fail("an unknown mark '" + text + "'", text.c_str());
+    return found->second;
+  }
+
+  int newSyntax() {
+    syntaxes_.emplace_back();
+    return static_cast<int>(syntaxes_.size()) - 1;
+  }
+
+  static void add(std::vector<int>& to, const std::vector<int>& from) {
+    for (const int n : from) {
+      if (std::find(to.begin(), to.end(), n) == to.end()) to.push_back(n);
+    }
+  }
+
+  // The additions of a row (phrases apart by ';'), and those of an expression it names <So>.
+  void additions(std::string_view text, int syntax, int depth) {
+    if (depth > 8) Fail("expressions that include each other", std::string(text).c_str());
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      std::size_t end = text.find(';', at);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string part(text.substr(at, end - at));
+      const std::vector<std::string> elements = Split(part);
+      if (elements.size() == 1 && elements[0].front() == '<' && elements[0].size() > 2 &&
+          elements[0].back() == '>') {
+        const std::string name = elements[0].substr(1, elements[0].size() - 2);
+        bool found = false;
+        for (const ExpressionRow& row : kExpressions) {
+          if (name == row.name) {
+            additions(row.additions, syntax, depth + 1);
+            found = true;
+          }
+        }
+        if (!found) Fail("no expression " + name, part.c_str());
+      } else if (!elements.empty()) {
+        const std::vector<int> starts = phrase(elements, syntax, part.c_str());
+        for (const int n : starts) {
+          if (n < 0) Fail("an addition that may be empty", part.c_str());
+          nodes_[n].first = true;
+        }
+        add(syntaxes_[syntax].additions, starts);
+      }
+      at = end + 1;
+    }
+  }
+
+  // The entry nodes of a phrase, whose last elements lead back between the additions.
+  std::vector<int> phrase(const std::vector<std::string>& elements, int syntax, const char* row) {
+    std::size_t at = 0;
+    std::vector<int> entry = sequence(elements, at, {Loop(syntax)}, row);
+    if (at != elements.size()) Fail("an unbalanced ']'", row);
+    return entry;
+  }
+
+  // Compiles elements from `at` to the end or to a ']' that closes them, back to front.
+  std::vector<int> sequence(const std::vector<std::string>& elements, std::size_t& at,
+                            std::vector<int> next, const char* row) {
+    struct Item {
+      std::size_t begin;
+      std::size_t end;
+      bool optional;
+    };
+    std::vector<Item> items;
+    while (at < elements.size() && elements[at] != "]") {
+      if (elements[at] == "[") {
+        const std::size_t begin = ++at;
+        int depth = 1;
+        while (at < elements.size() && depth > 0) {
+          if (elements[at] == "[") ++depth;
+          if (elements[at] == "]") --depth;
+          ++at;
+        }
+        if (depth != 0) Fail("an unbalanced '['", row);
+        items.push_back({begin, at - 1, true});
+      } else {
+        items.push_back({at, at + 1, false});
+        ++at;
+      }
+    }
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+      if (item->optional) {
+        std::size_t inner = item->begin;
+        const std::vector<std::string> part(elements.begin() + item->begin,
+                                            elements.begin() + item->end);
+        std::size_t partAt = 0;
+        std::vector<int> entry = sequence(part, partAt, next, row);
+        static_cast<void>(inner);
+        add(entry, next);
+        next = entry;
+      } else {
+        next = {node(elements[item->begin], next, row)};
+      }
+    }
+    return next;
+  }
+
+  int node(const std::string& element, const std::vector<int>& next, const char* row) {
+    Node n;
+    n.next = next;
+    if (element == "@") {
+      n.keyword = false;
+      n.operand = Grammar::Operand::Expression;
+    } else if (element == "@...") {
+      n.keyword = false;
+      n.operand = Grammar::Operand::List;
+    } else if (element == "%") {
+      n.keyword = false;
+      n.operand = Grammar::Operand::Name;
+    } else if (element == "?") {
+      n.keyword = false;
+      n.operand = Grammar::Operand::Condition;
+    } else {
+      std::size_t at = 0;
+      while (at <= element.size()) {
+        std::size_t end = element.find('|', at);
+        // "|" alone, or a trailing one, is no alternative.
+        if (end == std::string::npos || element.size() == 1) end = element.size();
+        const std::string alternative = element.substr(at, end - at);
+        if (alternative.empty()) Fail("an empty alternative", row);
+        n.words.push_back(wordFor(alternative));
+        at = end + 1;
+      }
+    }
+    nodes_.push_back(std::move(n));
+    return static_cast<int>(nodes_.size()) - 1;
+  }
+
+  // The nodes with every loop replaced by its syntax's additions; the loop stays to say that the
+  // statement may end there.
+  std::vector<int> closure(const std::vector<int>& set) const {
+    std::vector<int> out;
+    for (const int n : set) {
+      if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+      if (n < 0) {
+        for (const int a : syntaxes_[-1 - n].additions) {
+          if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  Grammar::State state(const std::vector<int>& set) {
+    if (const auto found = states_.find(set); found != states_.end()) return found->second;
+    if (g_.positions_.size() >= 0xFFFF) Fail("too many positions", "");
+    const auto id = static_cast<Grammar::State>(g_.positions_.size());
+    g_.positions_.emplace_back();
+    sets_.push_back(set);
+    states_.emplace(set, id);
+    pending_.push_back(id);
+    return id;
+  }
+
+  void expand(Grammar::State s) {
+    const std::vector<int> set = sets_[s - 1];
+    std::map<Grammar::Word, std::pair<std::vector<int>, bool>> targets;
+    std::vector<int> operandTarget;
+    Grammar::Operand operand = Grammar::Operand::None;
+    bool complete = false;
+    for (const int n : set) {
+      if (n < 0) {
+        complete = true;
+        continue;
+      }
+      const Node& node = nodes_[n];
+      if (node.keyword) {
+        for (const Grammar::Word w : node.words) {
+          add(targets[w].first, node.next);
+          targets[w].second |= node.first;
+        }
+      } else {
+        add(operandTarget, node.next);
+        // A condition holds operands and a list is one: the widest wins where they meet.
+        if (Rank(node.operand) > Rank(operand)) operand = node.operand;
+      }
+    }
+    std::vector<Grammar::Transition> transitions;
+    for (const auto& [word, target] : targets) {
+      transitions.push_back({word, state(closure(target.first)), target.second});
+    }
+    const Grammar::State afterOperand = operandTarget.empty() ? 0 : state(closure(operandTarget));
+    Grammar::Position& position = g_.positions_[s];
+    position.first = static_cast<std::uint32_t>(g_.transitions_.size());
+    position.count = static_cast<std::uint16_t>(transitions.size());
+    position.afterOperand = afterOperand;
+    position.operand = operand;
+    position.complete = complete;
+    g_.transitions_.insert(g_.transitions_.end(), transitions.begin(), transitions.end());
+  }
+
+  static int Rank(Grammar::Operand operand) {
+    switch (operand) {
+      case Grammar::Operand::None:
+        return 0;
+      case Grammar::Operand::Name:
+        return 1;
+      case Grammar::Operand::List:
+        return 2;
+      case Grammar::Operand::Expression:
+        return 3;
+      case Grammar::Operand::Condition:
+        return 4;
+    }
+    return 0;
+  }
+
+  Grammar& g_;
+  std::map<std::string, Grammar::Word> marks_;
+  std::vector<Node> nodes_;
+  std::vector<Syntax> syntaxes_;
+  std::map<Grammar::Word, std::vector<int>> statementHeads_;
+  std::vector<int> expressionSyntax_ =
+      std::vector<int>(static_cast<std::size_t>(Grammar::Syntax::Count), -1);
+  std::map<std::vector<int>, Grammar::State> states_;
+  std::vector<std::vector<int>> sets_;  // by state, from 1
+  std::vector<Grammar::State> pending_;
+};
+
+Grammar::Grammar() { GrammarBuilder(*this).build(); }
+
+const Grammar& Grammar::Get() {
+  static const Grammar grammar;
+  return grammar;
+}
+
+Grammar::Word Grammar::punctuation(const char* text, std::size_t length) const noexcept {
+  const std::uint32_t key = MarkKey(text, length);
+  const auto found =
+      std::lower_bound(marks_.begin(), marks_.end(), key,
+                       [](const auto& mark, std::uint32_t k) { return mark.first < k; });
+  return found != marks_.end() && found->first == key ? found->second : 0;
+}
+
+Grammar::Word Grammar::word(std::string_view upper) const noexcept {
+  WordKey key;
+  key.length = upper.size();
+  if (!key.fits()) return 0;
+  std::copy(upper.begin(), upper.end(), key.bytes);
+  return static_cast<Word>(words_.find(key));
+}
+
+const Grammar::Transition* Grammar::next(State state, Word word) const noexcept {
+  const Position& p = positions_[state];
+  const Transition* begin = transitions_.data() + p.first;
+  const Transition* end = begin + p.count;
+  const Transition* found =
+      std::lower_bound(begin, end, word, [](const Transition& t, Word w) { return t.word < w; });
+  return found != end && found->word == word ? found : nullptr;
+}
+
+}  // namespace zindle::abap

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "conversion/abap/WordTable.h"
+
+namespace zindle::abap {
+
+// ABAP's syntax as the keyword style needs it: which words are keywords where. Built once from
+// the statement rows in grammar/*.def and the expressions in grammar/Expressions.def (their
+// language is described in grammar/README.md), compiled into one automaton whose states are
+// positions in a statement or an expression: from each, the keywords that may come next, and
+// whether an operand may.
+class Grammar {
+ public:
+  using Word = std::uint16_t;   // a word of the language or a punctuation mark; 0 for none
+  using State = std::uint16_t;  // 0 for none
+
+  enum class Operand : std::uint8_t {
+    None,
+    Name,        // a name whatever the word says
+    Expression,  // a data object or any expression
+    List,        // expressions one after another
+    Condition,   // a logical expression
+  };
+
+  // The syntaxes of expressions, which the reader enters by what it sees.
+  enum class Syntax : std::uint8_t {
+    Condition,            // after IF, WHERE, WHEN of COND, in ( ) of a condition
+    Call,                 // meth( … ), rows of VALUE
+    Value,                // VALUE, NEW, CONV, EXACT, REF, CAST #( … )
+    Cond,                 // COND #( … )
+    Switch,               // SWITCH #( … )
+    Reduce,               // REDUCE #( … )
+    Corresponding,        // CORRESPONDING #( … )
+    Filter,               // FILTER #( … )
+    TableExpression,      // itab[ … ]
+    Embedded,             // { … } in a string template
+    Names,                // DATA( … ) and the like
+    ExpressionStatement,  // a statement that begins with an operand: x = …, meth( ).
+    Unknown,              // a statement that no row describes
+    For,                  // the iterations of VALUE, REDUCE and the like, within them
+    SqlFunction,          // COUNT( … ), CAST( … AS … ) in ABAP SQL
+    SqlCase,              // CASE … END in ABAP SQL
+    Count,
+  };
+
+  struct Transition {
+    Word word;
+    State target;
+    bool startsAddition;  // the word begins an addition of the statement
+  };
+  struct Position {
+    std::uint32_t first = 0;  // its transitions, sorted by word
+    std::uint16_t count = 0;
+    State afterOperand = 0;
+    Operand operand = Operand::None;
+    // Between additions: the statement or expression may end here.
+    bool complete = false;
+  };
+
+  static const Grammar& Get();
+
+  const WordTable& words() const noexcept { return words_; }
+  // The punctuation mark as a word of the grammar, 0 where the grammar never names it.
+  Word punctuation(const char* text, std::size_t length) const noexcept;
+  Word word(std::string_view upper) const noexcept;
+
+  const Position& at(State state) const noexcept { return positions_[state]; }
+  // Where the word leads from the state, 0 where it is not a keyword there.
+  const Transition* next(State state, Word word) const noexcept;
+  // The position before the first word of the statement that begins with it, 0 for none.
+  State statement(Word first) const noexcept {
+    return first < statements_.size() ? statements_[first] : 0;
+  }
+  State start(Syntax syntax) const noexcept { return syntaxes_[static_cast<std::size_t>(syntax)]; }
+
+  // Words that the rows name as keywords but that the list of the language lacks.
+  const std::vector<std::string>& unknownWords() const noexcept { return unknown_; }
+  std::size_t positionCount() const noexcept { return positions_.size(); }
+
+ private:
+  Grammar();
+  friend class GrammarBuilder;
+
+  static std::uint32_t MarkKey(const char* text, std::size_t length) noexcept {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < length && i < 3; ++i) {
+      key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return key;
+  }
+
+  WordTable words_;
+  std::vector<std::pair<std::uint32_t, Word>> marks_;  // sorted
+  std::vector<std::string> names_;                     // by word
+  std::vector<Position> positions_;
+  std::vector<Transition> transitions_;
+  std::vector<State> statements_;  // by first word
+  State syntaxes_[static_cast<std::size_t>(Syntax::Count)] = {};
+  std::vector<std::string> unknown_;
+};
+
+}  // namespace zindle::abap

@@ -1,0 +1,545 @@
+#include "conversion/abap/KeywordClassifier.h"
+
+namespace zindle::abap {
+
+namespace {
+
+using Syntax = Grammar::Syntax;
+
+// Words that the reader itself must know: the operators made of letters, the inline
+// declarations, and the constructor operators with the syntax of what their parentheses hold.
+struct Special {
+  Grammar::Word mod, div, bitAnd, bitOr, bitXor, bitNot, data, final, fieldSymbol;
+  struct Constructor {
+    Grammar::Word word;
+    Syntax syntax;
+  };
+  Constructor constructors[11];
+  Grammar::Word open, close, hash, type, like, select, with, open_, case_;
+
+  explicit Special(const Grammar& g)
+      : mod(g.word("MOD")),
+        div(g.word("DIV")),
+        bitAnd(g.word("BIT-AND")),
+        bitOr(g.word("BIT-OR")),
+        bitXor(g.word("BIT-XOR")),
+        bitNot(g.word("BIT-NOT")),
+        data(g.word("DATA")),
+        final(g.word("FINAL")),
+        fieldSymbol(g.word("FIELD-SYMBOL")),
+        constructors{{g.word("VALUE"), Syntax::Value},
+                     {g.word("NEW"), Syntax::Value},
+                     {g.word("CONV"), Syntax::Value},
+                     {g.word("EXACT"), Syntax::Value},
+                     {g.word("REF"), Syntax::Value},
+                     {g.word("CAST"), Syntax::Value},
+                     {g.word("CORRESPONDING"), Syntax::Corresponding},
+                     {g.word("COND"), Syntax::Cond},
+                     {g.word("SWITCH"), Syntax::Switch},
+                     {g.word("REDUCE"), Syntax::Reduce},
+                     {g.word("FILTER"), Syntax::Filter}},
+        open(g.punctuation("(", 1)),
+        close(g.punctuation(")", 1)),
+        hash(g.punctuation("#", 1)),
+        type(g.word("TYPE")),
+        like(g.word("LIKE")),
+        select(g.word("SELECT")),
+        with(g.word("WITH")),
+        open_(g.word("OPEN")),
+        case_(g.word("CASE")) {}
+
+  const Constructor* constructor(Grammar::Word w) const noexcept {
+    for (const Constructor& c : constructors) {
+      if (c.word == w) return &c;
+    }
+    return nullptr;
+  }
+};
+
+const Special& Words() {
+  static const Special special(Grammar::Get());
+  return special;
+}
+
+bool Attached(const Token* tokens, std::size_t count, std::size_t i, char c) {
+  return i < count && tokens[i].is(c) && !tokens[i].blankBefore;
+}
+
+// Text symbols (TEXT-001) are written as keywords where they occur.
+bool IsTextSymbol(const char* line, const Token& t) {
+  if (t.size != 8) return false;
+  const char* w = line + t.begin;
+  return (w[0] | 0x20) == 't' && (w[1] | 0x20) == 'e' && (w[2] | 0x20) == 'x' &&
+         (w[3] | 0x20) == 't' && w[4] == '-';
+}
+
+// Tokens after which an operand cannot be what follows: a keyword standing before them was the
+// operand itself.
+bool EndsOperand(const Token& t) {
+  if (t.kind != Token::Punctuation) return false;
+  switch (t.text[0]) {
+    case '.':
+    case ',':
+    case ')':
+    case ']':
+    case ':':
+      return true;
+    case '=':
+      return t.length == 1;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void KeywordClassifier::statementStart() {
+  frames_.clear();
+  frames_.push_back({});
+  start_ = true;
+  sql_ = false;
+  host_ = 0;
+  hostNext_ = false;
+  component_ = typeName_ = pendingOpen_ = false;
+}
+
+void KeywordClassifier::chainStart() {
+  if (!frames_.empty()) Complete(frames_.back());
+  chain_ = frames_;
+}
+
+void KeywordClassifier::chainElement() {
+  frames_ = chain_;
+  component_ = typeName_ = pendingOpen_ = false;
+}
+
+Grammar::Word KeywordClassifier::wordOf(const Token& t) const noexcept {
+  if (t.kind == Token::Word) return t.id;
+  if (t.kind == Token::Punctuation) return g_.punctuation(t.text, t.length);
+  return 0;
+}
+
+bool KeywordClassifier::startsHere(Grammar::State state, const Token* tokens, std::size_t count,
+                                   std::size_t j) const {
+  if (j >= count) return false;
+  const Grammar::Word w = wordOf(tokens[j]);
+  const Grammar::Transition* t = w != 0 ? g_.next(state, w) : nullptr;
+  if (t == nullptr) return false;
+  const Grammar::Position& target = g_.at(t->target);
+  if (target.complete) return true;
+  if (j + 1 >= count) return false;  // nothing on the line to tell: no evidence against
+  if (target.operand == Grammar::Operand::None) {
+    // More keywords must follow it: the next one must be among them.
+    const Grammar::Word after = wordOf(tokens[j + 1]);
+    return after != 0 && g_.next(t->target, after) != nullptr;
+  }
+  // It needs an operand: the token after it must be able to begin one.
+  return !EndsOperand(tokens[j + 1]);
+}
+
+bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state, bool list,
+                             const Token* tokens, std::size_t count, std::size_t i) const {
+  const Grammar::Position& here = g_.at(state);
+  const Grammar::Position& target = g_.at(t.target);
+  const bool moreKeywords = target.operand == Grammar::Operand::None && !target.complete;
+  const bool operandHere =
+      here.operand != Grammar::Operand::None && here.operand != Grammar::Operand::List;
+  if (i + 1 >= count) {
+    // The line ends: where an operand was expected, a word that needs more keywords after it
+    // stands alone (TYPE any); in a list, it begins an addition on the next line.
+    return !moreKeywords || !operandHere;
+  }
+  const Token& next = tokens[i + 1];
+  const Grammar::Word w = wordOf(next);
+  if (moreKeywords) {
+    // More keywords must follow: the next one must be among them.
+    return w != 0 && g_.next(t.target, w) != nullptr;
+  }
+  if (!target.complete && EndsOperand(next)) return false;
+  if (w == 0 || next.kind != Token::Word) return true;
+  const Grammar::Transition* goesOn = g_.next(t.target, w);
+  if (goesOn != nullptr && !goesOn->startsAddition) return true;
+  // The word could be the operand, and the next one an addition that follows it: `DELETE table
+  // INDEX 1`, `IMPORTING type TYPE i`. Then it is the operand.
+  const Grammar::State after =
+      here.operand != Grammar::Operand::None ? here.afterOperand : (list ? state : 0);
+  if (after == 0) return true;
+  if (target.complete && w != Words().type && w != Words().like) return true;
+  return !startsHere(after, tokens, count, i + 1);
+}
+
+bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
+                              std::size_t i) {
+  if (frames_.empty()) statementStart();
+  const Token& t = tokens[i];
+  if (start_) {
+    start_ = false;
+    Frame& f = frames_.back();
+    const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
+    bool statement = false;
+    if (t.kind == Token::Word && t.id != 0) {
+      // A statement's keyword, unless the word is an operand assigned to, called or selected.
+      const bool operandFollows =
+          next != nullptr && next->kind == Token::Punctuation &&
+          ((next->is('(') && !next->blankBefore) || (next->is('[') && !next->blankBefore) ||
+           next->is('=') || next->is('-', '>') || next->is('=', '>') || next->is('~') ||
+           (next->length == 2 && next->text[1] == '=' && next->text[0] != '<' &&
+            next->text[0] != '>') ||
+           (next->length == 3 && next->text[0] == '&'));
+      if (!operandFollows) {
+        const Special& sp = Words();
+        sql_ = t.id == sp.select || t.id == sp.with || t.id == sp.open_;
+        f.state = g_.statement(t.id);
+        if (f.state == 0) f.state = g_.start(Syntax::Unknown);
+        statement = true;
+      }
+    }
+    if (!statement) f.state = g_.start(Syntax::ExpressionStatement);
+  }
+  switch (t.kind) {
+    case Token::Word:
+      return word(line, tokens, count, i);
+    case Token::Pragma:
+      return true;
+    case Token::FieldSymbol:
+    case Token::EscapedName:
+      if (component_) {
+        component_ = false;
+        return false;
+      }
+      operand();
+      pendingOpen_ = false;
+      return false;
+    case Token::Literal:
+    case Token::TemplateStart:
+      operand();
+      pendingOpen_ = false;
+      return false;
+    case Token::TemplateEnd:
+      return false;
+    case Token::ExpressionStart:
+      open(Syntax::Embedded, '}');
+      return false;
+    case Token::ExpressionEnd:
+      close('}');
+      return false;
+    case Token::Punctuation:
+      punctuation(tokens, count, i);
+      return false;
+  }
+  return false;
+}
+
+void KeywordClassifier::operand() {
+  for (;;) {
+    Frame& f = frames_.back();
+    if (f.phase == Phase::Primary) {
+      f.phase = Phase::After;
+      return;
+    }
+    Complete(f);
+    const Grammar::Position& p = g_.at(f.state);
+    if (p.operand == Grammar::Operand::Condition) {
+      f.state = p.afterOperand;
+      open(Syntax::Condition, 0);
+      continue;
+    }
+    if (p.operand != Grammar::Operand::None) {
+      if (p.operand == Grammar::Operand::List) f.list = true;
+      f.afterOperand = p.afterOperand;
+      f.phase = Phase::After;
+      return;
+    }
+    if (f.closer == 0 && frames_.size() > 1 && p.complete) {
+      frames_.pop_back();
+      continue;
+    }
+    f.afterOperand = f.state;
+    f.phase = Phase::After;
+    return;
+  }
+}
+
+bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t count,
+                             std::size_t i) {
+  const Token& t = tokens[i];
+  const Special& s = Words();
+  const Grammar::Word w = t.id;
+  if (typeName_) {
+    // The type of a constructor expression, up to its '(': names.
+    component_ = false;
+    pendingOpen_ = true;
+    return false;
+  }
+  if (component_) {
+    // A component after a selector: a name.
+    component_ = false;
+    pendingOpen_ = Attached(tokens, count, i + 1, '(');
+    pending_ = Syntax::Call;
+    return false;
+  }
+  pendingOpen_ = false;
+  for (;;) {
+    Frame& f = frames_.back();
+    if (f.phase == Phase::Primary) return primary(line, tokens, count, i);
+    if (f.phase == Phase::After) {
+      if (w != 0 && (w == s.mod || w == s.div || w == s.bitAnd || w == s.bitOr || w == s.bitXor)) {
+        f.phase = Phase::Primary;
+        return true;
+      }
+      Complete(f);
+    }
+    const Grammar::Position& p = g_.at(f.state);
+    if (w != 0) {
+      if (const Grammar::Transition* tr = g_.next(f.state, w);
+          tr != nullptr && ((p.operand == Grammar::Operand::None && !f.list) ||
+                            fits(*tr, f.state, f.list, tokens, count, i))) {
+        if (tr->startsAddition) f.list = false;
+        f.state = tr->target;
+        return true;
+      }
+    }
+    switch (p.operand) {
+      case Grammar::Operand::Name:
+        f.afterOperand = p.afterOperand;
+        f.phase = Phase::After;
+        pendingOpen_ = Attached(tokens, count, i + 1, '(');
+        pending_ = Syntax::Call;
+        return false;
+      case Grammar::Operand::List:
+        f.list = true;
+        [[fallthrough]];
+      case Grammar::Operand::Expression:
+        f.afterOperand = p.afterOperand;
+        f.phase = Phase::Primary;
+        return primary(line, tokens, count, i);
+      case Grammar::Operand::Condition:
+        f.state = p.afterOperand;
+        open(Syntax::Condition, 0);
+        continue;
+      case Grammar::Operand::None:
+        break;
+    }
+    if (f.closer == 0 && frames_.size() > 1 && p.complete) {
+      frames_.pop_back();  // the condition ends: the word is the statement's
+      continue;
+    }
+    if (f.list) {
+      f.afterOperand = f.state;
+      f.phase = Phase::Primary;
+      return primary(line, tokens, count, i);
+    }
+    // Nothing expects the word here: a word of the language is taken for a keyword.
+    return w != 0;
+  }
+}
+
+bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size_t count,
+                                std::size_t i) {
+  const Token& t = tokens[i];
+  const Special& s = Words();
+  const Grammar::Word w = t.id;
+  Frame& f = frames_.back();
+  f.phase = Phase::After;
+  if (w != 0) {
+    if (sql_ && host_ == 0) {
+      // ABAP SQL's own functions and expressions, and a subquery.
+      if (Attached(tokens, count, i + 1, '(') && w != s.data) {
+        pendingOpen_ = true;
+        pending_ = Syntax::SqlFunction;
+        return true;
+      }
+      if (w == s.case_) {
+        open(Syntax::SqlCase, 0);
+        return true;
+      }
+      if (w == s.select) {
+        Frame query;
+        query.state = g_.next(g_.statement(w), w)->target;
+        frames_.push_back(query);
+        return true;
+      }
+    }
+    if (Attached(tokens, count, i + 1, '(')) {
+      if (w == s.data || w == s.final || w == s.fieldSymbol) {
+        pendingOpen_ = true;
+        pending_ = Syntax::Names;
+        return true;
+      }
+    } else if (const Special::Constructor* c = s.constructor(w); c != nullptr && i + 1 < count) {
+      const Token& next = tokens[i + 1];
+      const bool inferred = next.is('#');
+      // The type may be a class's or an interface's: zif_x=>ty( .
+      std::size_t end = i + 1;
+      while (end + 2 < count && tokens[end].kind == Token::Word &&
+             (tokens[end + 1].is('=', '>') || tokens[end + 1].is('~')) &&
+             tokens[end + 2].kind == Token::Word) {
+        end += 2;
+      }
+      const bool typed =
+          next.kind == Token::Word && next.blankBefore && Attached(tokens, count, end + 1, '(');
+      if (inferred || typed) {
+        pending_ = c->syntax;
+        pendingOpen_ = inferred;
+        typeName_ = typed;
+        return true;
+      }
+    }
+    if (w == s.bitNot) {
+      f.phase = Phase::Primary;
+      return true;
+    }
+  }
+  pendingOpen_ = Attached(tokens, count, i + 1, '(');
+  pending_ = Syntax::Call;
+  return IsTextSymbol(line, t);
+}
+
+void KeywordClassifier::open(Syntax syntax, char closer) {
+  Frame frame;
+  frame.state = g_.start(syntax);
+  frame.closer = closer;
+  frame.row = syntax == Syntax::Value;
+  frames_.push_back(frame);
+}
+
+void KeywordClassifier::close(char closer) {
+  for (std::size_t n = frames_.size(); n > 1; --n) {
+    if (frames_[n - 1].closer == closer) {
+      for (std::size_t k = n - 1; k < frames_.size(); ++k) host_ -= frames_[k].host ? 1 : 0;
+      frames_.resize(n - 1);
+      Frame& parent = frames_.back();
+      // What was closed is an operand: a call, an expression in parentheses.
+      if (parent.phase == Phase::Primary) parent.phase = Phase::After;
+      return;
+    }
+  }
+}
+
+void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
+  const Token& t = tokens[i];
+  const char c = t.text[0];
+  component_ = false;
+  if (t.is('#')) return;  // VALUE #( : the '(' still opens the constructor's parentheses
+  const bool attachedOpen = pendingOpen_;
+  pendingOpen_ = false;
+  // Selectors: what follows is a component of the operand before.
+  if (t.is('-', '>') || t.is('=', '>') || t.is('~') ||
+      (t.is('-') && !t.blankBefore && i + 1 < count && !tokens[i + 1].blankBefore &&
+       tokens[i + 1].kind == Token::Word)) {
+    component_ = true;
+    return;
+  }
+  if (t.length == 3 && c == '-') return;  // ->*: the operand is complete as it is
+  if (t.is('@')) {
+    hostNext_ = Attached(tokens, count, i + 1, '(');  // @( … ): an ABAP expression in SQL
+    return;
+  }
+  if (t.is('!')) return;
+  if (t.is('(')) typeName_ = false;
+  if (t.is('(') || t.is('[')) {
+    // After a complete condition a '(' with a blank before is no part of it: a row of VALUE.
+    while (t.is('(') && t.blankBefore && !attachedOpen && frames_.size() > 1 &&
+           frames_.back().closer == 0 && frames_.back().phase == Phase::After) {
+      Frame probe = frames_.back();
+      Complete(probe);
+      if (!g_.at(probe.state).complete || g_.next(probe.state, Words().open) != nullptr) break;
+      frames_.pop_back();
+    }
+    Frame& f = frames_.back();
+    if (t.is('(') && f.phase != Phase::Primary) {
+      Frame probe = f;
+      Complete(probe);
+      if (const Grammar::Transition* tr = g_.next(probe.state, Words().open); tr != nullptr) {
+        f = probe;
+        f.state = tr->target;
+        return;
+      }
+    }
+    // The brackets are an operand of this frame (or part of one being read).
+    if (f.phase == Phase::None) {
+      const Grammar::Position& p = g_.at(f.state);
+      if (p.operand == Grammar::Operand::Condition) {
+        f.state = p.afterOperand;
+        open(Syntax::Condition, 0);
+      } else if (p.operand != Grammar::Operand::None) {
+        if (p.operand == Grammar::Operand::List) f.list = true;
+        f.afterOperand = p.afterOperand;
+      } else {
+        f.afterOperand = f.state;
+      }
+    }
+    Frame& owner = frames_.back();
+    owner.phase = Phase::After;
+    const bool host = hostNext_ && t.is('(');
+    hostNext_ = false;
+    if (host) {
+      open(Syntax::Condition, ')');
+      frames_.back().host = true;
+      ++host_;
+      return;
+    }
+    if (t.is('[')) {
+      open(Syntax::TableExpression, ']');
+    } else if (attachedOpen && !t.blankBefore) {
+      open(pending_, ')');
+    } else if (attachedOpen) {
+      open(pending_, ')');  // VALUE #( with a blank between: still the constructor's
+    } else {
+      open(owner.row ? Syntax::Value : Syntax::Condition, ')');
+    }
+    return;
+  }
+  if (t.is(')') || t.is(']')) {
+    Frame& f = frames_.back();
+    if (t.is(')')) {
+      Frame probe = f;
+      Complete(probe);
+      if (probe.closer == 0) {
+        if (const Grammar::Transition* tr = g_.next(probe.state, Words().close); tr != nullptr) {
+          f = probe;
+          f.state = tr->target;
+          return;
+        }
+      }
+    }
+    close(c);
+    return;
+  }
+  // An operator, or a mark that a statement names ('=' of a binding, '*' of SELECT *).
+  const Grammar::Word mark = g_.punctuation(t.text, t.length);
+  for (;;) {
+    Frame& f = frames_.back();
+    if (f.phase == Phase::Primary) return;  // a sign: -1, +x
+    if (f.phase == Phase::After) {
+      if ((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') || t.is('&', '&')) {
+        if (mark == 0 || g_.next(f.afterOperand, mark) == nullptr) {
+          f.phase = Phase::Primary;  // arithmetic: another operand follows
+          return;
+        }
+      }
+      Complete(f);
+    }
+    if (mark != 0) {
+      if (const Grammar::Transition* tr = g_.next(f.state, mark); tr != nullptr) {
+        f.state = tr->target;
+        return;
+      }
+    }
+    const Grammar::Position& p = g_.at(f.state);
+    if (f.closer == 0 && frames_.size() > 1 && p.complete) {
+      frames_.pop_back();
+      continue;
+    }
+    if (t.is('*') || t.is(',')) {
+      if (t.is('*') && p.operand != Grammar::Operand::None) operand();  // SELECT *
+      return;
+    }
+    // Any other operator is followed by an operand, and the frame goes on where it was.
+    f.afterOperand = f.state;
+    f.phase = Phase::Primary;
+    return;
+  }
+}
+
+}  // namespace zindle::abap

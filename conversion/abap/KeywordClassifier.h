@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "conversion/abap/Grammar.h"
+#include "conversion/abap/Lexer.h"
+
+namespace zindle::abap {
+
+// Tells for each word of code whether it is a keyword where it stands, by following the grammar
+// through the statement: words are not reserved in ABAP, so `data`, `type` or `line` are names
+// wherever the syntax puts an operand. It touches no bytes. Fed by the StatementReader.
+class KeywordClassifier {
+ public:
+  KeywordClassifier() : g_(Grammar::Get()) {}
+
+  void statementStart();
+  void chainStart();
+  void chainElement();
+  // Whether the token, a word, is a keyword; for other tokens, false. `line` holds the bytes.
+  bool token(const char* line, const Token* tokens, std::size_t count, std::size_t i);
+
+ private:
+  // Where the frame is in an operand.
+  enum class Phase : unsigned char {
+    None,     // at `state`: keywords or an operand may come
+    Primary,  // an operand's first part comes (after an operator)
+    After,    // an operand has been read and may go on (an operator, a selector, a call)
+  };
+  struct Frame {
+    Grammar::State state = 0;
+    Grammar::State afterOperand = 0;
+    Phase phase = Phase::None;
+    char closer = 0;    // ')', ']' or '}'; 0 for the statement or a condition within it
+    bool list = false;  // in a list of operands: a word that fits nowhere is one more
+    bool row = false;   // inside VALUE or NEW: a '(' with a blank before opens a row
+    bool host = false;  // a host expression @( … )
+  };
+
+  bool word(const char* line, const Token* tokens, std::size_t count, std::size_t i);
+  bool primary(const char* line, const Token* tokens, std::size_t count, std::size_t i);
+  void punctuation(const Token* tokens, std::size_t count, std::size_t i);
+  void operand();  // a literal, a template, a field symbol
+  void open(Grammar::Syntax syntax, char closer);
+  void close(char closer);
+  // Leaves `After`: the operand is complete, the frame goes on after it.
+  static void Complete(Frame& f) {
+    if (f.phase == Phase::After) {
+      f.state = f.afterOperand;
+      f.phase = Phase::None;
+    }
+  }
+  // Whether a keyword that could also begin the operand expected is the keyword: what follows
+  // must fit it.
+  bool fits(const Grammar::Transition& t, Grammar::State state, bool list, const Token* tokens,
+            std::size_t count, std::size_t i) const;
+  // Whether tokens[j] is a keyword that may stand at the state, with what follows it.
+  bool startsHere(Grammar::State state, const Token* tokens, std::size_t count,
+                  std::size_t j) const;
+  Grammar::Word wordOf(const Token& t) const noexcept;
+
+  const Grammar& g_;
+  std::vector<Frame> frames_;
+  std::vector<Frame> chain_;  // the frames at the chain's ':'
+  bool start_ = true;         // the next token begins the statement
+  bool sql_ = false;          // the statement is ABAP SQL's
+  int host_ = 0;              // host expressions @( … ) open, which are ABAP's
+  bool hostNext_ = false;     // the last token was the '@' of one
+  bool component_ = false;    // the next word follows a selector (->, =>, ~, -)
+  bool typeName_ = false;     // the next word is a constructor's type
+  // What a '(' right after the last word opens.
+  bool pendingOpen_ = false;
+  Grammar::Syntax pending_ = Grammar::Syntax::Call;
+};
+
+}  // namespace zindle::abap

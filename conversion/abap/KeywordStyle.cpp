@@ -1,0 +1,45 @@
+#include "conversion/abap/KeywordStyle.h"
+
+#include "conversion/abap/FindAny.h"
+#include "conversion/abap/Scan.h"
+
+namespace zindle::abap {
+
+KeywordStyle::KeywordStyle(CaseChoice keywordCase)
+    : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {}
+
+void KeywordStyle::line(char* text, std::size_t size, std::size_t readable) {
+  struct Writer {
+    KeywordStyle& style;
+    char* text;
+    std::size_t readable;
+    void statementStart() { style.classifier_.statementStart(); }
+    void chainStart() { style.classifier_.chainStart(); }
+    void chainElement() { style.classifier_.chainElement(); }
+    void token(const Token* tokens, std::size_t count, std::size_t i) {
+      const bool keyword = style.classifier_.token(text, tokens, count, i);
+      const Token& t = tokens[i];
+      if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
+          t.kind == Token::EscapedName) {
+        const bool upper = keyword == (style.keywordCase_ == CaseChoice::Upper);
+        style.changed_ |= SetCase(text + t.begin, t.size, readable - t.begin, upper);
+      }
+    }
+  } writer{*this, text, readable};
+  reader_.line(text, size, readable, writer);
+}
+
+void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size); }
+
+bool KeywordStyle::convertText(char* text, std::size_t size) {
+  changed_ = false;
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
+    // The bytes after the line may be read, and written back unchanged, sixteen at a time.
+    line(text + at, end - at, size - at);
+    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return changed_;
+}
+
+}  // namespace zindle::abap

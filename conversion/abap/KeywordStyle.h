@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+
+#include "conversion/CaseChoice.h"
+#include "conversion/abap/KeywordClassifier.h"
+#include "conversion/abap/StatementReader.h"
+
+namespace zindle::abap {
+
+// Puts the keywords of ABAP code into one case and every other word into the other, keeping
+// comments and the text of literals: the lexer's tokens, read into statements, classified by the
+// grammar, and written back in place (the text keeps its length).
+class KeywordStyle {
+ public:
+  explicit KeywordStyle(CaseChoice keywordCase);
+
+  // Converts one line, without its line end, in place.
+  void convertLine(char* line, std::size_t size);
+  // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
+  // changed. The same as convertLine on every line.
+  bool convertText(char* text, std::size_t size);
+
+ private:
+  void line(char* line, std::size_t size, std::size_t readable);
+
+  CaseChoice keywordCase_;
+  StatementReader reader_;
+  KeywordClassifier classifier_;
+  bool changed_ = false;
+};
+
+}  // namespace zindle::abap

@@ -1,0 +1,109 @@
+#include "conversion/abap/Lexer.h"
+
+#include "conversion/abap/Scan.h"
+
+namespace zindle::abap {
+
+namespace {
+
+Token Make(Token::Kind kind, bool blankBefore, std::size_t begin, std::size_t size) {
+  Token token{};
+  token.kind = kind;
+  token.blankBefore = blankBefore;
+  token.begin = static_cast<std::uint32_t>(begin);
+  token.size = static_cast<std::uint32_t>(size);
+  return token;
+}
+
+}  // namespace
+
+void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t readable,
+                 std::vector<Token>& tokens) {
+  std::size_t at = from;
+  while (at < to) {
+    const char c = line[at];
+    if (lexer::IsBlank(c)) {
+      at = SkipBlanks(line, at + 1, to);
+      blank_ = true;
+      continue;
+    }
+    const bool blank = blank_;
+    blank_ = false;
+    if (IsWordByte(c)) {
+      WordKey key;
+      const std::size_t end = ScanWord(line, at, to, readable, key);
+      Token token = Make(Token::Word, blank, at, end - at);
+      token.id = static_cast<std::uint16_t>(words_.find(key));
+      tokens.push_back(token);
+      at = end;
+      continue;
+    }
+    if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
+      std::size_t end = at + 2;
+      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+      tokens.push_back(Make(Token::Pragma, blank, at + 2, end - at - 2));
+      at = end;
+      continue;
+    }
+    if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
+      // A macro's placeholder, &1 to &9: an operand.
+      tokens.push_back(Make(Token::Literal, blank, at, 2));
+      at += 2;
+      continue;
+    }
+    if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
+      WordKey key;
+      const std::size_t end = ScanWord(line, at + 1, to, readable, key);
+      tokens.push_back(Make(Token::EscapedName, blank, at + 1, end - at - 1));
+      at = end;
+      continue;
+    }
+    if (c == '<' && at + 1 < to && IsWordByte(line[at + 1])) {
+      std::size_t end = at + 1;
+      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+      if (end < to && line[end] == '>') {
+        tokens.push_back(Make(Token::FieldSymbol, blank, at + 1, end - at - 1));
+        at = end + 1;
+        // <fs>-comp: the component goes with the field symbol.
+        while (at + 1 < to && line[at] == '-' && IsWordByte(line[at + 1])) {
+          WordKey key;
+          at = ScanWord(line, at + 1, to, readable, key);
+        }
+        continue;
+      }
+    }
+    const std::size_t length = lexer::OperatorLength(line, at, to);
+    Token token = Make(Token::Punctuation, blank, at, 0);
+    token.length = static_cast<std::uint8_t>(length);
+    for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
+    tokens.push_back(token);
+    at += length;
+  }
+}
+
+void Lexer::line(const char* line, std::size_t size, std::size_t readable,
+                 std::vector<Token>& tokens) {
+  tokens.clear();
+  blank_ = true;
+  struct Cut {
+    Lexer& lexer;
+    const char* line;
+    std::size_t readable;
+    std::vector<Token>& tokens;
+    void code(std::size_t from, std::size_t to) const {
+      lexer.code(line, from, to, readable, tokens);
+    }
+    void mark(Token::Kind kind, std::size_t from, std::size_t to, bool blankAfter) const {
+      tokens.push_back(Make(kind, lexer.blank_, from, to - from));
+      lexer.blank_ = blankAfter;
+    }
+    void literal(std::size_t from, std::size_t to) const { mark(Token::Literal, from, to, false); }
+    void templateStart(std::size_t at) const { mark(Token::TemplateStart, at, at + 1, false); }
+    void templateEnd(std::size_t at) const { mark(Token::TemplateEnd, at, at + 1, false); }
+    void expressionStart(std::size_t at) const { mark(Token::ExpressionStart, at, at + 1, true); }
+    void expressionEnd(std::size_t at) const { mark(Token::ExpressionEnd, at, at + 1, false); }
+  } cut{*this, line, readable, tokens};
+  WalkLine(line, size, open_, cut, readable);
+}
+
+}  // namespace zindle::abap

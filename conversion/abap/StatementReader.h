@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "conversion/abap/Lexer.h"
+
+namespace zindle::abap {
+
+// Reads tokens into statements, across lines: where a statement begins (after '.'), where a
+// chain begins (':') and where each of its elements begins (','), and how deep in brackets a
+// token stands. It tells `Consumer` each of these and hands it every other token with the rest of
+// its line to look ahead in:
+//   statementStart(), chainStart(), chainElement(), token(tokens, count, i)
+class StatementReader {
+ public:
+  explicit StatementReader(const WordTable& words) : lexer_(words) {}
+
+  template <typename Consumer>
+  void line(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
+    lexer_.line(line, size, readable, tokens_);
+    const Token* tokens = tokens_.data();
+    const std::size_t count = tokens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Token& t = tokens[i];
+      if (atStart_) {
+        atStart_ = false;
+        chained_ = false;
+        depth_ = 0;
+        templates_ = 0;
+        consumer.statementStart();
+      }
+      if (t.kind == Token::Punctuation && t.length == 1 && templates_ == 0) {
+        switch (t.text[0]) {
+          case '.':
+            atStart_ = true;
+            continue;
+          case ':':
+            if (depth_ == 0 && !chained_) {
+              chained_ = true;
+              consumer.chainStart();
+              continue;
+            }
+            break;
+          case ',':
+            if (depth_ == 0 && chained_) {
+              consumer.chainElement();
+              continue;
+            }
+            break;
+          case '(':
+          case '[':
+            ++depth_;
+            break;
+          case ')':
+          case ']':
+            if (depth_ > 0) --depth_;
+            break;
+          default:
+            break;
+        }
+      } else if (t.kind == Token::ExpressionStart) {
+        ++templates_;
+      } else if (t.kind == Token::ExpressionEnd && templates_ > 0) {
+        --templates_;
+      }
+      consumer.token(tokens, count, i);
+    }
+  }
+
+  // Brackets open in the statement.
+  int depth() const noexcept { return depth_; }
+
+ private:
+  Lexer lexer_;
+  std::vector<Token> tokens_;
+  bool atStart_ = true;
+  bool chained_ = false;
+  int depth_ = 0;
+  int templates_ = 0;  // embedded expressions open, whose '.' and ',' are theirs
+};
+
+}  // namespace zindle::abap

@@ -1,0 +1,852 @@
+// Whether a word is a keyword depends on its place in the grammar, so each construct is checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "conversion/SourceText.h"
+
+namespace zindle {
+namespace {
+
+std::string Convert(std::string_view text, CaseChoice choice, CodeRule rule) {
+  std::string out;
+  ConvertText(text, {choice, LineEnds::Keep, rule}, out);
+  return out;
+}
+
+// The row with its code lowered, then restored by the keyword style.
+std::string Restored(std::string_view row) {
+  return Convert(Convert(row, CaseChoice::Lower, CodeRule::AbapLiterals), CaseChoice::Upper,
+                 CodeRule::AbapKeywords);
+}
+
+// A statement, or a few lines, written keywords upper and names lower.
+struct Row {
+  const char* name;
+  const char* code;
+};
+
+std::string RowName(const testing::TestParamInfo<Row>& info) { return info.param.name; }
+
+// DATA, TYPES, CONSTANTS, table types and keys, structures, field symbols, inline declarations.
+const Row kDeclarations[] = {
+    {"ValueNamedValue", "DATA value TYPE i VALUE 10."},
+    {"CharacterWithLength", "DATA text TYPE c LENGTH 30."},
+    {"PackedWithDecimals", "DATA amount TYPE p LENGTH 8 DECIMALS 2."},
+    {"LengthInParentheses", "DATA code(10) TYPE c."},
+    {"ChainOfWordNames",
+     "DATA: line  TYPE ty_line,\n"
+     "      lines TYPE ty_lines,\n"
+     "      index TYPE i."},
+    {"ClientAndOptionsAsNames",
+     "DATA: client  TYPE mandt,\n"
+     "      options TYPE ty_options."},
+    {"LikeLineOf", "DATA field LIKE LINE OF fields."},
+    {"ComponentType", "DATA name TYPE ty_line-name."},
+    {"GenericDataReference", "DATA ref TYPE REF TO data."},
+    {"ObjectReference", "DATA object TYPE REF TO zcl_reader."},
+    {"InitialValue", "DATA flag TYPE abap_bool VALUE IS INITIAL."},
+    {"StandardTableDefaultKey", "DATA table TYPE STANDARD TABLE OF ty_line WITH DEFAULT KEY."},
+    {"SortedTableKeyOfWordComponents",
+     "TYPES ty_sorted TYPE SORTED TABLE OF ty_line WITH UNIQUE KEY name type."},
+    {"HashedWithSecondarySortedKey",
+     "TYPES ty_map TYPE HASHED TABLE OF ty_line\n"
+     "  WITH UNIQUE KEY name\n"
+     "  WITH NON-UNIQUE SORTED KEY by_value COMPONENTS value."},
+    {"PrimaryKeyWithAlias",
+     "TYPES ty_keyed TYPE SORTED TABLE OF ty_line\n"
+     "  WITH UNIQUE KEY primary_key ALIAS by_name COMPONENTS name."},
+    {"EmptyKeyAndInitialSize",
+     "TYPES ty_texts TYPE STANDARD TABLE OF string WITH EMPTY KEY INITIAL SIZE 10."},
+    {"KeyOfTableLine", "TYPES ty_names TYPE SORTED TABLE OF string WITH UNIQUE KEY table_line."},
+    {"TableOfReferences",
+     "TYPES ty_objects TYPE STANDARD TABLE OF REF TO zcl_reader WITH EMPTY KEY."},
+    {"RangeNamedOptions", "DATA options TYPE RANGE OF i."},
+    {"StructureType",
+     "TYPES: BEGIN OF ty_line,\n"
+     "         name  TYPE string,\n"
+     "         type  TYPE c LENGTH 1,\n"
+     "         value TYPE i,\n"
+     "       END OF ty_line."},
+    {"NestedStructureOfWordNames",
+     "DATA: BEGIN OF structure,\n"
+     "        key TYPE i,\n"
+     "        BEGIN OF data,\n"
+     "          text TYPE string,\n"
+     "        END OF data,\n"
+     "      END OF structure."},
+    {"IncludeTypeRenamed",
+     "TYPES BEGIN OF ty_row.\n"
+     "  INCLUDE TYPE ty_line AS line RENAMING WITH SUFFIX _line.\n"
+     "TYPES END OF ty_row."},
+    {"IncludeStructureNamedStructure",
+     "DATA BEGIN OF copy.\n"
+     "  INCLUDE STRUCTURE structure.\n"
+     "DATA END OF copy."},
+    {"ConstantStructureNamedType",
+     "CONSTANTS: BEGIN OF type,\n"
+     "             text   TYPE c LENGTH 1 VALUE 'T',\n"
+     "             number TYPE c LENGTH 1 VALUE 'N',\n"
+     "           END OF type."},
+    {"ConstantNamedDefault", "CONSTANTS default TYPE string VALUE `none`."},
+    {"StaticsNamedCount", "STATICS count TYPE i."},
+    {"FieldSymbolTyped", "FIELD-SYMBOLS <line> TYPE ty_line."},
+    {"FieldSymbolsGeneric",
+     "FIELD-SYMBOLS: <value> TYPE any,\n"
+     "               <table> TYPE ANY TABLE,\n"
+     "               <rows>  TYPE INDEX TABLE."},
+    {"InlineDataNamedLine", "DATA(line) = get_line( index )."},
+    {"InlineFinal", "FINAL(result) = to_upper( name )."},
+    {"InlineFieldSymbol", "ASSIGN structure-value TO FIELD-SYMBOL(<value>)."},
+};
+
+// IF, CASE, loops, exceptions and the statements that leave a block.
+const Row kControl[] = {
+    {"IfElseifElse",
+     "IF type = 'A'.\n"
+     "  value = 1.\n"
+     "ELSEIF type = 'B'.\n"
+     "  value = 2.\n"
+     "ELSE.\n"
+     "  CLEAR value.\n"
+     "ENDIF."},
+    {"CaseWhenOrOthers",
+     "CASE type.\n"
+     "  WHEN 'A' OR 'B'.\n"
+     "    result = text.\n"
+     "  WHEN OTHERS.\n"
+     "    CLEAR result.\n"
+     "ENDCASE."},
+    {"CaseOnBuiltInFunction",
+     "CASE strlen( text ).\n"
+     "  WHEN 0.\n"
+     "    RETURN.\n"
+     "ENDCASE."},
+    {"CaseTypeOf",
+     "CASE TYPE OF object.\n"
+     "  WHEN TYPE zcl_reader INTO DATA(reader).\n"
+     "    reader->read( ).\n"
+     "  WHEN OTHERS.\n"
+     "ENDCASE."},
+    {"DoTimes",
+     "DO 3 TIMES.\n"
+     "  index = sy-index.\n"
+     "ENDDO."},
+    {"DoWithExit",
+     "DO.\n"
+     "  IF index > 10.\n"
+     "    EXIT.\n"
+     "  ENDIF.\n"
+     "  index = index + 1.\n"
+     "ENDDO."},
+    {"WhileWithContinue",
+     "WHILE index < lines( table ).\n"
+     "  index = index + 1.\n"
+     "  IF table[ index ] IS INITIAL.\n"
+     "    CONTINUE.\n"
+     "  ENDIF.\n"
+     "  count = count + 1.\n"
+     "ENDWHILE."},
+    {"LoopIntoField",
+     "LOOP AT fields INTO field.\n"
+     "ENDLOOP."},
+    {"LoopAssigningWhere",
+     "LOOP AT table ASSIGNING FIELD-SYMBOL(<line>) WHERE type = 'X' AND value > 0.\n"
+     "ENDLOOP."},
+    {"LoopReferenceUsingKey",
+     "LOOP AT table REFERENCE INTO DATA(ref) USING KEY by_value.\n"
+     "ENDLOOP."},
+    {"LoopFromToStep",
+     "LOOP AT table INTO DATA(line) FROM 2 TO 10 STEP 2.\n"
+     "ENDLOOP."},
+    {"LoopBackwards",
+     "LOOP AT lines INTO DATA(line) STEP -1.\n"
+     "ENDLOOP."},
+    {"LoopTransportingNoFields",
+     "LOOP AT table TRANSPORTING NO FIELDS WHERE name IS INITIAL.\n"
+     "  count = count + 1.\n"
+     "ENDLOOP."},
+    {"LoopGroupByWithGroupSize",
+     "LOOP AT table INTO DATA(line)\n"
+     "     GROUP BY ( type = line-type size = GROUP SIZE )\n"
+     "     ASCENDING\n"
+     "     INTO DATA(group).\n"
+     "  LOOP AT GROUP group INTO DATA(member).\n"
+     "  ENDLOOP.\n"
+     "ENDLOOP."},
+    {"LoopGroupWithoutMembers",
+     "LOOP AT table INTO DATA(line) GROUP BY line-type WITHOUT MEMBERS\n"
+     "     REFERENCE INTO DATA(group_ref).\n"
+     "ENDLOOP."},
+    {"ControlLevelsAndSum",
+     "LOOP AT table INTO DATA(line).\n"
+     "  AT NEW type.\n"
+     "  ENDAT.\n"
+     "  AT END OF type.\n"
+     "    SUM.\n"
+     "  ENDAT.\n"
+     "  AT LAST.\n"
+     "  ENDAT.\n"
+     "ENDLOOP."},
+    {"TryCatchInto",
+     "TRY.\n"
+     "    result = table[ index ].\n"
+     "  CATCH cx_sy_itab_line_not_found INTO DATA(error).\n"
+     "    text = error->get_text( ).\n"
+     "ENDTRY."},
+    {"TryCatchSeveralAndCleanup",
+     "TRY.\n"
+     "    read( ).\n"
+     "  CATCH zcx_not_found zcx_locked INTO DATA(failure).\n"
+     "    RAISE EXCEPTION failure.\n"
+     "  CLEANUP.\n"
+     "    CLEAR data.\n"
+     "ENDTRY."},
+    {"CatchBeforeUnwindAndResume",
+     "TRY.\n"
+     "    run( ).\n"
+     "  CATCH BEFORE UNWIND zcx_retry INTO DATA(retry).\n"
+     "    RESUME.\n"
+     "ENDTRY."},
+    {"CheckLogicalExpression", "CHECK value IS NOT INITIAL."},
+    {"CheckWithModulo", "CHECK index MOD 2 = 0."},
+    {"ReturnFromInsideIf",
+     "IF table IS INITIAL.\n"
+     "  RETURN.\n"
+     "ENDIF."},
+    {"IfOnMethodOfMe",
+     "IF me->is_valid( value ) = abap_true.\n"
+     "  CLEAR text.\n"
+     "ENDIF."},
+    {"AssertOnBuiltInFunction", "ASSERT lines( table ) > 0."},
+    {"WaitUpToSeconds", "WAIT UP TO 2 SECONDS."},
+};
+
+// VALUE, NEW, CONV, CORRESPONDING, COND, SWITCH, REDUCE, FILTER, REF, EXACT, CAST.
+const Row kConstructors[] = {
+    {"ValueOfStructure", "line = VALUE #( name = `a` type = 'B' value = 1 )."},
+    {"ValueRows", "table = VALUE #( ( name = `a` ) ( name = `b` ) )."},
+    {"ValueBase", "table = VALUE #( BASE table ( value = 3 ) )."},
+    {"ValueLinesOf", "table = VALUE #( ( LINES OF other ) ( value = 4 ) )."},
+    {"ValueForInWhere", "names = VALUE #( FOR line IN table WHERE ( type = 'A' ) ( line-name ) )."},
+    {"ValueForIndexInto", "names = VALUE #( FOR line IN table INDEX INTO index ( index ) )."},
+    {"ValueForUntil", "numbers = VALUE #( FOR i = 1 UNTIL i > 5 ( i ) )."},
+    {"ValueForGroups",
+     "types = VALUE #( FOR GROUPS group OF line IN table GROUP BY line-type ( group ) )."},
+    {"ValueLetNamedBase", "line = VALUE #( LET base = 10 IN value = base + 1 name = `x` )."},
+    {"ValueOptional", "line = VALUE #( table[ name = `a` ] OPTIONAL )."},
+    {"ValueDefaultOfValue", "line = VALUE #( table[ 1 ] DEFAULT VALUE #( name = `none` ) )."},
+    {"NewWithWordParameters", "object = NEW zcl_reader( value = 1 type = `csv` )."},
+    {"NewOfOperandType", "object = NEW #( )."},
+    {"NewDataReference", "DATA(number) = NEW i( 5 )."},
+    {"ConvToString", "DATA(text) = CONV string( value )."},
+    {"CorrespondingPlain", "target = CORRESPONDING #( source )."},
+    {"CorrespondingDeepBase", "target = CORRESPONDING #( DEEP BASE ( target ) source )."},
+    {"CorrespondingMappingExcept",
+     "target = CORRESPONDING #( source MAPPING name = text value = amount EXCEPT type )."},
+    {"CorrespondingExceptAll", "target = CORRESPONDING #( source MAPPING key = id EXCEPT * )."},
+    {"CondWhenThenElse",
+     "text = COND #( WHEN value > 0 THEN `plus` WHEN value < 0 THEN `minus` ELSE `zero` )."},
+    {"CondElseThrow",
+     "line = COND #( WHEN index <= lines( table ) THEN table[ index ]\n"
+     "               ELSE THROW zcx_not_found( value = index ) )."},
+    {"SwitchWhenThen",
+     "text = SWITCH #( type WHEN 'A' THEN `text` WHEN 'B' THEN `number`\n"
+     "                 ELSE THROW zcx_unknown( ) )."},
+    {"ReduceSumOverTable",
+     "DATA(sum) = REDUCE i( INIT total = 0 FOR line IN table NEXT total = total + line-value )."},
+    {"ReduceUntil",
+     "text = REDUCE string( INIT result = `` FOR i = 1 UNTIL i > 3 NEXT result = result && i )."},
+    {"ReduceThenWhile",
+     "count = REDUCE i( INIT n = 0 FOR i = 10 THEN i - 1 WHILE i > 0 NEXT n = n + 1 )."},
+    {"FilterWhere", "DATA(active) = FILTER #( table WHERE type = 'A' )."},
+    {"FilterExceptUsingKey",
+     "DATA(rest) = FILTER #( table EXCEPT USING KEY by_value WHERE value = 0 )."},
+    {"FilterInTable", "DATA(chosen) = FILTER #( table IN names WHERE name = table_line )."},
+    {"FilterExceptInTable", "DATA(missing) = FILTER #( table EXCEPT IN keys WHERE name = name )."},
+    {"RefOfValue", "DATA(ref) = REF #( value )."},
+    {"ExactConversion", "number = EXACT #( text )."},
+    {"CastOfDescription",
+     "DATA(structure) = CAST cl_abap_structdescr( cl_abap_typedescr=>describe_by_data( line ) )."},
+};
+
+// AND, OR, NOT, EQUIV, comparison operators, predicates and predicate functions.
+const Row kLogical[] = {
+    {"AndOrNotInParentheses",
+     "IF first = 1 AND ( last = 2 OR NOT count = 3 ).\n"
+     "ENDIF."},
+    {"NotOfParentheses",
+     "IF NOT ( type = 'A' OR type = 'B' ).\n"
+     "ENDIF."},
+    {"Equiv",
+     "IF value IS INITIAL EQUIV text IS INITIAL.\n"
+     "ENDIF."},
+    {"EqAndNe",
+     "IF type EQ 'A' OR type NE value.\n"
+     "ENDIF."},
+    {"LtGtLeGe",
+     "IF index LT 1 OR index GT 9 OR count LE 0 OR count GE 100.\n"
+     "ENDIF."},
+    {"ContainsOnly",
+     "IF text CO '0123456789'.\n"
+     "ENDIF."},
+    {"ContainsNotOnlyAndAny",
+     "IF text CN ' ' AND text CA 'xyz'.\n"
+     "ENDIF."},
+    {"ContainsNotAnyAndString",
+     "IF name NA '.' AND name CS 'abc'.\n"
+     "ENDIF."},
+    {"PatternComparisons",
+     "IF name NS 'tmp' AND name CP 'z*' AND name NP '*_old'.\n"
+     "ENDIF."},
+    {"IsNotInitialOnData",
+     "IF data IS NOT INITIAL.\n"
+     "ENDIF."},
+    {"IsBoundAndNotBound",
+     "IF object IS BOUND AND ref IS NOT BOUND.\n"
+     "ENDIF."},
+    {"IsAssignedAndNotAssigned",
+     "IF <line> IS ASSIGNED AND <value> IS NOT ASSIGNED.\n"
+     "ENDIF."},
+    {"IsSuppliedOnWordParameters",
+     "IF options IS SUPPLIED AND NOT client IS SUPPLIED.\n"
+     "ENDIF."},
+    {"IsInstanceOf",
+     "IF object IS INSTANCE OF zcl_reader OR object IS NOT INSTANCE OF zif_reader.\n"
+     "ENDIF."},
+    {"BetweenAnd",
+     "IF value BETWEEN low AND high.\n"
+     "ENDIF."},
+    {"NotBetweenOnFunction",
+     "IF index NOT BETWEEN 1 AND lines( table ).\n"
+     "ENDIF."},
+    {"InRange",
+     "IF type IN types.\n"
+     "ENDIF."},
+    {"NotInRangeNamedOptions",
+     "IF name NOT IN options.\n"
+     "ENDIF."},
+    {"LineExists",
+     "IF line_exists( table[ name = text ] ).\n"
+     "ENDIF."},
+    {"NotLineExistsWithKey",
+     "IF NOT line_exists( table[ KEY by_value value = 1 ] ).\n"
+     "ENDIF."},
+    {"XsdboolOfAnd", "DATA(valid) = xsdbool( value > 0 AND text IS NOT INITIAL )."},
+    {"XsdboolOfNotOr", "result = xsdbool( NOT line_exists( table[ 1 ] ) OR count = 0 )."},
+    {"BoolcOfIn", "flag = boolc( type IN types )."},
+    {"MatchesFunction",
+     "IF matches( val = text pcre = `^\\d+$` ).\n"
+     "ENDIF."},
+    {"ContainsWithCaseParameter",
+     "IF contains( val = name sub = `_` case = abap_false ).\n"
+     "ENDIF."},
+    {"ComparisonsOfFunctions",
+     "IF strlen( text ) > 10 AND lines( table ) <> 0.\n"
+     "ENDIF."},
+};
+
+// Rows read by index, by components and by keys, and chainings.
+const Row kTableExpressions[] = {
+    {"ByIndex", "DATA(first) = table[ 1 ]."},
+    {"ByIndexNamedIndex", "line = table[ index ]."},
+    {"ByIndexOfFunction", "line = table[ lines( table ) ]."},
+    {"ByComponent", "line = table[ name = text ]."},
+    {"ByComponentsNamedLikeWords", "line = table[ name = text type = type ]."},
+    {"ByKeyComponents", "line = table[ KEY by_name COMPONENTS name = value ]."},
+    {"KeyNamedName", "line = table[ KEY name COMPONENTS name = text ]."},
+    {"ByKeyWithoutComponents", "line = table[ KEY by_value value = 1 ]."},
+    {"ByKeyIndex", "line = table[ KEY by_value INDEX 1 ]."},
+    {"ByKeyIndexNamedIndex", "line = table[ KEY sorted_key INDEX index ]."},
+    {"ComponentOfRow", "text = table[ 1 ]-name."},
+    {"ChainOfTables", "value = tables[ 2 ]-lines[ type = 'A' ]-value."},
+    {"SubstructureOfRow", "DATA(text) = table[ index ]-data-text."},
+    {"MethodOfRow", "objects[ 1 ]->run( )."},
+    {"WriteToComponent", "table[ name = text ]-value = 5."},
+    {"InArithmetic", "count = count + table[ 1 ]-value * 2."},
+    {"OptionalInValue", "line = VALUE #( table[ name = text ] OPTIONAL )."},
+    {"DefaultInValue", "line = VALUE #( table[ 1 ] DEFAULT default )."},
+    {"DefaultForComponent", "text = VALUE #( table[ 2 ]-name DEFAULT `none` )."},
+    {"AssignToInlineFieldSymbol", "ASSIGN table[ name = text ] TO FIELD-SYMBOL(<line>)."},
+    {"RefToRowByKey", "DATA(ref) = REF #( table[ KEY by_name name = text ] OPTIONAL )."},
+    {"ByTableLine",
+     "IF line_exists( names[ table_line = name ] ).\n"
+     "ENDIF."},
+};
+
+// READ TABLE, INSERT, APPEND, MODIFY, DELETE, SORT, COLLECT and friends.
+const Row kInternalTables[] = {
+    {"ReadIndex", "READ TABLE table INTO line INDEX index."},
+    {"ReadWithKeyBinarySearch",
+     "READ TABLE table ASSIGNING <line> WITH KEY name = text BINARY SEARCH."},
+    {"ReadWithTableKey",
+     "READ TABLE table REFERENCE INTO DATA(ref) WITH TABLE KEY by_name COMPONENTS name = text."},
+    {"ReadTransportingNoFields", "READ TABLE table TRANSPORTING NO FIELDS WITH KEY type = 'A'."},
+    {"ReadTransportingWordComponents",
+     "READ TABLE table WITH KEY name = text INTO line TRANSPORTING value type."},
+    {"ReadFromWorkArea", "READ TABLE table FROM line INTO DATA(found)."},
+    {"InsertIntoTable", "INSERT line INTO TABLE table."},
+    {"InsertAtIndex", "INSERT VALUE #( name = text ) INTO table INDEX 1."},
+    {"InsertLinesOfRange", "INSERT LINES OF source FROM 2 TO 4 INTO TABLE target."},
+    {"InsertInitialLineAssigning",
+     "INSERT INITIAL LINE INTO TABLE table ASSIGNING FIELD-SYMBOL(<new>)."},
+    {"AppendTo", "APPEND line TO table."},
+    {"AppendInitialLineReference", "APPEND INITIAL LINE TO table REFERENCE INTO DATA(ref)."},
+    {"AppendLinesOf", "APPEND LINES OF source TO target."},
+    {"AppendSortedBy", "APPEND line TO table SORTED BY value."},
+    {"ModifyIndexTransporting", "MODIFY table FROM line INDEX index TRANSPORTING value."},
+    {"ModifyTableFrom", "MODIFY TABLE table FROM line."},
+    {"ModifyTransportingWhere", "MODIFY table FROM line TRANSPORTING type WHERE type IS INITIAL."},
+    {"DeleteIndex", "DELETE table INDEX index."},
+    {"DeleteWhere", "DELETE table WHERE value < 0 OR name IS INITIAL."},
+    {"DeleteFromTo", "DELETE table FROM 5 TO 10."},
+    {"DeleteTableWithTableKey", "DELETE TABLE table WITH TABLE KEY name = text."},
+    {"DeleteTableFrom", "DELETE TABLE table FROM line."},
+    {"DeleteAdjacentComparing", "DELETE ADJACENT DUPLICATES FROM table COMPARING name type."},
+    {"DeleteAdjacentAllFields",
+     "DELETE ADJACENT DUPLICATES FROM table USING KEY by_name COMPARING ALL FIELDS."},
+    {"SortByDirections", "SORT table BY name DESCENDING value ASCENDING."},
+    {"SortStableByTextAsText", "SORT table STABLE BY text AS TEXT."},
+    {"SortWholeLineDescending", "SORT table DESCENDING."},
+    {"Collect", "COLLECT line INTO table."},
+    {"ClearText", "CLEAR text."},
+    {"ClearAndFree",
+     "CLEAR: value, table.\n"
+     "FREE lines."},
+    {"DescribeTableLines", "DESCRIBE TABLE table LINES count."},
+};
+
+// FIND, REPLACE, SPLIT, CONCATENATE, CONDENSE, TRANSLATE, SHIFT, DESCRIBE FIELD, string functions.
+const Row kStrings[] = {
+    {"FindIn", "FIND 'x' IN text."},
+    {"FindFirstOccurrenceWithMatch",
+     "FIND FIRST OCCURRENCE OF `;` IN text MATCH OFFSET DATA(offset) MATCH LENGTH DATA(length)."},
+    {"FindAllRegexResults", "FIND ALL OCCURRENCES OF REGEX `\\d+` IN text RESULTS DATA(results)."},
+    {"FindPcreIgnoringCase",
+     "FIND ALL OCCURRENCES OF PCRE `a+` IN text IGNORING CASE MATCH COUNT DATA(count)."},
+    {"FindInTableMatchLine", "FIND `error` IN TABLE lines RESPECTING CASE MATCH LINE DATA(line)."},
+    {"FindInSection", "FIND SUBSTRING `x` IN SECTION OFFSET 2 LENGTH 5 OF text."},
+    {"FindInDataInCharacterMode", "FIND 'A' IN data IN CHARACTER MODE."},
+    {"FindSubmatches", "FIND REGEX `(\\w+)@(\\w+)` IN text SUBMATCHES user host."},
+    {"ReplaceAllOccurrences", "REPLACE ALL OCCURRENCES OF `a` IN text WITH `b`."},
+    {"ReplaceRegexReplacementCount",
+     "REPLACE FIRST OCCURRENCE OF REGEX `\\s+` IN text WITH ` ` REPLACEMENT COUNT DATA(count)."},
+    {"ReplaceSection", "REPLACE SECTION OFFSET 0 LENGTH 3 OF text WITH `abc`."},
+    {"ReplaceWithInto", "REPLACE `old` WITH `new` INTO text."},
+    {"ReplaceInTable", "REPLACE ALL OCCURRENCES OF `x` IN TABLE lines WITH `y` IGNORING CASE."},
+    {"SplitIntoFirstAndSecond", "SPLIT text AT `,` INTO first second."},
+    {"SplitIntoTable", "SPLIT text AT space INTO TABLE DATA(fields)."},
+    {"ConcatenateSeparatedBy", "CONCATENATE first last INTO text SEPARATED BY space."},
+    {"ConcatenateLinesOf", "CONCATENATE LINES OF lines INTO text RESPECTING BLANKS."},
+    {"CondenseNoGaps", "CONDENSE text NO-GAPS."},
+    {"Condense", "CONDENSE text."},
+    {"TranslateToUpperCase", "TRANSLATE text TO UPPER CASE."},
+    {"TranslateUsing", "TRANSLATE text USING `_ `."},
+    {"ShiftDeletingLeading", "SHIFT text LEFT DELETING LEADING `0`."},
+    {"ShiftByPlacesCircular", "SHIFT text BY 2 PLACES RIGHT CIRCULAR."},
+    {"ShiftUpTo", "SHIFT text UP TO `/`."},
+    {"DescribeFieldNamedIn", "DESCRIBE FIELD in TYPE lv_type."},
+    {"DescribeFieldLengthInMode", "DESCRIBE FIELD text LENGTH DATA(length) IN CHARACTER MODE."},
+    {"DescribeFieldIntoWordNames",
+     "DESCRIBE FIELD value TYPE type COMPONENTS count DECIMALS decimals OUTPUT-LENGTH length."},
+    {"DescribeFieldEditMask", "DESCRIBE FIELD date EDIT MASK mask HELP-ID help."},
+    {"CondenseFunction", "text = condense( val = text del = ` ` )."},
+    {"SubstringFunction", "DATA(part) = substring( val = text off = 1 len = strlen( text ) - 1 )."},
+    {"ReplaceFunctionWithParameter", "text = replace( val = text sub = `a` with = `b` occ = 0 )."},
+};
+
+// SELECT in its forms, and the statements that write database tables.
+const Row kSql[] = {
+    {"SelectSingleStar", "SELECT SINGLE * FROM scarr WHERE carrid = @carrid INTO @DATA(carrier)."},
+    {"SelectSingleWordColumns",
+     "SELECT SINGLE name FROM ztypes WHERE type = @type INTO @DATA(name)."},
+    {"IntoBeforeWhere",
+     "SELECT SINGLE value FROM zsettings INTO @value WHERE client = @client AND key = @key."},
+    {"InnerJoinUpToRows",
+     "SELECT a~carrid, b~connid\n"
+     "  FROM scarr AS a\n"
+     "  INNER JOIN spfli AS b ON a~carrid = b~carrid\n"
+     "  WHERE a~currcode = @currency\n"
+     "  INTO TABLE @DATA(connections)\n"
+     "  UP TO 10 ROWS."},
+    {"LeftOuterJoin",
+     "SELECT c~name, o~id\n"
+     "  FROM zcustomers AS c\n"
+     "  LEFT OUTER JOIN zorders AS o ON o~customer = c~id\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"ForAllEntries",
+     "SELECT carrid, connid FROM spfli\n"
+     "  FOR ALL ENTRIES IN @carriers\n"
+     "  WHERE carrid = @carriers-carrid\n"
+     "  INTO TABLE @DATA(flights)."},
+    {"FieldsOrderByDescending",
+     "SELECT FROM scarr FIELDS carrid, carrname ORDER BY carrname DESCENDING\n"
+     "  INTO TABLE @DATA(carriers)."},
+    {"OrderByPrimaryKey", "SELECT * FROM zlines ORDER BY PRIMARY KEY INTO TABLE @lines."},
+    {"GroupByWithCountNamedCount",
+     "SELECT type, COUNT(*) AS count FROM zlines GROUP BY type INTO TABLE @DATA(counts)."},
+    {"AggregatesAndHaving",
+     "SELECT type, SUM( value ) AS total, MAX( value ) AS highest\n"
+     "  FROM zlines\n"
+     "  GROUP BY type\n"
+     "  HAVING COUNT(*) > 1\n"
+     "  INTO TABLE @DATA(totals)."},
+    {"CountInto", "SELECT COUNT(*) FROM zlines WHERE type = @type INTO @DATA(count)."},
+    {"Distinct", "SELECT DISTINCT type FROM zlines INTO TABLE @DATA(types)."},
+    {"LikeInBetween",
+     "SELECT * FROM zlines\n"
+     "  WHERE name LIKE @pattern\n"
+     "    AND type IN @types\n"
+     "    AND value BETWEEN @low AND @high\n"
+     "  INTO TABLE @DATA(matches)."},
+    {"IsNull", "SELECT id FROM znodes WHERE parent IS NULL INTO TABLE @DATA(roots)."},
+    {"IntoCorrespondingFields", "SELECT * FROM zlines INTO CORRESPONDING FIELDS OF TABLE @table."},
+    {"AppendingTable", "SELECT * FROM zlines WHERE type = 'B' APPENDING TABLE @table."},
+    {"SelectLoop",
+     "SELECT name FROM zlines WHERE type = @type INTO @DATA(name).\n"
+     "  APPEND name TO names.\n"
+     "ENDSELECT."},
+    {"PackageSizeNamedPackage",
+     "SELECT * FROM zlines INTO TABLE @DATA(package) PACKAGE SIZE 100.\n"
+     "ENDSELECT."},
+    {"UsingClient", "SELECT * FROM zlines USING CLIENT @client INTO TABLE @DATA(rows)."},
+    {"ExistsSubquery",
+     "SELECT * FROM scarr AS c\n"
+     "  WHERE EXISTS ( SELECT * FROM spfli WHERE carrid = c~carrid )\n"
+     "  INTO TABLE @DATA(used)."},
+    {"HostExpression",
+     "SELECT * FROM zlines WHERE value > @( lines( table ) ) INTO TABLE @DATA(big)."},
+    {"CaseExpression",
+     "SELECT id, CASE type WHEN 'A' THEN 'x' ELSE 'y' END AS kind\n"
+     "  FROM zlines\n"
+     "  INTO TABLE @DATA(kinds)."},
+    {"ExistsAsName", "SELECT SINGLE @abap_true FROM zlines WHERE name = @name INTO @DATA(exists)."},
+    {"InsertFromWorkArea", "INSERT zlines FROM @line."},
+    {"InsertFromTableAcceptingDuplicates",
+     "INSERT zlines FROM TABLE @table ACCEPTING DUPLICATE KEYS."},
+    {"InsertIntoValues", "INSERT INTO zlines VALUES @line."},
+    {"UpdateSet", "UPDATE zlines SET value = @value, text = @text WHERE name = @name."},
+    {"UpdateFrom", "UPDATE zlines FROM @line."},
+    {"ModifyFromTable", "MODIFY zlines FROM TABLE @table."},
+    {"DeleteFromWhere", "DELETE FROM zlines WHERE type = @type."},
+    {"DeleteWorkArea", "DELETE zlines FROM @line."},
+};
+
+// PARAMETERS, SELECT-OPTIONS, SELECTION-SCREEN and the selection screen events.
+const Row kSelectionScreens[] = {
+    {"ParameterLowerCase", "PARAMETERS p_name TYPE string LOWER CASE."},
+    {"CheckboxWithDefault", "PARAMETERS p_test AS CHECKBOX DEFAULT abap_true."},
+    {"CheckboxUserCommand", "PARAMETERS p_all AS CHECKBOX USER-COMMAND toggle."},
+    {"ListboxVisibleLength",
+     "PARAMETERS p_type TYPE c LENGTH 1 AS LISTBOX VISIBLE LENGTH 20 OBLIGATORY."},
+    {"RadiobuttonGroup",
+     "PARAMETERS: p_file RADIOBUTTON GROUP src DEFAULT 'X',\n"
+     "            p_db   RADIOBUTTON GROUP src."},
+    {"ObligatoryDefault", "PARAMETERS p_date TYPE d OBLIGATORY DEFAULT sy-datum."},
+    {"ModifId", "PARAMETERS p_path TYPE string MODIF ID pth."},
+    {"MemoryId", "PARAMETERS p_user TYPE syuname MEMORY ID usr."},
+    {"NoDisplay", "PARAMETERS p_mode TYPE c LENGTH 1 NO-DISPLAY."},
+    {"MatchcodeObject", "PARAMETERS p_mat TYPE matnr MATCHCODE OBJECT mat1."},
+    {"SelectOptionsNoIntervals", "SELECT-OPTIONS s_date FOR sy-datum NO INTERVALS NO-EXTENSION."},
+    {"SelectOptionsForValue", "SELECT-OPTIONS s_value FOR value DEFAULT 1 TO 10."},
+    {"SelectOptionsObligatory",
+     "SELECT-OPTIONS s_name FOR name OBLIGATORY LOWER CASE MODIF ID nam."},
+    {"BlockWithFrameTitle",
+     "SELECTION-SCREEN BEGIN OF BLOCK b1 WITH FRAME TITLE TEXT-001.\n"
+     "SELECTION-SCREEN END OF BLOCK b1."},
+    {"BlockTitleNamedTitle",
+     "SELECTION-SCREEN BEGIN OF BLOCK options WITH FRAME TITLE title.\n"
+     "SELECTION-SCREEN END OF BLOCK options."},
+    {"ScreenAsSubscreen",
+     "SELECTION-SCREEN BEGIN OF SCREEN 1100 AS SUBSCREEN.\n"
+     "SELECTION-SCREEN END OF SCREEN 1100."},
+    {"ScreenAsWindow",
+     "SELECTION-SCREEN BEGIN OF SCREEN 200 TITLE TEXT-002 AS WINDOW.\n"
+     "SELECTION-SCREEN END OF SCREEN 200."},
+    {"LineWithCommentAndPosition",
+     "SELECTION-SCREEN BEGIN OF LINE.\n"
+     "SELECTION-SCREEN COMMENT 1(20) TEXT-003 FOR FIELD p_test.\n"
+     "SELECTION-SCREEN POSITION 30.\n"
+     "PARAMETERS p_test AS CHECKBOX.\n"
+     "SELECTION-SCREEN END OF LINE."},
+    {"SkipAndUline",
+     "SELECTION-SCREEN SKIP 1.\n"
+     "SELECTION-SCREEN ULINE."},
+    {"Pushbutton", "SELECTION-SCREEN PUSHBUTTON 2(12) button USER-COMMAND press."},
+    {"TabbedBlock",
+     "SELECTION-SCREEN BEGIN OF TABBED BLOCK tabs FOR 10 LINES.\n"
+     "SELECTION-SCREEN TAB (20) tab1 USER-COMMAND push1 DEFAULT SCREEN 1100.\n"
+     "SELECTION-SCREEN END OF BLOCK tabs."},
+    {"Events",
+     "INITIALIZATION.\n"
+     "  p_date = sy-datum.\n"
+     "AT SELECTION-SCREEN OUTPUT.\n"
+     "START-OF-SELECTION.\n"
+     "END-OF-SELECTION."},
+    {"AtSelectionScreenOnField", "AT SELECTION-SCREEN ON p_path."},
+    {"AtSelectionScreenOnBlock", "AT SELECTION-SCREEN ON BLOCK b1."},
+    {"ValueRequest", "AT SELECTION-SCREEN ON VALUE-REQUEST FOR p_path."},
+    {"LoopAtScreen",
+     "LOOP AT SCREEN INTO DATA(screen_line).\n"
+     "  IF screen_line-group1 = 'PTH'.\n"
+     "    screen_line-active = 0.\n"
+     "    MODIFY SCREEN FROM screen_line.\n"
+     "  ENDIF.\n"
+     "ENDLOOP."},
+};
+
+// Embedded expressions of string templates and their format options.
+const Row kTemplates[] = {
+    {"AlphaIn", "text = |{ number ALPHA = IN }|."},
+    {"AlphaOut", "text = |{ number ALPHA = OUT }|."},
+    {"AlphaDynamic", "text = |{ number ALPHA = (mode) }|."},
+    {"DateIsoOfDate", "text = |{ date DATE = ISO }|."},
+    {"TimeEnvironment", "text = |{ time TIME = ENVIRONMENT }|."},
+    {"TimestampWithTimezone", "text = |{ stamp TIMESTAMP = ISO TIMEZONE = zone }|."},
+    {"WidthAlignRight", "text = |{ value WIDTH = 10 ALIGN = RIGHT }|."},
+    {"WidthNamedWidth", "text = |{ name WIDTH = width ALIGN = CENTER PAD = pad }|."},
+    {"CaseUpper", "text = |{ name CASE = UPPER }|."},
+    {"SignAndDecimals", "text = |{ amount SIGN = LEFTPLUS DECIMALS = decimals }|."},
+    {"NumberUser", "text = |{ amount NUMBER = USER }|."},
+    {"CurrencyAndCountry", "text = |{ amount CURRENCY = currency COUNTRY = country }|."},
+    {"ZeroNo", "text = |{ value ZERO = NO }|."},
+    {"XsdYes", "text = |{ value XSD = YES }|."},
+    {"StyleScientific", "text = |{ value STYLE = SCIENTIFIC EXPONENT = 2 }|."},
+    {"TextSymbol", "text = |{ TEXT-001 }|."},
+    {"TextSymbolAndComponentOfText", "text = |{ TEXT-002 } { text-value }|."},
+    {"FunctionAndTableExpression",
+     "text = |Lines: { lines( table ) }, first: { table[ 1 ]-name }|."},
+    {"CondInside", "text = |{ COND #( WHEN flag = abap_true THEN `yes` ELSE `no` ) }|."},
+    {"CallWithWordParameters", "text = |{ me->get( index = 1 type = `a` ) }|."},
+    {"ChainedTemplates", "text = |{ first }| && | | && |{ last CASE = LOWER }|."},
+    {"EscapedBraces", "text = |\\{ braces \\} { value }|."},
+    {"NestedTemplate", "text = |{ |{ name }| WIDTH = 20 }|."},
+    {"TemplateAsArgument", "out->write( |{ value DATE = USER }| )."},
+    {"ExpressionOverLines",
+     "text = |{ name\n"
+     "          WIDTH = 30 }|."},
+};
+
+// Class and interface definitions, their components, implementations and object statements.
+const Row kClasses[] = {
+    {"PublicFinalInheriting",
+     "CLASS zcl_reader DEFINITION PUBLIC INHERITING FROM zcl_base FINAL CREATE PUBLIC."},
+    {"AbstractCreateProtected", "CLASS zcl_base DEFINITION PUBLIC ABSTRACT CREATE PROTECTED."},
+    {"TestClass",
+     "CLASS ltc_reader DEFINITION FINAL FOR TESTING\n"
+     "  RISK LEVEL HARMLESS\n"
+     "  DURATION SHORT."},
+    {"DeferredAndLocalFriends",
+     "CLASS ltc_reader DEFINITION DEFERRED.\n"
+     "CLASS zcl_reader DEFINITION LOCAL FRIENDS ltc_reader."},
+    {"Sections",
+     "PUBLIC SECTION.\n"
+     "PROTECTED SECTION.\n"
+     "PRIVATE SECTION."},
+    {"ImportingWordNames", "METHODS get IMPORTING index TYPE i type TYPE string."},
+    {"AllParameterKinds",
+     "METHODS set\n"
+     "  IMPORTING value     TYPE i DEFAULT 0\n"
+     "            structure TYPE ty_line OPTIONAL\n"
+     "  EXPORTING table     TYPE ty_lines\n"
+     "  CHANGING  data      TYPE any\n"
+     "  RAISING   zcx_error."},
+    {"EscapedNamesAndReturning",
+     "METHODS read\n"
+     "  IMPORTING !client  TYPE mandt\n"
+     "            !options TYPE ty_options OPTIONAL\n"
+     "  RETURNING VALUE(result) TYPE string."},
+    {"ValueAndReferenceParameters",
+     "METHODS write IMPORTING VALUE(text) TYPE string REFERENCE(lines) TYPE ty_lines."},
+    {"AbstractMethod",
+     "METHODS check ABSTRACT IMPORTING line TYPE ty_line RETURNING VALUE(valid) TYPE abap_bool."},
+    {"ClassicExceptions", "METHODS open IMPORTING name TYPE string EXCEPTIONS not_found locked."},
+    {"Redefinition", "METHODS run REDEFINITION."},
+    {"ForEventOf", "METHODS on_changed FOR EVENT changed OF zcl_model IMPORTING sender value."},
+    {"TestMethod", "METHODS reads_a_line FOR TESTING RAISING cx_static_check."},
+    {"InterfacesAndAliases",
+     "INTERFACES zif_reader.\n"
+     "ALIASES read FOR zif_reader~read."},
+    {"InterfacesDataValues", "INTERFACES zif_counter DATA VALUES count = 0."},
+    {"EventWithParameter", "EVENTS changed EXPORTING VALUE(value) TYPE i OPTIONAL."},
+    {"ClassMethodsNamedCreate",
+     "CLASS-METHODS create RETURNING VALUE(result) TYPE REF TO zcl_reader."},
+    {"ReadOnlyAndClassData",
+     "DATA value TYPE i READ-ONLY.\n"
+     "CLASS-DATA instance TYPE REF TO zcl_reader."},
+    {"InterfaceDefinition",
+     "INTERFACE zif_reader PUBLIC.\n"
+     "  METHODS read RETURNING VALUE(result) TYPE string.\n"
+     "ENDINTERFACE."},
+    {"Implementation",
+     "CLASS zcl_reader IMPLEMENTATION.\n"
+     "  METHOD get.\n"
+     "    result = type && index.\n"
+     "  ENDMETHOD.\n"
+     "ENDCLASS."},
+    {"InterfaceMethodImplementation",
+     "METHOD zif_reader~read.\n"
+     "  result = me->text.\n"
+     "ENDMETHOD."},
+    {"ConstructorCallsSuper",
+     "METHOD constructor.\n"
+     "  super->constructor( ).\n"
+     "  me->value = value.\n"
+     "ENDMETHOD."},
+    {"CreateObjectNamedObject", "CREATE OBJECT object TYPE zcl_reader EXPORTING value = 1."},
+    {"CreateDataResult", "CREATE DATA result TYPE i."},
+    {"CreateDataTypeHandle", "CREATE DATA data TYPE HANDLE type."},
+    {"CreateDataLikeLineOf", "CREATE DATA ref LIKE LINE OF table."},
+    {"CallMethodReceiving",
+     "CALL METHOD object->get\n"
+     "  EXPORTING\n"
+     "    index  = 1\n"
+     "    type   = `a`\n"
+     "  RECEIVING\n"
+     "    result = text."},
+    {"CallMethodExceptions",
+     "CALL METHOD zcl_reader=>create\n"
+     "  EXPORTING\n"
+     "    data      = data\n"
+     "  IMPORTING\n"
+     "    structure = structure\n"
+     "  EXCEPTIONS\n"
+     "    not_found = 1\n"
+     "    OTHERS    = 2."},
+    {"FunctionalCallWithKinds",
+     "object->set( EXPORTING value = 1 IMPORTING table = DATA(table) CHANGING data = data )."},
+    {"RaiseExceptionTypeExporting",
+     "RAISE EXCEPTION TYPE zcx_error\n"
+     "  EXPORTING\n"
+     "    textid = zcx_error=>not_found\n"
+     "    value  = value."},
+    {"RaiseExceptionNew", "RAISE EXCEPTION NEW zcx_error( previous = error )."},
+    {"RaiseEvent", "RAISE EVENT changed EXPORTING value = value."},
+    {"SetHandler",
+     "SET HANDLER on_changed FOR model.\n"
+     "SET HANDLER me->on_created FOR ALL INSTANCES."},
+};
+
+// Macros: their definitions, placeholders and calls.
+const Row kMacros[] = {
+    {"AppendPlaceholders",
+     "DEFINE add_line.\n"
+     "  APPEND &1 TO &2.\n"
+     "END-OF-DEFINITION."},
+    {"ConditionInBody",
+     "DEFINE check_initial.\n"
+     "  IF &1 IS INITIAL.\n"
+     "    RETURN.\n"
+     "  ENDIF.\n"
+     "END-OF-DEFINITION."},
+    {"ComponentOfPlaceholder",
+     "DEFINE set_component.\n"
+     "  &1-&2 = &3.\n"
+     "END-OF-DEFINITION."},
+    {"WordNamesInBody",
+     "DEFINE fill_text.\n"
+     "  CLEAR text.\n"
+     "  CONCATENATE &1 &2 INTO text SEPARATED BY space.\n"
+     "END-OF-DEFINITION."},
+    {"ReadTableInBody",
+     "DEFINE read_row.\n"
+     "  READ TABLE &1 INTO &2 INDEX &3.\n"
+     "END-OF-DEFINITION."},
+    {"LoopWithInlineDeclaration",
+     "DEFINE sum_values.\n"
+     "  LOOP AT &1 INTO DATA(line).\n"
+     "    &2 = &2 + line-value.\n"
+     "  ENDLOOP.\n"
+     "END-OF-DEFINITION."},
+    {"DeclarationInBody",
+     "DEFINE declare.\n"
+     "  DATA &1 TYPE &2.\n"
+     "END-OF-DEFINITION."},
+    {"OnOneLine", "DEFINE reset. CLEAR: &1, &2. END-OF-DEFINITION."},
+    {"WithComment",
+     "DEFINE increment. \" Counts one up\n"
+     "  &1 = &1 + 1.\n"
+     "END-OF-DEFINITION."},
+    {"DefinedThenCalled",
+     "DEFINE assert_equal.\n"
+     "  cl_abap_unit_assert=>assert_equals( act = &1 exp = &2 ).\n"
+     "END-OF-DEFINITION.\n"
+     "assert_equal lv_result `abc`."},
+};
+
+class Declarations : public testing::TestWithParam<Row> {};
+TEST_P(Declarations, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, Declarations, testing::ValuesIn(kDeclarations), RowName);
+
+class ControlStatements : public testing::TestWithParam<Row> {};
+TEST_P(ControlStatements, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, ControlStatements, testing::ValuesIn(kControl), RowName);
+
+class ConstructorExpressions : public testing::TestWithParam<Row> {};
+TEST_P(ConstructorExpressions, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, ConstructorExpressions, testing::ValuesIn(kConstructors), RowName);
+
+class LogicalExpressions : public testing::TestWithParam<Row> {};
+TEST_P(LogicalExpressions, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, LogicalExpressions, testing::ValuesIn(kLogical), RowName);
+
+class TableExpressions : public testing::TestWithParam<Row> {};
+TEST_P(TableExpressions, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, TableExpressions, testing::ValuesIn(kTableExpressions), RowName);
+
+class InternalTableStatements : public testing::TestWithParam<Row> {};
+TEST_P(InternalTableStatements, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, InternalTableStatements, testing::ValuesIn(kInternalTables),
+                         RowName);
+
+class StringStatements : public testing::TestWithParam<Row> {};
+TEST_P(StringStatements, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, StringStatements, testing::ValuesIn(kStrings), RowName);
+
+class AbapSql : public testing::TestWithParam<Row> {};
+TEST_P(AbapSql, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, AbapSql, testing::ValuesIn(kSql), RowName);
+
+class SelectionScreens : public testing::TestWithParam<Row> {};
+TEST_P(SelectionScreens, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, SelectionScreens, testing::ValuesIn(kSelectionScreens), RowName);
+
+class StringTemplates : public testing::TestWithParam<Row> {};
+TEST_P(StringTemplates, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, StringTemplates, testing::ValuesIn(kTemplates), RowName);
+
+class ClassesAndInterfaces : public testing::TestWithParam<Row> {};
+TEST_P(ClassesAndInterfaces, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, ClassesAndInterfaces, testing::ValuesIn(kClasses), RowName);
+
+class Macros : public testing::TestWithParam<Row> {};
+TEST_P(Macros, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, Macros, testing::ValuesIn(kMacros), RowName);
+
+}  // namespace
+}  // namespace zindle
