@@ -4,9 +4,9 @@
 //   keyword_restore [FOLDER] [MISSES_FILE]
 //
 // A line is out of the style, a break of its authors' that no tool can restore, when its code
-// has a word in mixed case, an upper-case name with a '_', or a statement that begins with a
-// keyword written in lower case (code generated in the other style: `method CONSTRUCTOR.`). This
-// rule was fixed before the grammar was tuned; its lines are counted apart.
+// has a word in mixed case, an upper-case name with a '_', or is part of a statement that begins
+// with a keyword written in lower case (code generated in the other style: `method CONSTRUCTOR.`).
+// This rule was fixed before the grammar was tuned; its lines are counted apart.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,9 +71,10 @@ bool OutOfStyle(std::string_view original, std::string_view lowered) {
   return false;
 }
 
-// Whether a statement on the line begins with a keyword in lower case. `statementStart` carries
-// over from line to line: whether the code so far ended with a '.'.
-bool LowerStatementKeyword(std::string_view original, bool& statementStart) {
+// Whether the line holds part of a statement that begins with a keyword in lower case.
+// `statementStart` carries over from line to line (the code so far ended with a '.'), and so does
+// `generated` (the statement under way began so).
+bool LowerStatementKeyword(std::string_view original, bool& statementStart, bool& generated) {
   const auto& grammar = zindle::abap::Grammar::Get();
   bool found = false;
   if (!original.empty() && original[0] == '*') return false;
@@ -98,10 +99,13 @@ bool LowerStatementKeyword(std::string_view original, bool& statementStart) {
     }
     if (c == '.') {
       statementStart = true;
+      found |= generated;
+      generated = false;
       ++at;
       continue;
     }
     if (!WordByte(c)) {
+      found |= generated;
       statementStart = false;
       ++at;
       continue;
@@ -121,8 +125,9 @@ bool LowerStatementKeyword(std::string_view original, bool& statementStart) {
         next != '~' && next != '[' && grammar.statement(grammar.word(word)) != 0) {
       std::size_t after = end;
       while (after < original.size() && original[after] == ' ') ++after;
-      if (after >= original.size() || original[after] != '=') found = true;
+      if (after >= original.size() || original[after] != '=') generated = true;
     }
+    found |= generated;
     statementStart = false;
     at = end;
   }
@@ -170,11 +175,12 @@ int main(int argc, char** argv) {
     const auto a = Lines(text), l = Lines(lowered), r = Lines(restored), c = Lines(asIs);
     checkedFiles += asIs != text ? 1 : 0;
     bool statementStart = true;
+    bool generatedStatement = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
       ++lines;
       const bool hasUpperCode = a[i] != l[i];
       upperLines += hasUpperCode ? 1 : 0;
-      const bool generated = LowerStatementKeyword(a[i], statementStart);
+      const bool generated = LowerStatementKeyword(a[i], statementStart, generatedStatement);
       const bool mixed = OutOfStyle(a[i], l[i]) || generated;
       if (a[i] != c[i]) {
         ++flaggedLines;

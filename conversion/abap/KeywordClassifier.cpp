@@ -91,6 +91,32 @@ bool EndsOperand(const Token& t) {
   }
 }
 
+// Whether the words from tokens[j] on can be read from the state, as far as a few words tell:
+// keywords where the syntax has them, single words as operands, a statement that may end at '.'.
+bool Follows(const Grammar& g, Grammar::State state, const Token* tokens, std::size_t count,
+             std::size_t j) {
+  for (int steps = 0; steps < 4 && j < count; ++steps, ++j) {
+    const Token& t = tokens[j];
+    if (t.kind == Token::Punctuation) {
+      if (t.is('.') || t.is(',')) return g.at(state).complete;
+      return true;  // an expression: too far to tell
+    }
+    const Grammar::Word w = t.kind == Token::Word ? t.id : 0;
+    if (const Grammar::Transition* next = w != 0 ? g.next(state, w) : nullptr; next != nullptr) {
+      state = next->target;
+      continue;
+    }
+    const Grammar::Position& p = g.at(state);
+    if (p.operand == Grammar::Operand::None) return false;  // nothing expects an operand here
+    if (j + 1 < count && tokens[j + 1].kind == Token::Punctuation && !tokens[j + 1].is('.') &&
+        !tokens[j + 1].is(',')) {
+      return true;  // the operand goes on: too far to tell
+    }
+    state = p.afterOperand;
+  }
+  return true;
+}
+
 }  // namespace
 
 void KeywordClassifier::statementStart() {
@@ -164,8 +190,11 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   const Grammar::State after =
       here.operand != Grammar::Operand::None ? here.afterOperand : (list ? state : 0);
   if (after == 0) return true;
-  if (target.complete && w != Words().type && w != Words().like) return true;
-  return !startsHere(after, tokens, count, i + 1);
+  if (w == Words().type || w == Words().like) return !startsHere(after, tokens, count, i + 1);
+  if (target.complete) return true;
+  // Both readings may go on: follow each over the next words of the line, and take the keyword
+  // unless only the operand leads somewhere.
+  return Follows(g_, t.target, tokens, count, i + 1) || !Follows(g_, after, tokens, count, i + 1);
 }
 
 bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
@@ -457,17 +486,17 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       }
     }
     // The brackets are an operand of this frame (or part of one being read).
-    if (f.phase == Phase::None) {
-      const Grammar::Position& p = g_.at(f.state);
+    while (frames_.back().phase == Phase::None) {
+      Frame& owner = frames_.back();
+      const Grammar::Position& p = g_.at(owner.state);
       if (p.operand == Grammar::Operand::Condition) {
-        f.state = p.afterOperand;
+        owner.state = p.afterOperand;
         open(Syntax::Condition, 0);
-      } else if (p.operand != Grammar::Operand::None) {
-        if (p.operand == Grammar::Operand::List) f.list = true;
-        f.afterOperand = p.afterOperand;
-      } else {
-        f.afterOperand = f.state;
+        continue;
       }
+      if (p.operand == Grammar::Operand::List) owner.list = true;
+      owner.afterOperand = p.operand != Grammar::Operand::None ? p.afterOperand : owner.state;
+      break;
     }
     Frame& owner = frames_.back();
     owner.phase = Phase::After;
@@ -535,8 +564,14 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       if (t.is('*') && p.operand != Grammar::Operand::None) operand();  // SELECT *
       return;
     }
-    // Any other operator is followed by an operand, and the frame goes on where it was.
-    f.afterOperand = f.state;
+    if (p.operand == Grammar::Operand::Condition) {
+      f.state = p.afterOperand;
+      open(Syntax::Condition, 0);
+      continue;
+    }
+    // A sign before the operand expected (DEFAULT -1); or any other operator, after which an
+    // operand follows and the frame goes on where it was.
+    f.afterOperand = p.operand != Grammar::Operand::None ? p.afterOperand : f.state;
     f.phase = Phase::Primary;
     return;
   }
