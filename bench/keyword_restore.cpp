@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using zindle::CaseChoice;
+using zindle::CaseStyle;
 using zindle::CodeRule;
 using zindle::LineEnds;
 
@@ -166,12 +167,15 @@ int main(int argc, char** argv) {
     zindle::ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
     std::string restored;
     const auto start = std::chrono::steady_clock::now();
-    zindle::ConvertText(lowered, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapKeywords},
-                        restored);
+    zindle::ConvertText(
+        lowered, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords},
+        restored);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The files as they are, as --check sees them.
     std::string asIs;
-    zindle::ConvertText(text, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapKeywords}, asIs);
+    zindle::ConvertText(
+        text, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords},
+        asIs);
     const auto a = Lines(text), l = Lines(lowered), r = Lines(restored), c = Lines(asIs);
     checkedFiles += asIs != text ? 1 : 0;
     bool statementStart = true;

@@ -138,7 +138,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if (options.rules.codeRule == CodeRule::FirstQuote) {
       throw UsageError("--keywords keeps literals; it does not go with --literals=recase");
     }
-    options.rules.codeRule = CodeRule::AbapKeywords;
+    options.rules.caseStyle = CaseStyle::Keywords;
     options.rules.choice = *keywords;
   }
   if (options.includes.empty()) options.includes = {"*.abap", "*.abp"};

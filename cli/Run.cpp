@@ -69,21 +69,13 @@ Outcome Process(const Job& job, const Options& options) {
   const bool standardInput = job.path == "-";
   try {
     TextBuffer text = standardInput ? ReadStandardInput(job.path) : ReadSourceText(job.path);
-    // With the line ends kept the length stays, and the text is converted where it lies; the
-    // original is kept only for a diff.
+    // The text may be converted where it lies: the original is kept only for a diff.
     std::string original;
+    if (options.mode == Mode::Diff) original = text.view();
     std::string grown;
-    std::string_view converted;
-    if (options.rules.lineEnds == LineEnds::Keep) {
-      if (options.mode == Mode::Diff) original = text.view();
-      outcome.changed = ConvertInPlace(text.data(), text.size(), options.rules);
-      converted = text.view();
-    } else {
-      ConvertText(text.view(), options.rules, grown);
-      outcome.changed = grown != text.view();
-      original = text.view();
-      converted = grown;
-    }
+    const Converted result = Convert(text.data(), text.size(), options.rules, grown);
+    outcome.changed = result.changed;
+    const std::string_view converted = result.text;
     switch (options.mode) {
       case Mode::Convert:
         if (standardInput) {

@@ -1,26 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "conversion/CaseChoice.h"
 #include "conversion/LineList.h"
+#include "conversion/files/IoError.h"
+#include "conversion/files/PageBuffer.h"
 
 namespace zindle {
-
-// A failure to read or write a source file: code() is the operating system's errno, what() names
-// the operation and the file.
-class IoError : public std::system_error {
- public:
-  IoError(int osError, const std::string& fileName, std::string_view operation);
-  int osError() const noexcept { return code().value(); }
-  // What failed, as "Cannot open file", with a reason of our own in brackets where there is one.
-  const std::string& operation() const noexcept { return operation_; }
-
- private:
-  std::string operation_;
-};
 
 // Appends the lines of the file, each converted with ConvertLine, after those already in the list.
 // A line ends at CR (a CR LF pair counts once); a lone LF stays in its line; the text ends at the
@@ -31,5 +21,39 @@ void LoadSourceFile(const std::string& fileName, CaseChoice choice, LineList& li
 // temporary file beside the target that replaces it only once it is complete and on disk, so a
 // failure leaves the target as it was.
 void SaveSourceFile(const std::string& fileName, const LineList& lines);
+
+namespace files {
+class InputFile;
+}
+
+// The bytes of a whole file in memory straight from the system, never cleared first and grown
+// without copying.
+class TextBuffer {
+ public:
+  char* data() noexcept { return data_; }
+  const char* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  std::string_view view() const noexcept { return {data_, size_}; }
+
+ private:
+  friend void ReadInto(files::InputFile& file, TextBuffer& text);
+  // Makes room for this many bytes in all, keeping those read.
+  void reserve(std::size_t capacity);
+
+  // Small texts on the heap (a mapping per file would cost more than it saves), large ones in
+  // pages of their own.
+  std::unique_ptr<char[]> heap_;
+  PageBuffer pages_;
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
+// The bytes of a source file, with the same refusals and errors as LoadSourceFile.
+TextBuffer ReadSourceText(const std::string& fileName);
+// The bytes of standard input up to its end, named `name` in errors.
+TextBuffer ReadStandardInput(const std::string& name);
+// Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
+void SaveSourceText(const std::string& fileName, std::string_view text);
 
 }  // namespace zindle

@@ -54,16 +54,12 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     out.append(text.data() + at, line.end - at);
     char* converted = out.data() + start;
     const std::size_t length = line.end - at;
-    switch (rules.codeRule) {
-      case CodeRule::FirstQuote:
-        RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
-        break;
-      case CodeRule::AbapLiterals:
-        scanner.convertLine(converted, length);
-        break;
-      case CodeRule::AbapKeywords:
-        keywords.convertLine(converted, length);
-        break;
+    if (rules.caseStyle == CaseStyle::Keywords) {
+      keywords.convertLine(converted, length);
+    } else if (rules.codeRule == CodeRule::AbapLiterals) {
+      scanner.convertLine(converted, length);
+    } else {
+      RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
     }
     if (rules.lineEnds == LineEnds::Window) {
       out.append("\r\n", 2);
@@ -75,17 +71,27 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
 }
 
 bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
+  if (rules.caseStyle == CaseStyle::Keywords) {
+    return abap::KeywordStyle(rules.choice).convertText(text, size);
+  }
   if (rules.codeRule == CodeRule::AbapLiterals) {
     return abap::CodeScanner(rules.choice).convertText(text, size);
   }
-  if (rules.codeRule == CodeRule::AbapKeywords) {
-    return abap::KeywordStyle(rules.choice).convertText(text, size);
-  }
   std::string converted;
-  ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule}, converted);
+  ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle},
+              converted);
   const bool changed = converted.compare(0, size, text, size) != 0;
   if (changed) converted.copy(text, size);
   return changed;
+}
+
+Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown) {
+  if (rules.lineEnds == LineEnds::Keep) {
+    const bool changed = ConvertInPlace(text, size, rules);
+    return {{text, size}, changed};
+  }
+  ConvertText({text, size}, rules, grown);
+  return {grown, grown != std::string_view(text, size)};
 }
 
 }  // namespace zindle

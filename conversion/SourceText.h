@@ -1,18 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "conversion/CaseChoice.h"
-#include "conversion/files/PageBuffer.h"
 
 namespace zindle {
-
-namespace files {
-class InputFile;
-}
 
 // Where lines end, and how they are written back.
 enum class LineEnds {
@@ -31,14 +25,22 @@ enum class CodeRule {
   // ABAP's own: literals and string templates keep their text, and a '"' inside one starts no
   // comment.
   AbapLiterals,
-  // ABAP's own, and of the code only keywords take the case chosen; every other word, the other.
-  AbapKeywords,
+};
+
+// Which words of the code take the case chosen.
+enum class CaseStyle {
+  // All of them.
+  AllCode,
+  // The keywords, where the statement's syntax puts them; every other word takes the other case.
+  // It knows ABAP's literals whatever the code rule says.
+  Keywords,
 };
 
 struct TextRules {
   CaseChoice choice = CaseChoice::Upper;
   LineEnds lineEnds = LineEnds::Keep;
   CodeRule codeRule = CodeRule::AbapLiterals;
+  CaseStyle caseStyle = CaseStyle::AllCode;
 };
 
 // Converts a whole source text by the rules and appends the result to `out`. With the window's
@@ -49,34 +51,11 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
 // any byte changed.
 bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules);
 
-// The bytes of a whole file in memory straight from the system, never cleared first and grown
-// without copying.
-class TextBuffer {
- public:
-  char* data() noexcept { return data_; }
-  const char* data() const noexcept { return data_; }
-  std::size_t size() const noexcept { return size_; }
-  std::string_view view() const noexcept { return {data_, size_}; }
-
- private:
-  friend void ReadInto(files::InputFile& file, TextBuffer& text);
-  // Makes room for this many bytes in all, keeping those read.
-  void reserve(std::size_t capacity);
-
-  // Small texts on the heap (a mapping per file would cost more than it saves), large ones in
-  // pages of their own.
-  std::unique_ptr<char[]> heap_;
-  PageBuffer pages_;
-  char* data_ = nullptr;
-  std::size_t capacity_ = 0;
-  std::size_t size_ = 0;
+struct Converted {
+  std::string_view text;  // in the text given, or in `grown`
+  bool changed = false;
 };
-
-// The bytes of a source file, with the same refusals and errors as LoadSourceFile.
-TextBuffer ReadSourceText(const std::string& fileName);
-// The bytes of standard input up to its end, named `name` in errors.
-TextBuffer ReadStandardInput(const std::string& name);
-// Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
-void SaveSourceText(const std::string& fileName, std::string_view text);
+// Converts a text by any rules: where it lies when they keep its length, into `grown` otherwise.
+Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown);
 
 }  // namespace zindle

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const zindle::TextRules rules{
       data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower, zindle::LineEnds::Keep,
-      data[0] & 2 ? zindle::CodeRule::AbapKeywords : zindle::CodeRule::AbapLiterals};
+      zindle::CodeRule::AbapLiterals,
+      data[0] & 2 ? zindle::CaseStyle::Keywords : zindle::CaseStyle::AllCode};
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string lineByLine;
   zindle::ConvertText(text, rules, lineByLine);

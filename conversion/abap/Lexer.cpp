@@ -6,8 +6,11 @@ namespace zindle::abap {
 
 namespace {
 
-Token Make(Token::Kind kind, bool blankBefore, std::size_t begin, std::size_t size) {
-  Token token{};
+// Written field by field where it stays: a token built apart and copied in costs a stall of the
+// store buffer on every word.
+Token& Push(std::vector<Token>& tokens, Token::Kind kind, bool blankBefore, std::size_t begin,
+            std::size_t size) {
+  Token& token = tokens.emplace_back();
   token.kind = kind;
   token.blankBefore = blankBefore;
   token.begin = static_cast<std::uint32_t>(begin);
@@ -32,29 +35,28 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
     if (IsWordByte(c)) {
       WordKey key;
       const std::size_t end = ScanWord(line, at, to, readable, key);
-      Token token = Make(Token::Word, blank, at, end - at);
-      token.id = static_cast<std::uint16_t>(words_.find(key));
-      tokens.push_back(token);
+      Push(tokens, Token::Word, blank, at, end - at).id =
+          static_cast<std::uint16_t>(words_.find(key));
       at = end;
       continue;
     }
     if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
       std::size_t end = at + 2;
       while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-      tokens.push_back(Make(Token::Pragma, blank, at + 2, end - at - 2));
+      Push(tokens, Token::Pragma, blank, at + 2, end - at - 2);
       at = end;
       continue;
     }
     if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
       // A macro's placeholder, &1 to &9: an operand.
-      tokens.push_back(Make(Token::Literal, blank, at, 2));
+      Push(tokens, Token::Literal, blank, at, 2);
       at += 2;
       continue;
     }
     if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
       WordKey key;
       const std::size_t end = ScanWord(line, at + 1, to, readable, key);
-      tokens.push_back(Make(Token::EscapedName, blank, at + 1, end - at - 1));
+      Push(tokens, Token::EscapedName, blank, at + 1, end - at - 1);
       at = end;
       continue;
     }
@@ -62,7 +64,7 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
       std::size_t end = at + 1;
       while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
       if (end < to && line[end] == '>') {
-        tokens.push_back(Make(Token::FieldSymbol, blank, at + 1, end - at - 1));
+        Push(tokens, Token::FieldSymbol, blank, at + 1, end - at - 1);
         at = end + 1;
         // <fs>-comp: the component goes with the field symbol.
         while (at + 1 < to && line[at] == '-' && IsWordByte(line[at + 1])) {
@@ -73,10 +75,9 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
       }
     }
     const std::size_t length = lexer::OperatorLength(line, at, to);
-    Token token = Make(Token::Punctuation, blank, at, 0);
+    Token& token = Push(tokens, Token::Punctuation, blank, at, 0);
     token.length = static_cast<std::uint8_t>(length);
     for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
-    tokens.push_back(token);
     at += length;
   }
 }
@@ -94,7 +95,7 @@ void Lexer::line(const char* line, std::size_t size, std::size_t readable,
       lexer.code(line, from, to, readable, tokens);
     }
     void mark(Token::Kind kind, std::size_t from, std::size_t to, bool blankAfter) const {
-      tokens.push_back(Make(kind, lexer.blank_, from, to - from));
+      Push(tokens, kind, lexer.blank_, from, to - from);
       lexer.blank_ = blankAfter;
     }
     void literal(std::size_t from, std::size_t to) const { mark(Token::Literal, from, to, false); }

@@ -9,16 +9,16 @@
 namespace zindle {
 namespace {
 
-std::string Convert(std::string_view text, CaseChoice choice, CodeRule rule) {
+std::string Convert(std::string_view text, CaseChoice choice, CaseStyle style) {
   std::string out;
-  ConvertText(text, {choice, LineEnds::Keep, rule}, out);
+  ConvertText(text, {choice, LineEnds::Keep, CodeRule::AbapLiterals, style}, out);
   return out;
 }
 
 // The row with its code lowered, then restored by the keyword style.
 std::string Restored(std::string_view row) {
-  return Convert(Convert(row, CaseChoice::Lower, CodeRule::AbapLiterals), CaseChoice::Upper,
-                 CodeRule::AbapKeywords);
+  return Convert(Convert(row, CaseChoice::Lower, CaseStyle::AllCode), CaseChoice::Upper,
+                 CaseStyle::Keywords);
 }
 
 // A statement, or a few lines, written keywords upper and names lower.

@@ -14,7 +14,7 @@ namespace {
 
 std::string Styled(std::string_view text, CaseChoice keywords) {
   std::string out;
-  ConvertText(text, {keywords, LineEnds::Keep, CodeRule::AbapKeywords}, out);
+  ConvertText(text, {keywords, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords}, out);
   return out;
 }
 

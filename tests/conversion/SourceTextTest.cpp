@@ -138,11 +138,11 @@ TEST(SourceTextTest, ConvertingInPlaceGivesWhatConvertingLineByLineGives) {
     texts.push_back(test::ReadFile(file));
   }
   for (const std::string& text : texts) {
-    for (const auto& [choice, rule] : {std::pair{CaseChoice::Upper, CodeRule::AbapLiterals},
-                                       std::pair{CaseChoice::Lower, CodeRule::AbapLiterals},
-                                       std::pair{CaseChoice::Upper, CodeRule::AbapKeywords},
-                                       std::pair{CaseChoice::Lower, CodeRule::AbapKeywords}}) {
-      const TextRules rules{choice, LineEnds::Keep, rule};
+    for (const auto& [choice, style] : {std::pair{CaseChoice::Upper, CaseStyle::AllCode},
+                                        std::pair{CaseChoice::Lower, CaseStyle::AllCode},
+                                        std::pair{CaseChoice::Upper, CaseStyle::Keywords},
+                                        std::pair{CaseChoice::Lower, CaseStyle::Keywords}}) {
+      const TextRules rules{choice, LineEnds::Keep, CodeRule::AbapLiterals, style};
       std::string inPlace = text;
       const bool changed = ConvertInPlace(inPlace.data(), inPlace.size(), rules);
       ASSERT_EQ(inPlace, Converted(text, rules)) << text.substr(0, 80);
