@@ -83,10 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "LOOP AT lt ASSIGNING <l> WHERE type = 'A' AND NOT key IS INITIAL."}),
     [](const testing::TestParamInfo<KeywordCase>& info) { return info.param.name; });
 
-// The corpus is written in this style: lower its code, restore it, and compare line by line.
-TEST(KeywordCorpusTest, RestoresTheCorpusAsItsAuthorsWroteIt) {
-  const std::vector<std::string> files = test::CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+// Folders of code written in this style, by other teams than the one the rules were first tried
+// on too: lower their code, restore it, and compare line by line. The floors are what the
+// classification reaches today (below it only by lines whose authors broke the style); they may
+// only rise.
+struct StyledFolder {
+  const char* name;
+  const char* folder;  // under the corpus folder's parent
+  double floor;
+};
+
+class KeywordFolderTest : public testing::TestWithParam<StyledFolder> {};
+
+TEST_P(KeywordFolderTest, RestoresTheCodeAsItsAuthorsWroteIt) {
+  const std::string folder = std::string(ZINDLE_CORPUS_DIR) + "/../" + GetParam().folder;
+  const std::vector<std::string> files = test::AbapFiles(folder);
+  if (files.empty()) GTEST_SKIP() << "no code at " << folder;
   std::size_t lines = 0;
   std::size_t restored = 0;
   for (const std::string& file : files) {
@@ -106,10 +118,17 @@ TEST(KeywordCorpusTest, RestoresTheCorpusAsItsAuthorsWroteIt) {
       at = end + 1;
     }
   }
-  // What the classification reaches today; it may only rise.
-  EXPECT_GE(static_cast<double>(restored) / static_cast<double>(lines), 0.9990)
+  EXPECT_GE(static_cast<double>(restored) / static_cast<double>(lines), GetParam().floor)
       << restored << " of " << lines;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Abap, KeywordFolderTest,
+    testing::Values(StyledFolder{"Corpus", "corpus", 0.9991},
+                    StyledFolder{"CodePal", "validation/code-pal-for-abap", 0.9912},
+                    StyledFolder{"OpenAbapCore", "validation/open-abap-core", 0.9959},
+                    StyledFolder{"AbapDbBrowser", "validation/abap-db-browser", 0.9980}),
+    [](const testing::TestParamInfo<StyledFolder>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zindle

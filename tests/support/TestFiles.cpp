@@ -79,11 +79,13 @@ std::string NumberedSource(std::size_t bytes) {
   return text;
 }
 
-std::vector<std::string> CorpusFiles() {
+std::vector<std::string> CorpusFiles() { return AbapFiles(ZINDLE_CORPUS_DIR); }
+
+std::vector<std::string> AbapFiles(const std::string& folder) {
   std::vector<std::string> files;
   std::error_code error;
-  if (!fs::is_directory(ZINDLE_CORPUS_DIR, error)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(ZINDLE_CORPUS_DIR)) {
+  if (!fs::is_directory(folder, error)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_regular_file() && entry.path().extension() == ".abap") {
       files.push_back(entry.path().string());
     }

@@ -39,5 +39,7 @@ std::string NumberedSource(std::size_t bytes);
 
 // Every *.abap file of the shared corpus; empty when it is not there.
 std::vector<std::string> CorpusFiles();
+// The *.abap files under the folder, sorted; none where there is no such folder.
+std::vector<std::string> AbapFiles(const std::string& folder);
 
 }  // namespace zindle::test
