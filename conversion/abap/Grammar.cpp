@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "conversion/abap/Words.h"
@@ -308,14 +309,23 @@ class GrammarBuilder {
 
   // The nodes with every loop replaced by its syntax's additions; the loop stays to say that the
   // statement may end there.
-  std::vector<int> closure(const std::vector<int>& set) const {
+  std::vector<int> closure(const std::vector<int>& set) {
+    // Marks instead of searches: the additions of a large statement are hundreds of nodes.
+    if (seen_.size() < nodes_.size() + syntaxes_.size()) {
+      seen_.assign(nodes_.size() + syntaxes_.size(), 0);
+    }
+    ++generation_;
     std::vector<int> out;
+    const auto take = [&](int n) {
+      std::uint32_t& mark = seen_[static_cast<std::size_t>(n < 0 ? nodes_.size() - 1 - n : n)];
+      if (mark == generation_) return;
+      mark = generation_;
+      out.push_back(n);
+    };
     for (const int n : set) {
-      if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+      take(n);
       if (n < 0) {
-        for (const int a : syntaxes_[-1 - n].additions) {
-          if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
-        }
+        for (const int a : syntaxes_[-1 - n].additions) take(a);
       }
     }
     std::sort(out.begin(), out.end());
@@ -335,7 +345,8 @@ class GrammarBuilder {
 
   void expand(Grammar::State s) {
     const std::vector<int> set = sets_[s - 1];
-    std::map<Grammar::Word, std::pair<std::vector<int>, bool>> targets;
+    // Every keyword of the set with the node it stands in, grouped by word.
+    std::vector<std::pair<Grammar::Word, int>> edges;
     std::vector<int> operandTarget;
     Grammar::Operand operand = Grammar::Operand::None;
     bool complete = false;
@@ -346,19 +357,26 @@ class GrammarBuilder {
       }
       const Node& node = nodes_[n];
       if (node.keyword) {
-        for (const Grammar::Word w : node.words) {
-          add(targets[w].first, node.next);
-          targets[w].second |= node.first;
-        }
+        for (const Grammar::Word w : node.words) edges.emplace_back(w, n);
       } else {
-        add(operandTarget, node.next);
+        operandTarget.insert(operandTarget.end(), node.next.begin(), node.next.end());
         // A condition holds operands and a list is one: the widest wins where they meet.
         if (Rank(node.operand) > Rank(operand)) operand = node.operand;
       }
     }
+    std::sort(edges.begin(), edges.end());
     std::vector<Grammar::Transition> transitions;
-    for (const auto& [word, target] : targets) {
-      transitions.push_back({word, state(closure(target.first)), target.second});
+    std::vector<int> target;
+    for (std::size_t at = 0; at < edges.size();) {
+      const Grammar::Word w = edges[at].first;
+      bool first = false;
+      target.clear();
+      for (; at < edges.size() && edges[at].first == w; ++at) {
+        const Node& node = nodes_[edges[at].second];
+        target.insert(target.end(), node.next.begin(), node.next.end());
+        first |= node.first;
+      }
+      transitions.push_back({w, state(closure(target)), first});
     }
     const Grammar::State afterOperand = operandTarget.empty() ? 0 : state(closure(operandTarget));
     Grammar::Position& position = g_.positions_[s];
@@ -393,7 +411,16 @@ class GrammarBuilder {
   std::map<Grammar::Word, std::vector<int>> statementHeads_;
   std::vector<int> expressionSyntax_ =
       std::vector<int>(static_cast<std::size_t>(Grammar::Syntax::Count), -1);
-  std::map<std::vector<int>, Grammar::State> states_;
+  struct SetHash {
+    std::size_t operator()(const std::vector<int>& set) const noexcept {
+      std::size_t h = set.size();
+      for (const int n : set) h = (h ^ static_cast<std::size_t>(n)) * 0x9E3779B97F4A7C15ull;
+      return h;
+    }
+  };
+  std::unordered_map<std::vector<int>, Grammar::State, SetHash> states_;
+  std::vector<std::uint32_t> seen_;  // by node, then by syntax's loop: the closure's marks
+  std::uint32_t generation_ = 0;
   std::vector<std::vector<int>> sets_;  // by state, from 1
   std::vector<Grammar::State> pending_;
 };
@@ -419,15 +446,6 @@ Grammar::Word Grammar::word(std::string_view upper) const noexcept {
   if (!key.fits()) return 0;
   std::copy(upper.begin(), upper.end(), key.bytes);
   return static_cast<Word>(words_.find(key));
-}
-
-const Grammar::Transition* Grammar::next(State state, Word word) const noexcept {
-  const Position& p = positions_[state];
-  const Transition* begin = transitions_.data() + p.first;
-  const Transition* end = begin + p.count;
-  const Transition* found =
-      std::lower_bound(begin, end, word, [](const Transition& t, Word w) { return t.word < w; });
-  return found != end && found->word == word ? found : nullptr;
 }
 
 }  // namespace zindle::abap

@@ -72,8 +72,19 @@ class Grammar {
   Word word(std::string_view upper) const noexcept;
 
   const Position& at(State state) const noexcept { return positions_[state]; }
-  // Where the word leads from the state, 0 where it is not a keyword there.
-  const Transition* next(State state, Word word) const noexcept;
+  // Where the word leads from the state, nullptr where it is not a keyword there.
+  const Transition* next(State state, Word word) const noexcept {
+    const Position& p = positions_[state];
+    const Transition* first = transitions_.data() + p.first;
+    std::size_t count = p.count;
+    // A search without branches that mispredict: the lower half is dropped while it is below.
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      if (first[half].word <= word) first += half;
+      count -= half;
+    }
+    return count == 1 && first->word == word ? first : nullptr;
+  }
   // The position before the first word of the statement that begins with it, 0 for none.
   State statement(Word first) const noexcept {
     return first < statements_.size() ? statements_[first] : 0;
