@@ -22,7 +22,10 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable) {
       if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
           t.kind == Token::EscapedName) {
         const bool upper = keyword == (style.keywordCase_ == CaseChoice::Upper);
-        style.changed_ |= SetCase(text + t.begin, t.size, readable - t.begin, upper);
+        // Most words of code already kept in the style are in their case.
+        if ((t.cases & (upper ? 1 : 2)) != 0) {
+          style.changed_ |= SetCase(text + t.begin, t.size, readable - t.begin, upper);
+        }
       }
     }
   } writer{*this, text, readable};

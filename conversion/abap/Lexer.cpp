@@ -15,7 +15,18 @@ Token& Push(std::vector<Token>& tokens, Token::Kind kind, bool blankBefore, std:
   token.blankBefore = blankBefore;
   token.begin = static_cast<std::uint32_t>(begin);
   token.size = static_cast<std::uint32_t>(size);
+  token.cases = 3;  // not scanned: may hold either
   return token;
+}
+
+// COL_, POS_, RMC_, SCALE_, SCIENTIFIC_, SIGN_: the beginnings of the words of the language that
+// hold a '_'.
+bool MayBeWordWithUnderscore(const WordKey& key) {
+  const char* w = key.bytes;
+  return (w[0] == 'C' && w[1] == 'O' && w[2] == 'L' && w[3] == '_') ||
+         (w[0] == 'P' && w[1] == 'O' && w[2] == 'S' && w[3] == '_') ||
+         (w[0] == 'R' && w[1] == 'M' && w[2] == 'C' && w[3] == '_') ||
+         (w[0] == 'S' && (w[1] == 'C' || w[1] == 'I'));
 }
 
 }  // namespace
@@ -26,7 +37,9 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
   while (at < to) {
     const char c = line[at];
     if (lexer::IsBlank(c)) {
-      at = SkipBlanks(line, at + 1, to);
+      // Mostly one blank between tokens; runs (indentation) sixteen at a time.
+      ++at;
+      if (at < to && lexer::IsBlank(line[at])) at = SkipBlanks(line, at + 1, to);
       blank_ = true;
       continue;
     }
@@ -35,8 +48,13 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
     if (IsWordByte(c)) {
       WordKey key;
       const std::size_t end = ScanWord(line, at, to, readable, key);
-      Push(tokens, Token::Word, blank, at, end - at).id =
-          static_cast<std::uint16_t>(words_.find(key));
+      Token& token = Push(tokens, Token::Word, blank, at, end - at);
+      // A third of the words are names with a '_' (lv_name); the few words of the language
+      // with one begin so that a look at four bytes lets the others pass unlooked-up.
+      token.id = (key.cases & 4) != 0 && !MayBeWordWithUnderscore(key)
+                     ? 0
+                     : static_cast<std::uint16_t>(words_.find(key));
+      token.cases = static_cast<std::uint8_t>(key.cases & 3);
       at = end;
       continue;
     }

@@ -33,6 +33,7 @@ struct Token {
   std::uint32_t begin;  // offset in the line
   std::uint32_t size;   // of the word, the field symbol's or pragma's name
   std::uint16_t id;     // a word of the language: its number in the grammar; 0 for a name
+  std::uint8_t cases;   // of a word's letters: 1 some lower, 2 some upper (3 both, 0 none)
 
   bool is(char c) const noexcept { return kind == Punctuation && length == 1 && text[0] == c; }
   bool is(char c, char d) const noexcept {

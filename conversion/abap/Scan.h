@@ -56,13 +56,18 @@ inline std::size_t ScanWord(const char* line, std::size_t at, std::size_t to,
     if (limit - end >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + end));
       const __m128i lower = Within(bytes, 'a', 'z');
-      const __m128i word = _mm_or_si128(
-          _mm_or_si128(_mm_or_si128(lower, Within(bytes, 'A', 'Z')), Within(bytes, '0', '9')),
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+      const __m128i upperCase = Within(bytes, 'A', 'Z');
+      const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+      const __m128i word =
+          _mm_or_si128(_mm_or_si128(_mm_or_si128(lower, upperCase), Within(bytes, '0', '9')),
+                       _mm_or_si128(underscore, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
       const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(word));
       std::size_t run = static_cast<std::size_t>(__builtin_ctz(others | 0x10000u));
       if (run > to - end) run = to - end;
+      const unsigned inWord = (1u << run) - 1;
+      if ((static_cast<unsigned>(_mm_movemask_epi8(lower)) & inWord) != 0) key.cases |= 1;
+      if ((static_cast<unsigned>(_mm_movemask_epi8(upperCase)) & inWord) != 0) key.cases |= 2;
+      if ((static_cast<unsigned>(_mm_movemask_epi8(underscore)) & inWord) != 0) key.cases |= 4;
       if (kept < WordKey::kLongest) {
         const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(key.bytes + kept),
@@ -75,6 +80,13 @@ inline std::size_t ScanWord(const char* line, std::size_t at, std::size_t to,
 #endif
     {
       for (char upper; end < to && (upper = UpperWordByte(line[end])) != '\0'; ++end) {
+        if (line[end] != upper) {
+          key.cases |= 1;
+        } else if (upper >= 'A' && upper <= 'Z') {
+          key.cases |= 2;
+        } else if (upper == '_') {
+          key.cases |= 4;
+        }
         if (kept < WordKey::kLongest) key.bytes[kept] = upper;
         ++kept;
       }

@@ -19,6 +19,8 @@ struct WordKey {
   // Room for a 16-byte store at any offset below kLongest.
   alignas(16) char bytes[kLongest + 16] = {};
   std::size_t length = 0;  // of the word, which may be longer than the bytes kept
+  // Which cases its letters are in, as scanned: 1 lower, 2 upper; 4 it holds a '_'.
+  unsigned cases = 0;
 
   bool fits() const noexcept { return length <= kLongest; }
   std::string_view text() const noexcept { return {bytes, fits() ? length : 0}; }
