@@ -182,6 +182,9 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
     return w != 0 && g_.next(t.target, w) != nullptr;
   }
   if (!target.complete && EndsOperand(next)) return false;
+  // exists( x ), lines( t ): a word right before its parenthesis is called, unless the syntax
+  // writes the parenthesis there itself (VALUE( p )).
+  if (next.is('(') && !next.blankBefore && w != 0 && g_.next(t.target, w) == nullptr) return false;
   if (w == 0 || next.kind != Token::Word) return true;
   const Grammar::Transition* goesOn = g_.next(t.target, w);
   if (goesOn != nullptr && !goesOn->startsAddition) return true;
@@ -190,7 +193,11 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   const Grammar::State after =
       here.operand != Grammar::Operand::None ? here.afterOperand : (list ? state : 0);
   if (after == 0) return true;
-  if (w == Words().type || w == Words().like) return !startsHere(after, tokens, count, i + 1);
+  // `level TYPE i`, `type TYPE i`: a name being typed; but `COMPONENTS type alignment` lists.
+  if ((w == Words().type || w == Words().like) &&
+      (target.complete || t.word == Words().type || t.word == Words().like)) {
+    return !startsHere(after, tokens, count, i + 1);
+  }
   if (target.complete) return true;
   // Both readings may go on: follow each over the next words of the line, and take the keyword
   // unless only the operand leads somewhere.
@@ -214,7 +221,8 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
            next->is('=') || next->is('-', '>') || next->is('=', '>') || next->is('~') ||
            (next->length == 2 && next->text[1] == '=' && next->text[0] != '<' &&
             next->text[0] != '>') ||
-           (next->length == 3 && next->text[0] == '&'));
+           (next->length == 3 && next->text[0] == '&') ||
+           (next->is('+') && !next->blankBefore));  // result+67(3) = …: an offset
       if (!operandFollows) {
         const Special& sp = Words();
         sql_ = t.id == sp.select || t.id == sp.with || t.id == sp.open_;
@@ -476,7 +484,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       frames_.pop_back();
     }
     Frame& f = frames_.back();
-    if (t.is('(') && f.phase != Phase::Primary) {
+    // A '(' right after a call's name or a constructor's type is theirs, not the statement's.
+    if (t.is('(') && f.phase != Phase::Primary && !(attachedOpen && !t.blankBefore)) {
       Frame probe = f;
       Complete(probe);
       if (const Grammar::Transition* tr = g_.next(probe.state, Words().open); tr != nullptr) {
