@@ -332,19 +332,19 @@ class GrammarBuilder {
     return out;
   }
 
-  Grammar::State state(const std::vector<int>& set) {
-    if (const auto found = states_.find(set); found != states_.end()) return found->second;
+  Grammar::State state(std::vector<int>&& set) {
+    const auto [found, added] =
+        states_.try_emplace(std::move(set), static_cast<Grammar::State>(g_.positions_.size()));
+    if (!added) return found->second;
     if (g_.positions_.size() >= 0xFFFF) Fail("too many positions", "");
-    const auto id = static_cast<Grammar::State>(g_.positions_.size());
     g_.positions_.emplace_back();
-    sets_.push_back(set);
-    states_.emplace(set, id);
-    pending_.push_back(id);
-    return id;
+    sets_.push_back(&found->first);  // the map's keys stay where they are
+    pending_.push_back(found->second);
+    return found->second;
   }
 
   void expand(Grammar::State s) {
-    const std::vector<int> set = sets_[s - 1];
+    const std::vector<int>& set = *sets_[s - 1];
     // Every keyword of the set with the node it stands in, grouped by word.
     std::vector<std::pair<Grammar::Word, int>> edges;
     std::vector<int> operandTarget;
@@ -421,7 +421,7 @@ class GrammarBuilder {
   std::unordered_map<std::vector<int>, Grammar::State, SetHash> states_;
   std::vector<std::uint32_t> seen_;  // by node, then by syntax's loop: the closure's marks
   std::uint32_t generation_ = 0;
-  std::vector<std::vector<int>> sets_;  // by state, from 1
+  std::vector<const std::vector<int>*> sets_;  // by state, from 1: the keys of states_
   std::vector<Grammar::State> pending_;
 };
 

@@ -110,6 +110,8 @@ TEST_P(KeywordFolderTest, RestoresTheCodeAsItsAuthorsWroteIt) {
     ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
     const std::string again = Styled(lowered, CaseChoice::Upper);
     ASSERT_EQ(again.size(), text.size()) << file;
+    // What the style wrote, it leaves as it is: a check after a conversion is clean.
+    ASSERT_EQ(Styled(again, CaseChoice::Upper), again) << file;
     for (std::size_t at = 0; at < text.size();) {
       std::size_t end = text.find('\n', at);
       if (end == std::string::npos) end = text.size();
