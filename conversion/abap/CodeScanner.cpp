@@ -18,6 +18,7 @@ void CodeScanner::convertLine(char* line, std::size_t size) {
     void templateEnd(std::size_t) const {}
     void expressionStart(std::size_t) const {}
     void expressionEnd(std::size_t) const {}
+    void comment(std::size_t) const {}
   } recase{line, choice_};
   WalkLine(line, size, open_, recase);
 }

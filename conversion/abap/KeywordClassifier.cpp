@@ -206,8 +206,9 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
 
 bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
                               std::size_t i) {
-  if (frames_.empty()) statementStart();
   const Token& t = tokens[i];
+  if (t.kind == Token::Comment) return false;
+  if (frames_.empty()) statementStart();
   if (start_) {
     start_ = false;
     Frame& f = frames_.back();
@@ -262,6 +263,8 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       return false;
     case Token::Punctuation:
       punctuation(tokens, count, i);
+      return false;
+    case Token::Comment:
       return false;
   }
   return false;

@@ -108,6 +108,7 @@ void Lexer::line(const char* line, std::size_t size, std::size_t readable,
     Lexer& lexer;
     const char* line;
     std::size_t readable;
+    std::size_t size;
     std::vector<Token>& tokens;
     void code(std::size_t from, std::size_t to) const {
       lexer.code(line, from, to, readable, tokens);
@@ -121,7 +122,8 @@ void Lexer::line(const char* line, std::size_t size, std::size_t readable,
     void templateEnd(std::size_t at) const { mark(Token::TemplateEnd, at, at + 1, false); }
     void expressionStart(std::size_t at) const { mark(Token::ExpressionStart, at, at + 1, true); }
     void expressionEnd(std::size_t at) const { mark(Token::ExpressionEnd, at, at + 1, false); }
-  } cut{*this, line, readable, tokens};
+    void comment(std::size_t at) const { mark(Token::Comment, at, size, false); }
+  } cut{*this, line, readable, size, tokens};
   WalkLine(line, size, open_, cut, readable);
 }
 

@@ -24,6 +24,7 @@ struct Token {
     ExpressionStart,  // '{' of an embedded expression
     ExpressionEnd,    // its '}'
     Punctuation,      // one to three bytes of operators and brackets
+    Comment,          // from a '"', or a whole line from its '*' in the first column, to its end
   };
   Kind kind;
   // A blank (or the line's start) right before the token: `meth(` calls, `meth (` does not.

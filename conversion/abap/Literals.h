@@ -14,7 +14,8 @@ enum class Open : unsigned char { TemplateText, Expression };
 // Walks one line, without its line end, by ABAP's rules for comments and literals, and tells `on`
 // what it passes: on.code(from, to) for each run of code, on.literal(from, to) for a '…' or `…`
 // literal, on.templateStart(at) and on.templateEnd(at) at the '|' around a template, and
-// on.expressionStart(at) and on.expressionEnd(at) at the braces of an embedded expression. A '*' in
+// on.expressionStart(at) and on.expressionEnd(at) at the braces of an embedded expression, and
+// on.comment(at) where a comment begins (it runs to the line end). A '*' in
 // the first column makes the line a comment; a '"' in code starts one. `open` carries over to the
 // next line only inside an embedded expression: a literal left open at the end of a line keeps its
 // bytes, and the next line starts afresh. `readable` is how many bytes from `line` on may be read,
@@ -22,7 +23,10 @@ enum class Open : unsigned char { TemplateText, Expression };
 template <typename On>
 void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& on,
               std::size_t readable = 0) {
-  if (size > 0 && line[0] == '*') return;
+  if (size > 0 && line[0] == '*') {
+    on.comment(0);
+    return;
+  }
   std::size_t at = 0;
   while (at < size) {
     if (!open.empty() && open.back() == Open::TemplateText) {
@@ -53,7 +57,10 @@ void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& o
     if (stop >= size) break;
     const char c = line[stop];
     at = stop + 1;
-    if (c == '"') break;  // the comment runs to the line end
+    if (c == '"') {
+      on.comment(stop);  // the comment runs to the line end
+      break;
+    }
     if (c == '\'' || c == '`') {
       // A doubled delimiter stands for one.
       while (at < size) {

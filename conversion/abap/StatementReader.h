@@ -10,7 +10,7 @@ namespace zindle::abap {
 // Reads tokens into statements, across lines: where a statement begins (after '.'), where a
 // chain begins (':') and where each of its elements begins (','), and how deep in brackets a
 // token stands. It tells `Consumer` each of these and hands it every other token with the rest of
-// its line to look ahead in:
+// the code of its line to look ahead in (comments come as tokens of their own, in no statement):
 //   statementStart(), chainStart(), chainElement(), token(tokens, count, i)
 class StatementReader {
  public:
@@ -21,8 +21,15 @@ class StatementReader {
     lexer_.line(line, size, readable, tokens_);
     const Token* tokens = tokens_.data();
     const std::size_t count = tokens_.size();
+    // A comment ends the line: what looks ahead in the code sees the code only.
+    const std::size_t code =
+        count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
     for (std::size_t i = 0; i < count; ++i) {
       const Token& t = tokens[i];
+      if (t.kind == Token::Comment) {
+        consumer.token(tokens, count, i);  // no part of any statement
+        continue;
+      }
       if (atStart_) {
         atStart_ = false;
         chained_ = false;
@@ -64,7 +71,7 @@ class StatementReader {
       } else if (t.kind == Token::ExpressionEnd && templates_ > 0) {
         --templates_;
       }
-      consumer.token(tokens, count, i);
+      consumer.token(tokens, code, i);
     }
   }
 
