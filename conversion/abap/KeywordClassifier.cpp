@@ -74,7 +74,7 @@ bool IsTextSymbol(const char* line, const Token& t) {
 }
 
 // Tokens after which an operand cannot be what follows: a keyword standing before them was the
-// operand itself.
+// operand itself. A ':' is not one: the chain's first part may end with a keyword (MOVE EXACT:).
 bool EndsOperand(const Token& t) {
   if (t.kind != Token::Punctuation) return false;
   switch (t.text[0]) {
@@ -82,7 +82,6 @@ bool EndsOperand(const Token& t) {
     case ',':
     case ')':
     case ']':
-    case ':':
       return true;
     case '=':
       return t.length == 1;

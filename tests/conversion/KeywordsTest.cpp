@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"WordsOfTheLanguageWithAnUnderscore",
                     "format color COL_HEADING. write / LV_X color col_total.",
                     "FORMAT COLOR COL_HEADING. WRITE / lv_x COLOR COL_TOTAL."},
+        KeywordCase{"ChainAfterAKeyword", "move exact: A to B, C to D.",
+                    "MOVE EXACT: a TO b, c TO d."},
         KeywordCase{"SortByNames", "sort LT by NAME descending OFFSET.",
                     "SORT lt BY name DESCENDING offset."},
         KeywordCase{"LoopWithKeywordLikeNames",
