@@ -47,6 +47,7 @@ class Grammar {
     For,                  // the iterations of VALUE, REDUCE and the like, within them
     SqlFunction,          // COUNT( … ), CAST( … AS … ) in ABAP SQL
     SqlCase,              // CASE … END in ABAP SQL
+    DerivedTypes,         // TYPE TABLE FOR CREATE …, pooled into the declarations
     Count,
   };
 

@@ -368,7 +368,14 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
       f.phase = Phase::Primary;
       return primary(line, tokens, count, i);
     }
-    // Nothing expects the word here: a word of the language is taken for a keyword.
+    // Nothing expects the word here: a constructor expression is still one (an addition the
+    // rows lack took an operand); any other word of the language is taken for a keyword.
+    if (w != 0 && Words().constructor(w) != nullptr && i + 1 < count &&
+        (tokens[i + 1].is('#') || Attached(tokens, count, i + 2, '('))) {
+      f.afterOperand = f.state;
+      f.phase = Phase::Primary;
+      return primary(line, tokens, count, i);
+    }
     return w != 0;
   }
 }

@@ -775,6 +775,37 @@ const Row kMacros[] = {
      "assert_equal lv_result `abc`."},
 };
 
+// RAP: behavior handlers' methods, the types derived from a behavior definition, and ABAP EML.
+const Row kRap[] = {
+    {"InstanceAuthorizationHandler",
+     "METHODS get_authorizations FOR INSTANCE AUTHORIZATION\n"
+     "  IMPORTING keys REQUEST requested FOR travel RESULT result."},
+    {"ActionHandler",
+     "METHODS accept FOR MODIFY IMPORTING keys FOR ACTION travel~accept RESULT result."},
+    {"ValidationAndDetermination",
+     "METHODS check FOR VALIDATE ON SAVE IMPORTING keys FOR travel~check.\n"
+     "METHODS set_id FOR DETERMINE ON MODIFY IMPORTING keys FOR travel~set_id."},
+    {"ReadAndLockHandlers",
+     "METHODS read FOR READ IMPORTING keys FOR READ travel RESULT result.\n"
+     "METHODS lock FOR LOCK IMPORTING keys FOR LOCK travel."},
+    {"DerivedTypes",
+     "DATA create TYPE TABLE FOR CREATE zi_travel.\n"
+     "DATA failed TYPE RESPONSE FOR FAILED EARLY zi_travel.\n"
+     "TYPES keys TYPE TABLE FOR ACTION IMPORT zi_travel~accept."},
+    {"ModifyEntitiesUpdateFields",
+     "MODIFY ENTITIES OF zi_travel IN LOCAL MODE\n"
+     "  ENTITY travel UPDATE FIELDS ( status ) WITH VALUE #( FOR key IN keys ( status = 'A' ) )\n"
+     "  FAILED failed REPORTED reported."},
+    {"ModifyEntitiesCreateByAssociation",
+     "MODIFY ENTITIES OF zi_travel ENTITY travel CREATE BY \\_booking AUTO FILL CID\n"
+     "  FIELDS ( date ) WITH bookings MAPPED DATA(mapped)."},
+    {"ReadEntitiesAllFields",
+     "READ ENTITIES OF zi_travel IN LOCAL MODE ENTITY travel\n"
+     "  ALL FIELDS WITH CORRESPONDING #( keys ) RESULT DATA(travels) FAILED DATA(failed)."},
+    {"CommitEntitiesResponse",
+     "COMMIT ENTITIES RESPONSE OF zi_travel FAILED DATA(failed) REPORTED DATA(reported)."},
+};
+
 class Declarations : public testing::TestWithParam<Row> {};
 TEST_P(Declarations, KeepsKeywordsUpperAndNamesLower) {
   EXPECT_EQ(Restored(GetParam().code), GetParam().code);
@@ -847,6 +878,12 @@ TEST_P(Macros, KeepsKeywordsUpperAndNamesLower) {
   EXPECT_EQ(Restored(GetParam().code), GetParam().code);
 }
 INSTANTIATE_TEST_SUITE_P(Abap, Macros, testing::ValuesIn(kMacros), RowName);
+
+class Rap : public testing::TestWithParam<Row> {};
+TEST_P(Rap, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, Rap, testing::ValuesIn(kRap), RowName);
 
 }  // namespace
 }  // namespace zindle
