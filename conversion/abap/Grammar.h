@@ -94,7 +94,6 @@ class Grammar {
 
   // Words that the rows name as keywords but that the list of the language lacks.
   const std::vector<std::string>& unknownWords() const noexcept { return unknown_; }
-  std::size_t positionCount() const noexcept { return positions_.size(); }
 
  private:
   Grammar();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "conversion/abap/Lexer.h"
@@ -35,6 +36,7 @@ class StatementReader {
         chained_ = false;
         depth_ = 0;
         templates_ = 0;
+        head_ = t.kind == Token::Word ? t.id : 0;
         consumer.statementStart();
       }
       if (t.kind == Token::Punctuation && t.length == 1 && templates_ == 0) {
@@ -77,6 +79,8 @@ class StatementReader {
 
   // Brackets open in the statement.
   int depth() const noexcept { return depth_; }
+  // The statement's first word, where it is a word of the language (its keyword, mostly).
+  std::uint16_t head() const noexcept { return head_; }
 
  private:
   Lexer lexer_;
@@ -85,6 +89,7 @@ class StatementReader {
   bool chained_ = false;
   int depth_ = 0;
   int templates_ = 0;  // embedded expressions open, whose '.' and ',' are theirs
+  std::uint16_t head_ = 0;
 };
 
 }  // namespace zindle::abap
