@@ -62,7 +62,9 @@ class GrammarBuilder {
           "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
       const Grammar::Word id = addWord(mark, true);
       marks_[mark] = id;
-      g_.marks_.emplace_back(Grammar::MarkKey(mark, std::char_traits<char>::length(mark)), id);
+      const std::size_t length = std::char_traits<char>::length(mark);
+      g_.marks_.emplace_back(Grammar::MarkKey(mark, length), id);
+      if (length == 1) g_.singleMarks_[static_cast<unsigned char>(mark[0])] = id;
     }
     std::sort(g_.marks_.begin(), g_.marks_.end());
     // The syntaxes of statements: one for the rows that begin with the same word.
@@ -432,7 +434,7 @@ const Grammar& Grammar::Get() {
   return grammar;
 }
 
-Grammar::Word Grammar::punctuation(const char* text, std::size_t length) const noexcept {
+Grammar::Word Grammar::longerMark(const char* text, std::size_t length) const noexcept {
   const std::uint32_t key = MarkKey(text, length);
   const auto found =
       std::lower_bound(marks_.begin(), marks_.end(), key,

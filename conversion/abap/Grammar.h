@@ -69,7 +69,10 @@ class Grammar {
 
   const WordTable& words() const noexcept { return words_; }
   // The punctuation mark as a word of the grammar, 0 where the grammar never names it.
-  Word punctuation(const char* text, std::size_t length) const noexcept;
+  Word punctuation(const char* text, std::size_t length) const noexcept {
+    return length == 1 ? singleMarks_[static_cast<unsigned char>(text[0])]
+                       : longerMark(text, length);
+  }
   Word word(std::string_view upper) const noexcept;
 
   const Position& at(State state) const noexcept { return positions_[state]; }
@@ -107,8 +110,11 @@ class Grammar {
     return key;
   }
 
+  Word longerMark(const char* text, std::size_t length) const noexcept;
+
   WordTable words_;
   std::vector<std::pair<std::uint32_t, Word>> marks_;  // sorted
+  Word singleMarks_[256] = {};                         // the marks of one byte, by it
   std::vector<std::string> names_;                     // by word
   std::vector<Position> positions_;
   std::vector<Transition> transitions_;
