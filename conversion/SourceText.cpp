@@ -1,6 +1,7 @@
 #include "conversion/SourceText.h"
 
 #include <cstring>
+#include <optional>
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
@@ -45,7 +46,9 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     }
   }
   abap::CodeScanner scanner(rules.choice);
-  abap::KeywordStyle keywords(rules.choice);
+  // Only the keyword style needs the grammar, built at its first use.
+  std::optional<abap::KeywordStyle> keywords;
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
   out.reserve(out.size() + text.size() +
               (rules.lineEnds == LineEnds::Window ? text.size() / 16 : 0));
   for (std::size_t at = 0; at < text.size();) {
@@ -55,7 +58,7 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     char* converted = out.data() + start;
     const std::size_t length = line.end - at;
     if (rules.caseStyle == CaseStyle::Keywords) {
-      keywords.convertLine(converted, length);
+      keywords->convertLine(converted, length);
     } else if (rules.codeRule == CodeRule::AbapLiterals) {
       scanner.convertLine(converted, length);
     } else {
