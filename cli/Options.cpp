@@ -17,6 +17,10 @@ const char* const kHelp =
     "  -l, --lower              code to lower case\n"
     "      --keywords=upper     keywords in upper case, every other word of code in lower case\n"
     "      --keywords=lower     keywords in lower case, every other word in upper case\n"
+    "      --keep-case          every letter as it is (the default with --indent)\n"
+    "      --indent             re-indent statements by the block structure, two blanks a\n"
+    "                           level; only the blanks at the start of lines change\n"
+    "      --no-indent          leave the start of lines as it is (the default)\n"
     "      --literals=keep      keep the text of literals and templates (the default)\n"
     "      --literals=recase    the window's rule: all of a line before its first \" is code\n"
     "      --line-ends=keep     LF, CR LF and CR end lines, each kept as it is (the default)\n"
@@ -53,6 +57,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   options.jobs = cores == 0 ? 1 : cores;
   bool onlyPaths = false;
   std::optional<CaseChoice> keywords;
+  // One case a command line: a second, other choice is a mistake, not a quiet override.
+  std::string caseOption;
+  const auto chooseCase = [&](const std::string& option) {
+    if (!caseOption.empty() && caseOption != option) {
+      throw UsageError(caseOption + " and " + option + " both choose the case; give one");
+    }
+    caseOption = option;
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (onlyPaths || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -85,10 +97,19 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     };
     if (name == "-u" || name == "--upper") {
       noValue();
+      chooseCase("--upper");
       options.rules.choice = CaseChoice::Upper;
     } else if (name == "-l" || name == "--lower") {
       noValue();
+      chooseCase("--lower");
       options.rules.choice = CaseChoice::Lower;
+    } else if (name == "--keep-case") {
+      noValue();
+      chooseCase(name);
+      options.rules.caseStyle = CaseStyle::Keep;
+    } else if (name == "--indent" || name == "--no-indent") {
+      noValue();
+      options.rules.indent = name == "--indent";
     } else if (name == "--literals") {
       const std::string rule = takeValue();
       if (rule == "keep") {
@@ -103,6 +124,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       if (style != "upper" && style != "lower") {
         throw UsageError("--keywords is upper or lower, not '" + style + "'");
       }
+      chooseCase("--keywords=" + style);
       keywords = style == "upper" ? CaseChoice::Upper : CaseChoice::Lower;
     } else if (name == "--line-ends") {
       const std::string rule = takeValue();
@@ -140,6 +162,13 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     }
     options.rules.caseStyle = CaseStyle::Keywords;
     options.rules.choice = *keywords;
+  }
+  if (options.rules.indent) {
+    if (options.rules.codeRule == CodeRule::FirstQuote) {
+      throw UsageError("--indent reads ABAP's literals; it does not go with --literals=recase");
+    }
+    // Indentation alone changes nothing but the start of lines.
+    if (caseOption.empty()) options.rules.caseStyle = CaseStyle::Keep;
   }
   if (options.includes.empty()) options.includes = {"*.abap", "*.abp"};
   if (options.paths.empty()) options.paths.push_back("-");

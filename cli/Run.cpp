@@ -79,7 +79,8 @@ Outcome Process(const Job& job, const Options& options) {
     switch (options.mode) {
       case Mode::Convert:
         if (standardInput) {
-          if (options.rules.lineEnds == LineEnds::Keep) {
+          // Converted where it lay, or grown (other line ends, lines indented).
+          if (converted.data() == text.data()) {
             outcome.converted = std::move(text);
           } else {
             outcome.out = std::move(grown);

@@ -5,6 +5,8 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
+#include "conversion/abap/Grammar.h"
+#include "conversion/abap/Indenter.h"
 #include "conversion/abap/KeywordStyle.h"
 
 namespace zindle {
@@ -36,9 +38,48 @@ LineSpan NextLine(std::string_view text, std::size_t at, LineEnds rule) noexcept
   return {text.size(), 0};
 }
 
+// Converts the case in place, indents into `grown` where a line moves.
+Converted Indent(char* text, std::size_t size, const TextRules& rules, std::string& grown) {
+  bool changed = false;
+  std::optional<abap::Indenter> indenter;
+  if (rules.caseStyle == CaseStyle::Keywords) {
+    // One pass reads the statements for both.
+    indenter.emplace(abap::Grammar::Get());
+    changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
+  } else {
+    changed =
+        ConvertInPlace(text, size, {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle});
+    indenter.emplace();
+    indenter->scan(text, size);
+  }
+  if (indenter->moves().empty()) return {{text, size}, changed};
+  if (!abap::ApplyMoves({text, size}, indenter->moves(), grown)) {
+    grown.clear();
+    return {{text, size}, changed};
+  }
+  return {grown, true};
+}
+
 }  // namespace
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
+  if (rules.indent) {
+    // The window's line ends first; their lines are then indented as they stand.
+    std::string work;
+    if (rules.lineEnds == LineEnds::Window) {
+      ConvertText(text, {rules.choice, rules.lineEnds, rules.codeRule, rules.caseStyle}, work);
+      std::string grown;
+      const Converted result =
+          Indent(work.data(), work.size(),
+                 {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true}, grown);
+      out.append(result.text);
+      return;
+    }
+    work.assign(text);
+    std::string grown;
+    out.append(Indent(work.data(), work.size(), rules, grown).text);
+    return;
+  }
   if (rules.lineEnds == LineEnds::Window) {
     if (const void* ctrlZ = std::memchr(text.data(), '\x1a', text.size()); ctrlZ != nullptr) {
       text =
@@ -57,12 +98,19 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
     out.append(text.data() + at, line.end - at);
     char* converted = out.data() + start;
     const std::size_t length = line.end - at;
-    if (rules.caseStyle == CaseStyle::Keywords) {
-      keywords->convertLine(converted, length);
-    } else if (rules.codeRule == CodeRule::AbapLiterals) {
-      scanner.convertLine(converted, length);
-    } else {
-      RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
+    switch (rules.caseStyle) {
+      case CaseStyle::Keep:
+        break;
+      case CaseStyle::Keywords:
+        keywords->convertLine(converted, length);
+        break;
+      case CaseStyle::AllCode:
+        if (rules.codeRule == CodeRule::AbapLiterals) {
+          scanner.convertLine(converted, length);
+        } else {
+          RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
+        }
+        break;
     }
     if (rules.lineEnds == LineEnds::Window) {
       out.append("\r\n", 2);
@@ -74,6 +122,7 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
 }
 
 bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
+  if (rules.caseStyle == CaseStyle::Keep) return false;
   if (rules.caseStyle == CaseStyle::Keywords) {
     return abap::KeywordStyle(rules.choice).convertText(text, size);
   }
@@ -90,6 +139,7 @@ bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
 
 Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown) {
   if (rules.lineEnds == LineEnds::Keep) {
+    if (rules.indent) return Indent(text, size, rules, grown);
     const bool changed = ConvertInPlace(text, size, rules);
     return {{text, size}, changed};
   }

@@ -34,6 +34,8 @@ enum class CaseStyle {
   // The keywords, where the statement's syntax puts them; every other word takes the other case.
   // It knows ABAP's literals whatever the code rule says.
   Keywords,
+  // None: every letter stays as it is.
+  Keep,
 };
 
 struct TextRules {
@@ -41,14 +43,18 @@ struct TextRules {
   LineEnds lineEnds = LineEnds::Keep;
   CodeRule codeRule = CodeRule::AbapLiterals;
   CaseStyle caseStyle = CaseStyle::AllCode;
+  // Statements re-indented by the block structure, two blanks a level; only the blanks and tabs
+  // at the start of lines change. It reads statements by ABAP's own rules (literals and
+  // templates known) whatever the code rule says.
+  bool indent = false;
 };
 
 // Converts a whole source text by the rules and appends the result to `out`. With the window's
 // rules the result is byte for byte what the window's Open then Save writes.
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
 
-// Converts a text in place by rules that keep line ends (and so the text's length); gives whether
-// any byte changed.
+// Converts a text in place by rules that keep line ends and do not indent (and so keep the text's
+// length); gives whether any byte changed.
 bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules);
 
 struct Converted {

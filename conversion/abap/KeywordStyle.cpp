@@ -8,15 +8,23 @@ namespace zindle::abap {
 KeywordStyle::KeywordStyle(CaseChoice keywordCase)
     : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {}
 
-void KeywordStyle::line(char* text, std::size_t size, std::size_t readable) {
+void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {
     KeywordStyle& style;
     char* text;
     std::size_t readable;
-    void statementStart() { style.classifier_.statementStart(); }
+    Indenter* indenter;
+    void statementStart() {
+      style.classifier_.statementStart();
+      if (indenter != nullptr) indenter->statementStart();
+    }
+    void statementEnd() {
+      if (indenter != nullptr) indenter->statementEnd();
+    }
     void chainStart() { style.classifier_.chainStart(); }
     void chainElement() { style.classifier_.chainElement(); }
     void token(const Token* tokens, std::size_t count, std::size_t i) {
+      if (indenter != nullptr) indenter->token(tokens, count, i);
       const bool keyword = style.classifier_.token(text, tokens, count, i);
       const Token& t = tokens[i];
       if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
@@ -28,20 +36,22 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable) {
         }
       }
     }
-  } writer{*this, text, readable};
+  } writer{*this, text, readable, indenter};
+  if (indenter != nullptr) indenter->beginLine(text, size);
   reader_.line(text, size, readable, writer);
 }
 
-void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size); }
+void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size, nullptr); }
 
-bool KeywordStyle::convertText(char* text, std::size_t size) {
+bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter) {
   changed_ = false;
   for (std::size_t at = 0; at < size;) {
     const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
     // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    line(text + at, end - at, size - at);
+    line(text + at, end - at, size - at, indenter);
     at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
+  if (indenter != nullptr) indenter->finish();
   return changed_;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/abap/Indenter.h"
 #include "conversion/abap/KeywordClassifier.h"
 #include "conversion/abap/StatementReader.h"
 
@@ -18,11 +19,12 @@ class KeywordStyle {
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
   // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
-  // changed. The same as convertLine on every line.
-  bool convertText(char* text, std::size_t size);
+  // changed. The same as convertLine on every line. An `indenter` given reads the same
+  // statements in the same pass, and is finished.
+  bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr);
 
  private:
-  void line(char* line, std::size_t size, std::size_t readable);
+  void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);
 
   CaseChoice keywordCase_;
   StatementReader reader_;

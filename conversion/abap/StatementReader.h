@@ -12,7 +12,8 @@ namespace zindle::abap {
 // chain begins (':') and where each of its elements begins (','), and how deep in brackets a
 // token stands. It tells `Consumer` each of these and hands it every other token with the rest of
 // the code of its line to look ahead in (comments come as tokens of their own, in no statement):
-//   statementStart(), chainStart(), chainElement(), token(tokens, count, i)
+//   statementStart(), statementEnd() at its '.', chainStart(), chainElement(),
+//   token(tokens, count, i)
 class StatementReader {
  public:
   explicit StatementReader(const WordTable& words) : lexer_(words) {}
@@ -43,6 +44,7 @@ class StatementReader {
         switch (t.text[0]) {
           case '.':
             atStart_ = true;
+            consumer.statementEnd();
             continue;
           case ':':
             if (depth_ == 0 && !chained_) {

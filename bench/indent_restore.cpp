@@ -1,0 +1,296 @@
+// How well `zindle --indent` restores the layout of a folder of code: every statement of every
+// file is moved to column 0 (its other lines by the same amount, '"' comment lines between
+// statements too), re-indented and compared with the original line by line, per kind of line:
+// statement starts, continuation lines, comment lines between statements. The same with each
+// statement moved by a random amount instead, and with the code lowered and flattened through
+// --indent --keywords=upper. The originals through --indent --keep-case show where they break the
+// layout themselves; those lines are counted apart, and listed by file in MISSES_FILE.
+//   indent_restore [FOLDER] [MISSES_FILE]
+//
+// The kinds of lines come from a reading of the bench's own (literals, templates, comments and
+// '.'), not from the indenter.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+
+namespace fs = std::filesystem;
+using zindle::CaseChoice;
+using zindle::CaseStyle;
+using zindle::CodeRule;
+using zindle::LineEnds;
+using zindle::TextRules;
+
+namespace {
+
+enum class Kind { Blank, Star, Comment, Start, Continuation };
+
+struct Line {
+  std::string_view text;  // without its line end
+  std::string_view end;   // its line end
+  Kind kind;
+  std::size_t lead;
+  std::size_t owner;  // the line whose move a continuation line follows
+};
+
+std::size_t Lead(std::string_view line) {
+  std::size_t lead = 0;
+  while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+  return lead;
+}
+
+// Lines with their kinds: a statement starts where code begins outside one; '.' outside
+// literals, templates and comments ends it.
+std::vector<Line> Read(std::string_view text) {
+  std::vector<Line> lines;
+  bool inStatement = false;
+  std::size_t owner = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size())
+      next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    Line line{text.substr(at, end - at), text.substr(end, next - end), Kind::Blank, 0, 0};
+    line.lead = Lead(line.text);
+    const std::size_t index = lines.size();
+    if (!line.text.empty() && line.text[0] == '*') {
+      line.kind = Kind::Star;
+    } else if (line.lead == line.text.size()) {
+      line.kind = Kind::Blank;
+    } else if (inStatement) {
+      line.kind = Kind::Continuation;
+      line.owner = owner;
+    } else if (line.text[line.lead] == '"') {
+      line.kind = Kind::Comment;
+    } else {
+      line.kind = Kind::Start;
+      line.owner = index;
+    }
+    if (line.kind == Kind::Start || line.kind == Kind::Continuation) {
+      // Where statements end; one that begins after a '.' moves with this line.
+      const std::string_view s = line.text;
+      std::vector<char> open;  // '|' template text, '{' its code
+      for (std::size_t i = line.lead; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!open.empty() && open.back() == '|') {
+          if (c == '\\')
+            ++i;
+          else if (c == '|')
+            open.pop_back();
+          else if (c == '{')
+            open.push_back('{');
+          continue;
+        }
+        if (c == '"') break;
+        if (c == '\'' || c == '`') {
+          for (++i; i < s.size() && s[i] != c; ++i) {
+          }
+          inStatement = true;
+          continue;
+        }
+        if (c == '|') {
+          open.push_back('|');
+          inStatement = true;
+          continue;
+        }
+        if (c == '}' && !open.empty()) {
+          open.pop_back();
+          continue;
+        }
+        if (c == ' ') continue;
+        if (c == '.' && open.empty()) {
+          inStatement = false;
+          continue;
+        }
+        if (!inStatement) owner = line.kind == Kind::Start ? index : line.owner;
+        inStatement = true;
+      }
+    }
+    lines.push_back(line);
+    at = next;
+  }
+  return lines;
+}
+
+// The text with each statement's first line at a column `column(line)` gives, its other lines
+// moved as far, comment lines between statements at one of their own.
+template <typename Column>
+std::string Move(const std::vector<Line>& lines, Column column) {
+  std::string out;
+  std::vector<long> shift(lines.size(), 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    long target = static_cast<long>(l.lead);
+    if (l.kind == Kind::Start || l.kind == Kind::Comment) {
+      target = column(i);
+      shift[i] = target - static_cast<long>(l.lead);
+    } else if (l.kind == Kind::Continuation) {
+      shift[i] = shift[l.owner];
+      target = std::max(0L, static_cast<long>(l.lead) + shift[i]);
+    }
+    out.append(static_cast<std::size_t>(target), ' ');
+    out.append(l.text.substr(l.lead));
+    out.append(l.end);
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (const Line& l : Read(text)) lines.push_back(l.text);
+  return lines;
+}
+
+std::string Convert(std::string_view text, const TextRules& rules) {
+  std::string out;
+  zindle::ConvertText(text, rules, out);
+  return out;
+}
+
+bool OnlyLeadDiffers(std::string_view a, std::string_view b, bool anyCase = false) {
+  a = a.substr(Lead(a));
+  b = b.substr(Lead(b));
+  if (!anyCase) return a == b;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto fold = [](char z) { return z >= 'a' && z <= 'z' ? static_cast<char>(z - 32) : z; };
+    return fold(x) == fold(y);
+  });
+}
+
+struct Count {
+  std::size_t all = 0, exact = 0;
+  void add(bool ok) {
+    ++all;
+    exact += ok ? 1 : 0;
+  }
+  double percent() const { return all == 0 ? 100.0 : 100.0 * exact / all; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path root = argc > 1 ? argv[1] : ZINDLE_CORPUS_DIR;
+  const std::string missesFile = argc > 2 ? argv[2] : "indent-misses.txt";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() == ".abap") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  const TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep,
+                       true};
+  const TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals,
+                           CaseStyle::Keywords, true};
+  const TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals,
+                        CaseStyle::AllCode, false};
+  std::mt19937 random(20261217);
+  Count starts, startsLaidOut, shuffled, shuffledLaidOut, continuations, continuationsRight,
+      comments, checked, keywordLines;
+  std::size_t broken = 0, leftOfFirst = 0, bytes = 0, flaggedStarts = 0;
+  double seconds = 0;
+  std::ofstream misses(missesFile);
+  std::map<std::string, std::size_t> flaggedFiles;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bytes += text.size();
+    const std::vector<Line> lines = Read(text);
+    const std::string flat = Move(lines, [](std::size_t) { return 0L; });
+    const std::string shuffledText =
+        Move(lines, [&](std::size_t) { return static_cast<long>(random() % 13); });
+    const auto start = std::chrono::steady_clock::now();
+    const std::string restored = Convert(flat, keep);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string reshuffled = Convert(shuffledText, keep);
+    const std::string asIs = Convert(text, keep);
+    const std::string lowered = Convert(text, lower);
+    const std::string lowFlat = Move(Read(lowered), [](std::size_t) { return 0L; });
+    const std::string withKeywords = Convert(lowFlat, keywords);
+    const auto r = Split(restored), s = Split(reshuffled), c = Split(asIs), k = Split(withKeywords);
+    if (r.size() != lines.size() || s.size() != lines.size() || c.size() != lines.size() ||
+        k.size() != lines.size()) {
+      std::printf("%s: the number of lines changed\n", file.c_str());
+      return 1;
+    }
+    // The check of the original: lines whose statement the original lays out otherwise.
+    std::vector<bool> laidOut(lines.size(), true);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      const std::string_view original = l.text;
+      broken += OnlyLeadDiffers(original, r[i]) && OnlyLeadDiffers(original, s[i]) &&
+                        OnlyLeadDiffers(original, c[i]) && OnlyLeadDiffers(original, k[i], true)
+                    ? 0
+                    : 1;
+      checked.add(c[i] == original);
+      if (c[i] != original) {
+        ++flaggedFiles[file.string()];
+        misses << file.string() << ":" << i + 1 << ":\t" << original << "\n\t=>\t" << c[i] << "\n";
+      }
+      if (l.kind == Kind::Start || l.kind == Kind::Comment) laidOut[i] = c[i] == original;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      const std::string_view original = l.text;
+      keywordLines.add(k[i] == original);
+      switch (l.kind) {
+        case Kind::Start:
+          starts.add(r[i] == original);
+          shuffled.add(s[i] == original);
+          if (laidOut[i]) {
+            startsLaidOut.add(r[i] == original);
+            shuffledLaidOut.add(s[i] == original);
+          } else {
+            ++flaggedStarts;
+          }
+          break;
+        case Kind::Continuation:
+          continuations.add(r[i] == original);
+          if (l.lead < lines[l.owner].lead) {
+            ++leftOfFirst;
+          } else {
+            continuationsRight.add(r[i] == original);
+          }
+          break;
+        case Kind::Comment:
+          comments.add(r[i] == original);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, std::string>> ranked;
+  for (const auto& [name, count] : flaggedFiles) ranked.emplace_back(count, name);
+  std::sort(ranked.rbegin(), ranked.rend());
+  misses << "\nlines --indent --keep-case changes in the originals, by file:\n";
+  for (const auto& [count, name] : ranked) misses << count << "\t" << name << "\n";
+  std::printf("files: %zu, lines: %zu\n", files.size(), checked.all);
+  std::printf(
+      "statement starts restored (flattened): %zu of %zu = %.2f %%; outside what the original "
+      "lays out otherwise (%zu): %.2f %%\n",
+      starts.exact, starts.all, starts.percent(), flaggedStarts, startsLaidOut.percent());
+  std::printf("statement starts restored (shuffled): %.2f %%; outside: %.2f %%\n",
+              shuffled.percent(), shuffledLaidOut.percent());
+  std::printf(
+      "continuation lines restored: %zu of %zu = %.2f %%; left of their first line: %zu; of the "
+      "others: %.2f %%\n",
+      continuations.exact, continuations.all, continuations.percent(), leftOfFirst,
+      continuationsRight.percent());
+  std::printf("comment lines between statements restored: %zu of %zu = %.2f %%\n", comments.exact,
+              comments.all, comments.percent());
+  std::printf("the originals through --indent --keep-case: %zu lines changed = %.3f %% (in %s)\n",
+              checked.all - checked.exact, 100.0 - checked.percent(), missesFile.c_str());
+  std::printf("lowered and flattened, through --indent --keywords=upper: %.2f %% of lines exact\n",
+              keywordLines.percent());
+  std::printf("lines where more than leading blanks changed: %zu (must be 0)\n", broken);
+  std::printf("--indent --keep-case: %.0f MB/s\n", bytes / seconds / 1e6);
+  return broken == 0 ? 0 : 1;
+}

@@ -1,0 +1,262 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/abap/Lexer.h"
+#include "conversion/abap/Literals.h"
+#include "conversion/abap/WordTable.h"
+
+namespace zindle::abap {
+
+class Grammar;
+
+// `count` lines from line `first` (0-based) on move `columns` to the right (left when negative),
+// never past column 0.
+struct LineMove {
+  std::size_t first;
+  std::size_t count;
+  int columns;
+};
+
+// The words that place a statement in the block structure, and those that tell an opener from a
+// statement that only looks like one.
+enum class BlockWord : std::uint8_t {
+  None,
+  // Openers and their middles and ends.
+  If,
+  ElseIf,
+  Else,
+  EndIf,
+  Case,
+  When,
+  EndCase,
+  Try,
+  Catch,
+  Cleanup,
+  EndTry,
+  Do,
+  EndDo,
+  While,
+  EndWhile,
+  Loop,
+  EndLoop,
+  Select,
+  EndSelect,
+  With,
+  EndWith,
+  At,
+  EndAt,
+  Provide,
+  EndProvide,
+  On,
+  EndOn,
+  Exec,
+  EndExec,
+  EndCatch,
+  TestSeam,
+  EndTestSeam,
+  Define,
+  EndOfDefinition,
+  EnhancementSection,
+  EndEnhancementSection,
+  Enhancement,
+  EndEnhancement,
+  Class,
+  EndClass,
+  Interface,
+  EndInterface,
+  Method,
+  EndMethod,
+  Form,
+  EndForm,
+  Function,
+  EndFunction,
+  Module,
+  EndModule,
+  Public,
+  Protected,
+  Private,
+  // Event blocks.
+  Initialization,
+  StartOfSelection,
+  EndOfSelection,
+  TopOfPage,
+  EndOfPage,
+  LoadOfProgram,
+  SelectionScreen,
+  LineSelection,
+  UserCommand,
+  // What decides.
+  Section,
+  Deferred,
+  Load,
+  Local,
+  Implementation,
+  SystemExceptions,
+  Change,
+  Sql,
+  Single,
+  Into,
+  Appending,
+  Table,
+  Package,
+  Group,
+  Fields,
+  From,
+  Where,
+  Having,
+  Order,
+  Union,
+  Up,
+  As,
+  Distinct,
+  Count,
+  Sum,
+  Min,
+  Max,
+  Avg,
+  Last,
+};
+
+// Lays statements out by the block structure, two blanks a level: reads statements (with a reader
+// of its own, or fed by another one's events) and tells which lines move and how far. A
+// statement's other lines keep their distance to its first line; a '"' comment line between
+// statements takes the column of the statement after it, or the column of the block's body when
+// that statement ends or divides a block (ENDIF, ELSE, WHEN, CATCH …); a '*' line never moves.
+// Where the structure cannot be known (an end without its opener), a statement keeps the column
+// it has, and the statements after it follow that column.
+class Indenter {
+ public:
+  // With a reader of its own, which knows only the words above and looks at the words of a
+  // statement only as far as they decide its place: most bytes it passes sixteen at a time.
+  Indenter();
+  // Fed by a reader over the grammar's words (the keyword style's): beginLine before each line,
+  // then the reader's events.
+  explicit Indenter(const Grammar& grammar);
+
+  // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
+  void scan(const char* text, std::size_t size);
+
+  void beginLine(const char* line, std::size_t size);
+  void statementStart();
+  void statementEnd();
+  void chainStart() {}
+  void chainElement() {}
+  void token(const Token* tokens, std::size_t count, std::size_t i);
+  // After the last line.
+  void finish();
+
+  // Ordered by line, no two for one line, none of 0 columns.
+  const std::vector<LineMove>& moves() const noexcept { return moves_; }
+
+ private:
+  enum class Block : std::uint8_t {
+    If,
+    Case,
+    Try,
+    Do,
+    While,
+    Loop,
+    Select,
+    With,
+    At,
+    Provide,
+    On,
+    Exec,
+    CatchSystem,
+    TestSeam,
+    EnhancementSection,
+    Enhancement,
+    Define,
+    Method,
+    Form,
+    Function,
+    Module,
+    Event,
+    ClassDefinition,
+    ClassImplementation,
+    Interface,
+    Unknown,  // opened before the text begins: an end found without its opener implies one
+  };
+  struct Frame {
+    Block block;
+    int base;  // the level of its opener and end
+    int body;  // the level of its statements
+  };
+  // What a statement did to the structure.
+  // A stray end or divider has no block of its own open (an include that begins inside one).
+  enum class Role : std::uint8_t { Plain, Opens, Divides, Ends, StrayEnd, StrayDivider };
+
+  // How strong a block is against an end that is not its own: an end closes the weaker blocks
+  // left open inside its own (a missing ENDIF before ENDMETHOD), never a stronger one nor another
+  // procedure; a macro's blocks stay inside it.
+  static int Rank(Block block) noexcept;
+
+  // The reader of its own: one line, and one token of it.
+  void readLine(const char* line, std::size_t size, std::size_t readable);
+  std::size_t readToken(const char* line, std::size_t at, std::size_t size, std::size_t readable,
+                        bool blankBefore);
+  bool wantsTokens() const noexcept;
+  void start(std::size_t line, bool ownsLine);
+  // Ends the statement read, whose last line is `last`.
+  void end(std::size_t last);
+  void assign(std::size_t from, std::size_t to, int columns);
+  int plainLevel() const noexcept { return stack_.empty() ? 0 : stack_.back().body; }
+  // Places the statement just read: its level, and what it does to the stack.
+  Role place(int& level);
+  Role close(Block block, int& level);
+  Role divide(Block block, int& level);
+  bool closeEvent(int& level);
+  void open(Block block, int level);
+
+  WordTable ownWords_;
+  std::vector<BlockWord> byId_;  // the reader's word ids as block words
+  std::vector<Open> open_;       // the own reader's templates and their embedded expressions
+
+  // The line being read.
+  std::size_t line_ = 0;
+  const char* text_ = nullptr;
+  std::size_t lead_ = 0;  // blanks and tabs before its first byte of text
+  std::size_t tokensOnLine_ = 0;
+
+  // The statement being read.
+  bool inStatement_ = false;
+  bool owns_ = false;  // it begins its first line
+  std::size_t first_ = 0;
+  std::size_t firstLead_ = 0;
+  int carry_ = 0;          // a statement that begins inside a line moves as that line does
+  std::size_t words_ = 0;  // at bracket depth 0
+  int depth_ = 0;
+  BlockWord head_ = BlockWord::None;
+  BlockWord second_ = BlockWord::None;
+  bool secondIsFunctionKey_ = false;  // AT PF13
+  bool notKeyword_ = false;           // the first word is a name: if = 1, case( ).
+  // Seen in the statement: CLASS, INTERFACE, SELECT and WITH are decided by these.
+  bool deferred_ = false, local_ = false, implementation_ = false;
+  bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
+  bool aggregate_ = false, column_ = false;
+  bool inList_ = false, afterAs_ = false, afterAggregate_ = false;
+  int intoWords_ = 0;    // words left after INTO or APPENDING in which TABLE may come
+  bool inExec_ = false;  // inside EXEC SQL, whose native statements run to ENDEXEC
+
+  std::size_t assigned_ = 0;  // lines before this one have their move
+  int lastColumns_ = 0;       // the move of line assigned_ - 1
+  struct Pending {
+    std::size_t line;
+    std::size_t lead;
+  };
+  std::vector<Pending> comments_;  // '"' lines since the last statement
+  std::vector<Frame> stack_;
+  std::vector<LineMove> moves_;
+};
+
+// Writes `text`, whose lines end in LF, CR LF or CR, to `out` with its lines moved: a moved line
+// gets blanks only; a '*' line, a line of blanks only, and a line whose column stays keep their
+// bytes. Gives whether any byte differs.
+bool ApplyMoves(std::string_view text, const std::vector<LineMove>& moves, std::string& out);
+
+}  // namespace zindle::abap

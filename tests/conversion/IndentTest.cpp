@@ -1,0 +1,424 @@
+// Indentation by the block structure: each kind of block as the pretty printer lays it out,
+// restored from column 0; what cannot be known keeps its place; nothing but leading blanks moves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+#include "support/TestFiles.h"
+
+namespace zindle {
+namespace {
+
+std::string Indented(std::string_view text, CaseStyle style = CaseStyle::Keep,
+                     CaseChoice choice = CaseChoice::Upper) {
+  std::string out;
+  ConvertText(text, {choice, LineEnds::Keep, CodeRule::AbapLiterals, style, true}, out);
+  return out;
+}
+
+// Every line without its leading blanks.
+std::string Flattened(std::string_view text) {
+  std::string out;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && (c == ' ' || c == '\t')) continue;
+    lineStart = c == '\n';
+    out += c;
+  }
+  return out;
+}
+
+struct Layout {
+  const char* name;
+  const char* text;  // as the pretty printer lays it out, one statement a line
+};
+
+class BlockLayoutTest : public testing::TestWithParam<Layout> {};
+
+TEST_P(BlockLayoutTest, IsRestoredFromColumnZeroAndKept) {
+  const std::string text = GetParam().text;
+  EXPECT_EQ(Indented(Flattened(text)), text);
+  EXPECT_EQ(Indented(text), text);
+  // Keywords and indentation in one pass place the same lines.
+  EXPECT_EQ(Indented(Flattened(text), CaseStyle::Keywords), Indented(text, CaseStyle::Keywords));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abap, BlockLayoutTest,
+    testing::Values(
+        Layout{"ClassWithSections",
+               "CLASS lcl DEFINITION FINAL.\n"
+               "  PUBLIC SECTION.\n"
+               "    METHODS run.\n"
+               "  PROTECTED SECTION.\n"
+               "  PRIVATE SECTION.\n"
+               "    DATA count TYPE i.\n"
+               "ENDCLASS.\n"
+               "CLASS lcl IMPLEMENTATION.\n"
+               "  METHOD run.\n"
+               "    count = 1.\n"
+               "  ENDMETHOD.\n"
+               "ENDCLASS.\n"},
+        Layout{"NotBlocks",
+               "CLASS lcl_a DEFINITION DEFERRED.\n"
+               "CLASS lcl_b DEFINITION LOAD.\n"
+               "INTERFACE lif_a DEFERRED.\n"
+               "CLASS zcl_x DEFINITION LOCAL FRIENDS lcl_test.\n"
+               "TYPES BEGIN OF ty_s.\n"
+               "TYPES a TYPE i.\n"
+               "TYPES END OF ty_s.\n"
+               "SELECTION-SCREEN BEGIN OF BLOCK b1.\n"
+               "PARAMETERS p_a TYPE i.\n"
+               "SELECTION-SCREEN END OF BLOCK b1.\n"},
+        Layout{"Interface",
+               "INTERFACE lif_a.\n"
+               "  METHODS run.\n"
+               "ENDINTERFACE.\n"},
+        Layout{"Procedures",
+               "FORM run.\n"
+               "  WRITE 'a'.\n"
+               "ENDFORM.\n"
+               "FUNCTION z_run.\n"
+               "  WRITE 'a'.\n"
+               "ENDFUNCTION.\n"
+               "MODULE status_0100 OUTPUT.\n"
+               "  SET PF-STATUS 'MAIN'.\n"
+               "ENDMODULE.\n"},
+        Layout{"Conditions",
+               "IF a = 1.\n"
+               "  b = 1.\n"
+               "ELSEIF a = 2.\n"
+               "  IF c = 3.\n"
+               "    b = 3.\n"
+               "  ENDIF.\n"
+               "ELSE.\n"
+               "  b = 2.\n"
+               "ENDIF.\n"},
+        Layout{"Cases",
+               "CASE a.\n"
+               "  WHEN 1.\n"
+               "    b = 1.\n"
+               "  WHEN OTHERS.\n"
+               "    CASE TYPE OF o.\n"
+               "      WHEN TYPE zcl_x.\n"
+               "        b = 3.\n"
+               "    ENDCASE.\n"
+               "ENDCASE.\n"},
+        Layout{"Exceptions",
+               "TRY.\n"
+               "    run( ).\n"
+               "  CATCH cx_a cx_b INTO DATA(error).\n"
+               "    RAISE EXCEPTION error.\n"
+               "  CATCH BEFORE UNWIND cx_c.\n"
+               "    RESUME.\n"
+               "  CLEANUP.\n"
+               "    close( ).\n"
+               "ENDTRY.\n"
+               "CATCH SYSTEM-EXCEPTIONS arithmetic_errors = 4.\n"
+               "  a = 1 / 0.\n"
+               "ENDCATCH.\n"},
+        Layout{"Loops",
+               "DO 3 TIMES.\n"
+               "  WHILE a < 3.\n"
+               "    a = a + 1.\n"
+               "  ENDWHILE.\n"
+               "ENDDO.\n"
+               "LOOP AT items INTO DATA(item) GROUP BY item-kind INTO DATA(group).\n"
+               "  LOOP AT GROUP group INTO DATA(member).\n"
+               "    AT FIRST.\n"
+               "      WRITE 'first'.\n"
+               "    ENDAT.\n"
+               "    AT NEW kind.\n"
+               "    ENDAT.\n"
+               "    AT END OF kind.\n"
+               "    ENDAT.\n"
+               "    AT LAST.\n"
+               "    ENDAT.\n"
+               "  ENDLOOP.\n"
+               "ENDLOOP.\n"
+               "PROVIDE FIELDS * FROM a INTO wa VALID flag BOUNDS b AND e BETWEEN 1 AND 9.\n"
+               "  WRITE wa.\n"
+               "ENDPROVIDE.\n"
+               "ON CHANGE OF wa-a.\n"
+               "  WRITE 1.\n"
+               "ELSE.\n"
+               "  WRITE 2.\n"
+               "ENDON.\n"},
+        Layout{"Selects",
+               "SELECT * FROM t INTO wa WHERE a = 1.\n"
+               "  WRITE wa.\n"
+               "ENDSELECT.\n"
+               "SELECT SINGLE * FROM t INTO wa.\n"
+               "SELECT * FROM t INTO TABLE @DATA(rows).\n"
+               "SELECT a FROM t APPENDING CORRESPONDING FIELDS OF TABLE rows.\n"
+               "SELECT COUNT(*) FROM t INTO @DATA(count).\n"
+               "SELECT FROM t FIELDS MAX( a ) AS most, MIN( a ) INTO (@x, @y).\n"
+               "SELECT * FROM t INTO TABLE rows PACKAGE SIZE 100.\n"
+               "  WRITE lines( rows ).\n"
+               "ENDSELECT.\n"
+               "SELECT a, COUNT( * ) FROM t GROUP BY a INTO (@a, @n).\n"
+               "ENDSELECT.\n"
+               "SELECT a FROM t WHERE b IN ( SELECT b FROM u ) INTO @x.\n"
+               "ENDSELECT.\n"
+               "WITH +a AS ( SELECT a FROM t ) SELECT * FROM +a INTO @DATA(wa2).\n"
+               "ENDWITH.\n"
+               "EXEC SQL.\n"
+               "  SELECT a INTO :wa FROM t\n"
+               "ENDEXEC.\n"},
+        Layout{"Sections",
+               "TEST-SEAM read.\n"
+               "  SELECT SINGLE * FROM t INTO wa.\n"
+               "END-TEST-SEAM.\n"
+               "ENHANCEMENT-SECTION zsec SPOTS zspot.\n"
+               "  WRITE 1.\n"
+               "END-ENHANCEMENT-SECTION.\n"
+               "DEFINE add.\n"
+               "  IF &1 IS INITIAL.\n"
+               "    &1 = &2.\n"
+               "  ENDIF.\n"
+               "END-OF-DEFINITION.\n"},
+        Layout{"EventBlocks",
+               "REPORT zrun.\n"
+               "PARAMETERS p_a TYPE i.\n"
+               "INITIALIZATION.\n"
+               "  p_a = 1.\n"
+               "AT SELECTION-SCREEN OUTPUT.\n"
+               "  LOOP AT SCREEN.\n"
+               "  ENDLOOP.\n"
+               "START-OF-SELECTION.\n"
+               "  PERFORM run.\n"
+               "AT LINE-SELECTION.\n"
+               "  WRITE 1.\n"
+               "TOP-OF-PAGE.\n"
+               "  WRITE 2.\n"
+               "FORM run.\n"
+               "  WRITE 3.\n"
+               "ENDFORM.\n"},
+        Layout{"NamesThatLookLikeKeywords",
+               "METHOD run.\n"
+               "  loop->run( ).\n"
+               "  case = 1.\n"
+               "  if-a = 2.\n"
+               "ENDMETHOD.\n"}),
+    [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
+
+struct Reindent {
+  const char* name;
+  const char* text;
+  const char* expected;
+};
+
+class ReindentTest : public testing::TestWithParam<Reindent> {};
+
+TEST_P(ReindentTest, MovesOnlyTheStartOfLines) {
+  EXPECT_EQ(Indented(GetParam().text), GetParam().expected);
+  EXPECT_EQ(Indented(GetParam().expected), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abap, ReindentTest,
+    testing::Values(Reindent{"OtherLinesKeepTheirDistanceToTheFirst",
+                             "IF a = 1.\n"
+                             "      CALL METHOD run\n"
+                             "        EXPORTING\n"
+                             "          a = 1.\n"
+                             "  DATA: a TYPE i,\n"
+                             "        b TYPE i.\n"
+                             "ENDIF.\n",
+                             "IF a = 1.\n"
+                             "  CALL METHOD run\n"
+                             "    EXPORTING\n"
+                             "      a = 1.\n"
+                             "  DATA: a TYPE i,\n"
+                             "        b TYPE i.\n"
+                             "ENDIF.\n"},
+                    Reindent{"NeverPastColumnZero",
+                             "IF a = 1.\n"
+                             "        b = c +\n"
+                             "  d.\n"
+                             "ENDIF.\n",
+                             "IF a = 1.\n"
+                             "  b = c +\n"
+                             "d.\n"
+                             "ENDIF.\n"},
+                    Reindent{"CommentLines",
+                             "METHOD run.\n"
+                             "\" before a statement: its column\n"
+                             "IF a = 1.\n"
+                             "b = 1.\n"
+                             "\" before the end: the body's\n"
+                             "ENDIF.\n"
+                             "* a star line never moves\n"
+                             "     \" nor does a comment at the end of a line\n"
+                             "ENDMETHOD.                    \"run\n",
+                             "METHOD run.\n"
+                             "  \" before a statement: its column\n"
+                             "  IF a = 1.\n"
+                             "    b = 1.\n"
+                             "    \" before the end: the body's\n"
+                             "  ENDIF.\n"
+                             "* a star line never moves\n"
+                             "  \" nor does a comment at the end of a line\n"
+                             "ENDMETHOD.                    \"run\n"},
+                    Reindent{"SeveralStatementsOnALine",
+                             "IF a = 1. b = 1.\n"
+                             "c = 1. ENDIF.\n"
+                             "LOOP AT t INTO wa. WRITE: / wa-a,\n"
+                             "                          wa-b.\n"
+                             "ENDLOOP.\n",
+                             "IF a = 1. b = 1.\n"
+                             "  c = 1. ENDIF.\n"
+                             "LOOP AT t INTO wa. WRITE: / wa-a,\n"
+                             "                          wa-b.\n"
+                             "ENDLOOP.\n"},
+                    Reindent{"LiteralsTemplatesAndTheirDots",
+                             "IF a = 1.\n"
+                             "b = |x. { c }.|\n"
+                             "&& 'y. \" z'.\n"
+                             "ENDIF.\n",
+                             "IF a = 1.\n"
+                             "  b = |x. { c }.|\n"
+                             "  && 'y. \" z'.\n"
+                             "ENDIF.\n"},
+                    Reindent{"TabsStayWhereTheLineStays",
+                             "IF a = 1.\n"
+                             "\t\tb = 1.\n"
+                             "\t\t\tc = 1.\n"
+                             "ENDIF.\n",
+                             "IF a = 1.\n"
+                             "\t\tb = 1.\n"
+                             "  c = 1.\n"
+                             "ENDIF.\n"},
+                    Reindent{"LineEndsAndBlankLinesKept", "IF a = 1.\r\n   \r\nb = 1.\rENDIF.",
+                             "IF a = 1.\r\n   \r\n  b = 1.\rENDIF."},
+                    // Where the structure cannot be known, the file's own columns stand.
+                    Reindent{"AnIncludeThatBeginsInsideAMethod",
+                             "    x = 1.\n"
+                             "  ENDMETHOD.\n"
+                             "  METHOD next.\n"
+                             "x = 2.\n"
+                             "  ENDMETHOD.\n"
+                             "ENDCLASS.\n",
+                             "x = 1.\n"
+                             "  ENDMETHOD.\n"
+                             "  METHOD next.\n"
+                             "    x = 2.\n"
+                             "  ENDMETHOD.\n"
+                             "ENDCLASS.\n"},
+                    Reindent{"AnEndWithoutItsOpener",
+                             "METHOD run.\n"
+                             "a = 1.\n"
+                             "   ENDIF.\n"
+                             "b = 1.\n"
+                             "ENDMETHOD.\n",
+                             "METHOD run.\n"
+                             "  a = 1.\n"
+                             "   ENDIF.\n"
+                             "  b = 1.\n"
+                             "ENDMETHOD.\n"},
+                    Reindent{"AMissingEndBeforeTheProcedureEnds",
+                             "METHOD run.\n"
+                             "IF a = 1.\n"
+                             "b = 1.\n"
+                             "ENDMETHOD.\n"
+                             "METHOD next.\n"
+                             "ENDMETHOD.\n",
+                             "METHOD run.\n"
+                             "  IF a = 1.\n"
+                             "    b = 1.\n"
+                             "ENDMETHOD.\n"
+                             "METHOD next.\n"
+                             "ENDMETHOD.\n"},
+                    Reindent{"AMacrosBlocksStayInIt",
+                             "DEFINE open.\n"
+                             "IF &1 = 1.\n"
+                             "END-OF-DEFINITION.\n"
+                             "DEFINE close.\n"
+                             "ENDIF.\n"
+                             "END-OF-DEFINITION.\n"
+                             "a = 1.\n",
+                             "DEFINE open.\n"
+                             "  IF &1 = 1.\n"
+                             "END-OF-DEFINITION.\n"
+                             "DEFINE close.\n"
+                             "ENDIF.\n"
+                             "END-OF-DEFINITION.\n"
+                             "a = 1.\n"},
+                    Reindent{"ATextThatEndsInsideABlock",
+                             "IF a = 1.\n"
+                             "LOOP AT t INTO wa.\n"
+                             "\" the end\n"
+                             "b = 1",
+                             "IF a = 1.\n"
+                             "  LOOP AT t INTO wa.\n"
+                             "    \" the end\n"
+                             "    b = 1"}),
+    [](const testing::TestParamInfo<Reindent>& info) { return info.param.name; });
+
+TEST(IndentTest, KeepsTheCaseUnlessAStyleIsGiven) {
+  EXPECT_EQ(Indented("if a = 1.\nWrite 'x'.\nendif.\n"), "if a = 1.\n  Write 'x'.\nendif.\n");
+  EXPECT_EQ(Indented("if a = 1.\nWrite 'x'.\nendif.\n", CaseStyle::Keywords),
+            "IF a = 1.\n  WRITE 'x'.\nENDIF.\n");
+  EXPECT_EQ(Indented("if a = 1.\nWrite 'x'.\nendif.\n", CaseStyle::AllCode, CaseChoice::Lower),
+            "if a = 1.\n  write 'x'.\nendif.\n");
+}
+
+TEST(IndentTest, WithTheWindowsLineEndsIndentsTheLinesItWrites) {
+  std::string out;
+  // A lone LF is text to the window but a line break to ABAP.
+  ConvertText(
+      "if a = 1.\r\nb = 1.\nc = 2.\r\nendif.",
+      {CaseChoice::Upper, LineEnds::Window, CodeRule::AbapLiterals, CaseStyle::AllCode, true}, out);
+  EXPECT_EQ(out, "IF A = 1.\r\n  B = 1.\n  C = 2.\r\nENDIF.\r\n");
+}
+
+// The corpus as its authors laid it out: kept as it is, and its statements restored from
+// column 0 (flattening every line loses the alignment of continuation lines, so only the lines
+// after one that ends in '.' are counted).
+TEST(IndentTest, RestoresTheCorpusStatementStartsAndChangesLittleOfIt) {
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  std::size_t lines = 0, kept = 0, starts = 0, restored = 0;
+  const auto split = [](const std::string& text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      lines.emplace_back(text.data() + at, end - at);
+      at = end + 1;
+    }
+    return lines;
+  };
+  for (const std::string& file : files) {
+    const std::string text = test::ReadFile(file);
+    const std::string once = Indented(text);
+    ASSERT_EQ(Indented(once), once) << file << ": indenting twice differs from once";
+    ASSERT_EQ(Flattened(once), Flattened(text)) << file << ": more than leading blanks changed";
+    const std::string flat = Indented(Flattened(text));
+    const auto a = split(text), b = split(once), c = split(flat);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), c.size());
+    bool afterDot = true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ++lines;
+      kept += a[i] == b[i] ? 1 : 0;
+      std::string_view code = a[i];
+      while (!code.empty() && (code.back() == ' ' || code.back() == '\r')) code.remove_suffix(1);
+      const std::size_t lead = code.find_first_not_of(' ');
+      if (lead == std::string_view::npos || code[0] == '*' || code[lead] == '"') continue;
+      if (afterDot) {
+        ++starts;
+        restored += a[i] == c[i] ? 1 : 0;
+      }
+      afterDot = code.back() == '.';
+    }
+  }
+  // The corpus's authors lay out 0.13 % of its lines otherwise.
+  EXPECT_GE(static_cast<double>(kept) / static_cast<double>(lines), 0.998) << kept;
+  EXPECT_GE(static_cast<double>(restored) / static_cast<double>(starts), 0.998) << restored;
+}
+
+}  // namespace
+}  // namespace zindle
