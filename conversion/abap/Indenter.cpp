@@ -264,6 +264,7 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
 void Indenter::beginLine(const char* line, std::size_t size) {
   if (text_ != nullptr) ++line_;
   text_ = line;
+  lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
 }
@@ -279,6 +280,7 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   owns_ = ownsLine;
   first_ = line;
   firstLead_ = lead_;
+  firstStar_ = ownsLine && lead_ < lineSize_ && text_[lead_] == '*';
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
   depth_ = 0;
@@ -618,6 +620,8 @@ void Indenter::end(std::size_t last) {
     if (follows > before) stack_.push_back({Block::Unknown, before, follows});
   } else {
     columns = level * 2 - static_cast<int>(firstLead_);
+    // A '*' in the first column would make a comment of it: the statement stays where it is.
+    if (level == 0 && firstStar_) columns = 0;
     comments = role == Role::Divides || role == Role::Ends ? before : level;
   }
   for (const Pending& c : comments_) {
@@ -670,7 +674,9 @@ bool ApplyMoves(std::string_view text, const std::vector<LineMove>& moves, std::
       while (lead < end && IsBlank(p[lead])) ++lead;
       if (lead < end && p[at] != '*') {
         const auto old = static_cast<long>(lead - at);
-        const long target = std::max(0L, old + move.columns);
+        long target = std::max(0L, old + move.columns);
+        // A '*' in the first column would make a comment of the line.
+        if (target == 0 && p[lead] == '*') target = old;
         if (target != old) {
           out.append(p + copied, at - copied);
           out.append(static_cast<std::size_t>(target), ' ');

@@ -220,6 +220,7 @@ class Indenter {
   // The line being read.
   std::size_t line_ = 0;
   const char* text_ = nullptr;
+  std::size_t lineSize_ = 0;
   std::size_t lead_ = 0;  // blanks and tabs before its first byte of text
   std::size_t tokensOnLine_ = 0;
 
@@ -228,8 +229,9 @@ class Indenter {
   bool owns_ = false;  // it begins its first line
   std::size_t first_ = 0;
   std::size_t firstLead_ = 0;
-  int carry_ = 0;          // a statement that begins inside a line moves as that line does
-  std::size_t words_ = 0;  // at bracket depth 0
+  bool firstStar_ = false;  // its first line begins with '*'
+  int carry_ = 0;           // a statement that begins inside a line moves as that line does
+  std::size_t words_ = 0;   // at bracket depth 0
   int depth_ = 0;
   BlockWord head_ = BlockWord::None;
   BlockWord second_ = BlockWord::None;
@@ -255,8 +257,8 @@ class Indenter {
 };
 
 // Writes `text`, whose lines end in LF, CR LF or CR, to `out` with its lines moved: a moved line
-// gets blanks only; a '*' line, a line of blanks only, and a line whose column stays keep their
-// bytes. Gives whether any byte differs.
+// gets blanks only; a '*' line, a line of blanks only, a line whose column stays and one that
+// would move a '*' into the first column keep their bytes. Gives whether any byte differs.
 bool ApplyMoves(std::string_view text, const std::vector<LineMove>& moves, std::string& out);
 
 }  // namespace zindle::abap

@@ -70,6 +70,32 @@ expect_status 0 "--keywords convert" "$zindle" -q --keywords=upper "$kw"
 expect_status 0 "--keywords --check after" "$zindle" -q --keywords=upper --check "$kw"
 expect_status 2 "--keywords with --literals=recase" "$zindle" --keywords=upper --literals=recase -
 
+# --- indentation, alone and with a case style, in every mode
+[[ "$(printf 'if a = 1.\nWrite x.\nendif.\n' | "$zindle" --indent)" == "if a = 1."$'\n'"  Write x."$'\n'"endif." ]] ||
+  fail "--indent on stdin changes more than the start of lines"
+[[ "$(printf 'if a = 1.\nwrite x.\nendif.\n' | "$zindle" --indent --keywords=upper)" == "IF a = 1."$'\n'"  WRITE x."$'\n'"ENDIF." ]] ||
+  fail "--indent --keywords=upper on stdin"
+[[ "$(printf 'if a = 1.\nwrite x.\n' | "$zindle" --keep-case)" == "if a = 1."$'\n'"write x." ]] || fail "--keep-case"
+ind=$work/ind
+mkdir -p "$ind"
+printf 'IF a = 1.\r\nWRITE x.\r\nENDIF.\r\n' > "$ind/p.abap"
+printf 'IF a = 1.\n  WRITE x.\nENDIF.\n' > "$ind/ok.abap"
+touch -d '2001-01-01' "$ind/ok.abap"
+before_ind=$(stat -c '%i %Y' "$ind/ok.abap")
+[[ "$("$zindle" -q --indent --check "$ind")" == "$ind/p.abap" ]] || fail "--indent --check lists"
+expect_status 1 "--indent --check before" "$zindle" -q --indent --check "$ind"
+ind_diff=$("$zindle" -q --indent --diff -j2 "$ind") || true
+grep -q "^+  WRITE x." <<<"$ind_diff" || fail "--indent --diff: $ind_diff"
+expect_status 0 "--indent convert" "$zindle" -q --indent "$ind"
+[[ "$(od -An -c "$ind/p.abap" | tr -s ' ')" == "$(printf 'IF a = 1.\r\n  WRITE x.\r\nENDIF.\r\n' | od -An -c | tr -s ' ')" ]] ||
+  fail "--indent file: $(cat -A "$ind/p.abap")"
+[[ "$(stat -c '%i %Y' "$ind/ok.abap")" == "$before_ind" ]] || fail "--indent wrote a file already laid out"
+expect_status 0 "--indent --check after" "$zindle" -q --indent --check "$ind"
+expect_status 2 "--indent with --literals=recase" "$zindle" --indent --literals=recase -
+expect_status 2 "two case options" "$zindle" --keywords=upper --lower -
+expect_status 2 "--keep-case with --upper" "$zindle" --keep-case -u -
+"$zindle" --help | grep -q -- '--indent' || fail "--help lacks --indent"
+
 # --- the same output in the same order, whatever -j is
 many=$work/many
 for i in $(seq 1 200); do mkdir -p "$many/d$((i % 7))"; printf "write %d.\n" "$i" > "$many/d$((i % 7))/f$i.abap"; done

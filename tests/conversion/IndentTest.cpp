@@ -273,6 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "LOOP AT t INTO wa. WRITE: / wa-a,\n"
                              "                          wa-b.\n"
                              "ENDLOOP.\n"},
+                    Reindent{"NoStarIntoTheFirstColumn",
+                             "  a = 1\n"
+                             " * 2.\n",
+                             "a = 1\n"
+                             " * 2.\n"},
                     Reindent{"LiteralsTemplatesAndTheirDots",
                              "IF a = 1.\n"
                              "b = |x. { c }.|\n"

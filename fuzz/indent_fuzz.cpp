@@ -1,0 +1,68 @@
+// Any bytes through --indent, alone and with each case style: only the blanks and tabs at the start
+// of lines change (a moved line's are blanks), the letters are what the style gives without
+// indenting, the lines and their ends stay, and indenting again changes nothing. The first byte
+// chooses the style and the case, the rest is the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/SourceText.h"
+
+namespace {
+
+struct Line {
+  std::string_view lead, rest, end;
+};
+
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size()) {
+      next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    }
+    std::size_t lead = at;
+    while (lead < end && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
+    lines.push_back(
+        {text.substr(at, lead - at), text.substr(lead, end - lead), text.substr(end, next - end)});
+    at = next;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  static constexpr zindle::CaseStyle kStyles[] = {
+      zindle::CaseStyle::Keep, zindle::CaseStyle::AllCode, zindle::CaseStyle::Keywords};
+  zindle::TextRules rules{data[0] & 1 ? zindle::CaseChoice::Upper : zindle::CaseChoice::Lower,
+                          zindle::LineEnds::Keep, zindle::CodeRule::AbapLiterals,
+                          kStyles[(data[0] >> 1) % 3], true};
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string indented;
+  zindle::ConvertText(text, rules, indented);
+  zindle::TextRules caseOnly = rules;
+  caseOnly.indent = false;
+  std::string cased;
+  zindle::ConvertText(text, caseOnly, cased);
+  const std::vector<Line> a = Lines(cased), b = Lines(indented);
+  if (a.size() != b.size()) std::abort();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].rest != b[i].rest || a[i].end != b[i].end) std::abort();
+    if (a[i].lead != b[i].lead && b[i].lead.find('\t') != std::string_view::npos) std::abort();
+  }
+  std::string buffer(text);
+  std::string grown;
+  const zindle::Converted result = zindle::Convert(buffer.data(), buffer.size(), rules, grown);
+  if (result.text != indented || result.changed != (indented != text)) std::abort();
+  std::string again;
+  zindle::ConvertText(indented, rules, again);
+  if (again != indented) std::abort();
+  return 0;
+}

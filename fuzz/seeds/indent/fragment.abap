@@ -1,0 +1,7 @@
+  x = 1.
+  ENDMETHOD.
+	METHOD a.
+		DATA: a,
+ b.
+* c
+ENDCLASS.
