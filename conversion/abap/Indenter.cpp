@@ -272,6 +272,8 @@ void Indenter::beginLine(const char* line, std::size_t size) {
 void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
 
 void Indenter::statementEnd() {
+  // The '.' is on the line: a statement after it does not begin the line.
+  if (tokensOnLine_ == 0) tokensOnLine_ = 1;
   if (inStatement_) end(line_);
 }
 

@@ -278,6 +278,17 @@ INSTANTIATE_TEST_SUITE_P(
                              " * 2.\n",
                              "a = 1\n"
                              " * 2.\n"},
+                    Reindent{"AStatementAfterADotThatBeginsALine",
+                             "IF a = 1.\n"
+                             "b = c\n"
+                             "   . WHEN 1.\n"
+                             "d = 1.\n"
+                             "ENDIF.\n",
+                             "IF a = 1.\n"
+                             "  b = c\n"
+                             "     . WHEN 1.\n"
+                             "  d = 1.\n"
+                             "ENDIF.\n"},
                     Reindent{"LiteralsTemplatesAndTheirDots",
                              "IF a = 1.\n"
                              "b = |x. { c }.|\n"
