@@ -73,7 +73,8 @@ Outcome Process(const Job& job, const Options& options) {
     std::string original;
     if (options.mode == Mode::Diff) original = text.view();
     std::string grown;
-    const Converted result = Convert(text.data(), text.size(), options.rules, grown);
+    const Converted result =
+        Convert(text.data(), text.size(), options.rules, grown, text.capacity());
     outcome.changed = result.changed;
     const std::string_view converted = result.text;
     switch (options.mode) {
@@ -81,6 +82,7 @@ Outcome Process(const Job& job, const Options& options) {
         if (standardInput) {
           // Converted where it lay, or grown (other line ends, lines indented).
           if (converted.data() == text.data()) {
+            text.resize(converted.size());
             outcome.converted = std::move(text);
           } else {
             outcome.out = std::move(grown);

@@ -34,6 +34,10 @@ class TextBuffer {
   const char* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }
   std::string_view view() const noexcept { return {data_, size_}; }
+  // How many bytes from data() on may be written.
+  std::size_t capacity() const noexcept { return capacity_; }
+  // The text after it was converted where it lies, to this size (at most the capacity).
+  void resize(std::size_t size) noexcept { size_ = size <= capacity_ ? size : capacity_; }
 
  private:
   friend void ReadInto(files::InputFile& file, TextBuffer& text);

@@ -1,7 +1,9 @@
 #include "conversion/SourceText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
@@ -38,8 +40,10 @@ LineSpan NextLine(std::string_view text, std::size_t at, LineEnds rule) noexcept
   return {text.size(), 0};
 }
 
-// Converts the case in place, indents into `grown` where a line moves.
-Converted Indent(char* text, std::size_t size, const TextRules& rules, std::string& grown) {
+// Converts the case in place, then indents: where the text lies when it has room, into `grown`
+// otherwise.
+Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
+                 std::string& grown) {
   bool changed = false;
   std::optional<abap::Indenter> indenter;
   if (rules.caseStyle == CaseStyle::Keywords) {
@@ -53,10 +57,15 @@ Converted Indent(char* text, std::size_t size, const TextRules& rules, std::stri
     indenter->scan(text, size);
   }
   if (indenter->moves().empty()) return {{text, size}, changed};
-  if (!abap::ApplyMoves({text, size}, indenter->moves(), grown)) {
-    grown.clear();
-    return {{text, size}, changed};
+  std::vector<abap::LineEdit> edits;
+  const long long growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
+  if (edits.empty()) return {{text, size}, changed};
+  const auto indented = static_cast<std::size_t>(static_cast<long long>(size) + growth);
+  if (indented <= std::max(capacity, size)) {
+    abap::ApplyEditsInPlace(text, size, edits, growth);
+    return {{text, indented}, true};
   }
+  abap::ApplyEdits({text, size}, edits, grown);
   return {grown, true};
 }
 
@@ -70,14 +79,14 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
       ConvertText(text, {rules.choice, rules.lineEnds, rules.codeRule, rules.caseStyle}, work);
       std::string grown;
       const Converted result =
-          Indent(work.data(), work.size(),
+          Indent(work.data(), work.size(), work.size(),
                  {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true}, grown);
       out.append(result.text);
       return;
     }
     work.assign(text);
     std::string grown;
-    out.append(Indent(work.data(), work.size(), rules, grown).text);
+    out.append(Indent(work.data(), work.size(), work.size(), rules, grown).text);
     return;
   }
   if (rules.lineEnds == LineEnds::Window) {
@@ -137,9 +146,10 @@ bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
   return changed;
 }
 
-Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown) {
+Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+                  std::size_t capacity) {
   if (rules.lineEnds == LineEnds::Keep) {
-    if (rules.indent) return Indent(text, size, rules, grown);
+    if (rules.indent) return Indent(text, size, capacity, rules, grown);
     const bool changed = ConvertInPlace(text, size, rules);
     return {{text, size}, changed};
   }

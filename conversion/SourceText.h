@@ -61,7 +61,10 @@ struct Converted {
   std::string_view text;  // in the text given, or in `grown`
   bool changed = false;
 };
-// Converts a text by any rules: where it lies when they keep its length, into `grown` otherwise.
-Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown);
+// Converts a text by any rules: where it lies when the result fits in the `capacity` bytes from
+// `text` on (at least its size: rules that keep line ends and do not indent keep the length), into
+// `grown` otherwise.
+Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+                  std::size_t capacity = 0);
 
 }  // namespace zindle

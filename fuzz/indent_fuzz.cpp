@@ -2,6 +2,7 @@
 // of lines change (a moved line's are blanks), the letters are what the style gives without
 // indenting, the lines and their ends stay, and indenting again changes nothing. The first byte
 // chooses the style and the case, the rest is the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,10 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a[i].rest != b[i].rest || a[i].end != b[i].end) std::abort();
     if (a[i].lead != b[i].lead && b[i].lead.find('\t') != std::string_view::npos) std::abort();
   }
-  std::string buffer(text);
-  std::string grown;
-  const zindle::Converted result = zindle::Convert(buffer.data(), buffer.size(), rules, grown);
-  if (result.text != indented || result.changed != (indented != text)) std::abort();
+  // Into a fresh buffer, and where the text lies with room to grow (lines moving both ways).
+  for (const std::size_t room : {std::size_t{0}, text.size() + 8, text.size() * 2}) {
+    std::string buffer(text);
+    buffer.resize(std::max(room, text.size()));
+    std::string grown;
+    const zindle::Converted result =
+        zindle::Convert(buffer.data(), text.size(), rules, grown, buffer.size());
+    if (result.text != indented || result.changed != (indented != text)) std::abort();
+  }
   std::string again;
   zindle::ConvertText(indented, rules, again);
   if (again != indented) std::abort();

@@ -1,6 +1,7 @@
 #include "conversion/abap/Indenter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "conversion/abap/FindAny.h"
@@ -262,7 +263,13 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
 }
 
 void Indenter::beginLine(const char* line, std::size_t size) {
-  if (text_ != nullptr) ++line_;
+  if (text_ != nullptr) {
+    ++line_;
+  } else {
+    base_ = line;
+  }
+  offset_ = static_cast<std::size_t>(line - base_);
+  if (inStatement_ && line_ == first_ + 1) secondOffset_ = offset_;
   text_ = line;
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
@@ -281,6 +288,7 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   inStatement_ = true;
   owns_ = ownsLine;
   first_ = line;
+  firstOffset_ = offset_;
   firstLead_ = lead_;
   firstStar_ = ownsLine && lead_ < lineSize_ && text_[lead_] == '*';
   carry_ = assigned_ > line ? lastColumns_ : 0;
@@ -301,7 +309,7 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   if (t.kind == Token::Comment) {
     // A comment line of its own between statements; a '*' line stays where it is.
     if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*')) {
-      comments_.push_back({line_, lead_});
+      comments_.push_back({line_, offset_, lead_});
     }
     return;
   }
@@ -611,7 +619,7 @@ void Indenter::end(std::size_t last) {
   int level = before;
   const Role role = place(level);
   if (!owns_) {
-    assign(first_ + 1, last, carry_);
+    assign(first_ + 1, secondOffset_, last, carry_);
     return;
   }
   int columns = 0;
@@ -627,21 +635,21 @@ void Indenter::end(std::size_t last) {
     comments = role == Role::Divides || role == Role::Ends ? before : level;
   }
   for (const Pending& c : comments_) {
-    assign(c.line, c.line, comments < 0 ? 0 : comments * 2 - static_cast<int>(c.lead));
+    assign(c.line, c.offset, c.line, comments < 0 ? 0 : comments * 2 - static_cast<int>(c.lead));
   }
   comments_.clear();
-  assign(first_, last, columns);
+  assign(first_, firstOffset_, last, columns);
 }
 
 void Indenter::finish() {
   if (inStatement_) end(line_);
   for (const Pending& c : comments_) {
-    assign(c.line, c.line, plainLevel() * 2 - static_cast<int>(c.lead));
+    assign(c.line, c.offset, c.line, plainLevel() * 2 - static_cast<int>(c.lead));
   }
   comments_.clear();
 }
 
-void Indenter::assign(std::size_t from, std::size_t to, int columns) {
+void Indenter::assign(std::size_t from, std::size_t offset, std::size_t to, int columns) {
   if (from > to || from < assigned_) return;
   assigned_ = to + 1;
   lastColumns_ = columns;
@@ -651,46 +659,81 @@ void Indenter::assign(std::size_t from, std::size_t to, int columns) {
     moves_.back().count += to + 1 - from;
     return;
   }
-  moves_.push_back({from, to + 1 - from, columns});
+  moves_.push_back({from, offset, to + 1 - from, columns});
 }
 
-bool ApplyMoves(std::string_view text, const std::vector<LineMove>& moves, std::string& out) {
+long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,
+                       std::vector<LineEdit>& edits) {
   const char* p = text.data();
   const std::size_t size = text.size();
-  const auto nextLine = [&](std::size_t end) {
-    if (end >= size) return size;
-    return end + (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1);
-  };
-  out.reserve(out.size() + size + size / 8);
-  std::size_t at = 0;
-  std::size_t line = 0;
-  std::size_t copied = 0;
-  bool changed = false;
+  long long growth = 0;
   for (const LineMove& move : moves) {
-    for (; line < move.first && at < size; ++line) {
-      at = nextLine(at + FindAny<'\r', '\n'>(p + at, size - at));
-    }
-    for (std::size_t k = 0; k < move.count && at < size; ++k, ++line) {
+    std::size_t at = move.offset;
+    for (std::size_t k = 0; k < move.count && at < size; ++k) {
       const std::size_t end = at + FindAny<'\r', '\n'>(p + at, size - at);
       std::size_t lead = at;
       while (lead < end && IsBlank(p[lead])) ++lead;
       if (lead < end && p[at] != '*') {
-        const auto old = static_cast<long>(lead - at);
-        long target = std::max(0L, old + move.columns);
+        const auto old = static_cast<long long>(lead - at);
+        long long target = std::max(0LL, old + move.columns);
         // A '*' in the first column would make a comment of the line.
         if (target == 0 && p[lead] == '*') target = old;
         if (target != old) {
-          out.append(p + copied, at - copied);
-          out.append(static_cast<std::size_t>(target), ' ');
-          copied = lead;
-          changed = true;
+          edits.push_back(
+              {at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(target)});
+          growth += target - old;
         }
       }
-      at = nextLine(end);
+      at = end >= size ? size
+                       : end + (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1);
     }
   }
-  out.append(p + copied, size - copied);
-  return changed;
+  return growth;
+}
+
+void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::string& out) {
+  long long growth = 0;
+  for (const LineEdit& e : edits) growth += static_cast<long long>(e.blanks) - e.old;
+  out.reserve(out.size() + static_cast<std::size_t>(static_cast<long long>(text.size()) + growth));
+  std::size_t copied = 0;
+  for (const LineEdit& e : edits) {
+    out.append(text.data() + copied, e.at - copied);
+    out.append(e.blanks, ' ');
+    copied = e.at + e.old;
+  }
+  out.append(text.data() + copied, text.size() - copied);
+}
+
+void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>& edits,
+                       long long growth) {
+  // The text after each edit moves by what the edits up to it add. Runs that move left are moved
+  // first to last, runs that move right last to first: no run's new place overlaps another's old
+  // one that is still to be read. The blanks go in when every run is in place.
+  const auto span = [&](std::size_t k) {
+    const std::size_t from = edits[k].at + edits[k].old;
+    const std::size_t to = k + 1 < edits.size() ? edits[k + 1].at : size;
+    return std::pair{from, to - from};
+  };
+  long long shift = 0;
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    shift += static_cast<long long>(edits[k].blanks) - edits[k].old;
+    if (shift < 0) {
+      const auto [from, length] = span(k);
+      std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
+    }
+  }
+  shift = growth;
+  for (std::size_t k = edits.size(); k-- > 0;) {
+    if (shift > 0) {
+      const auto [from, length] = span(k);
+      std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
+    }
+    shift -= static_cast<long long>(edits[k].blanks) - edits[k].old;
+  }
+  for (const LineEdit& e : edits) {
+    std::memset(text + static_cast<long long>(e.at) + shift, ' ', e.blanks);
+    shift += static_cast<long long>(e.blanks) - e.old;
+  }
 }
 
 }  // namespace zindle::abap

@@ -14,12 +14,20 @@ namespace zindle::abap {
 
 class Grammar;
 
-// `count` lines from line `first` (0-based) on move `columns` to the right (left when negative),
-// never past column 0.
+// `count` lines from line `first` (0-based), which begins at byte `offset`, move `columns` to the
+// right (left when negative), never past column 0.
 struct LineMove {
   std::size_t first;
+  std::size_t offset;
   std::size_t count;
   int columns;
+};
+
+// One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks.
+struct LineEdit {
+  std::size_t at;
+  std::uint32_t old;
+  std::uint32_t blanks;
 };
 
 // The words that place a statement in the block structure, and those that tell an opener from a
@@ -204,7 +212,8 @@ class Indenter {
   void start(std::size_t line, bool ownsLine);
   // Ends the statement read, whose last line is `last`.
   void end(std::size_t last);
-  void assign(std::size_t from, std::size_t to, int columns);
+  // Lines `from` (at byte `offset`) to `to` move `columns`.
+  void assign(std::size_t from, std::size_t offset, std::size_t to, int columns);
   int plainLevel() const noexcept { return stack_.empty() ? 0 : stack_.back().body; }
   // Places the statement just read: its level, and what it does to the stack.
   Role place(int& level);
@@ -219,6 +228,8 @@ class Indenter {
 
   // The line being read.
   std::size_t line_ = 0;
+  const char* base_ = nullptr;  // the first line's
+  std::size_t offset_ = 0;      // of the line from the first
   const char* text_ = nullptr;
   std::size_t lineSize_ = 0;
   std::size_t lead_ = 0;  // blanks and tabs before its first byte of text
@@ -228,6 +239,8 @@ class Indenter {
   bool inStatement_ = false;
   bool owns_ = false;  // it begins its first line
   std::size_t first_ = 0;
+  std::size_t firstOffset_ = 0;
+  std::size_t secondOffset_ = 0;  // of the line after its first
   std::size_t firstLead_ = 0;
   bool firstStar_ = false;  // its first line begins with '*'
   int carry_ = 0;           // a statement that begins inside a line moves as that line does
@@ -249,6 +262,7 @@ class Indenter {
   int lastColumns_ = 0;       // the move of line assigned_ - 1
   struct Pending {
     std::size_t line;
+    std::size_t offset;
     std::size_t lead;
   };
   std::vector<Pending> comments_;  // '"' lines since the last statement
@@ -256,9 +270,16 @@ class Indenter {
   std::vector<LineMove> moves_;
 };
 
-// Writes `text`, whose lines end in LF, CR LF or CR, to `out` with its lines moved: a moved line
-// gets blanks only; a '*' line, a line of blanks only, a line whose column stays and one that
-// would move a '*' into the first column keep their bytes. Gives whether any byte differs.
-bool ApplyMoves(std::string_view text, const std::vector<LineMove>& moves, std::string& out);
+// The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line
+// whose start changes. A moved line gets blanks only; a '*' line, a line of blanks only, a line
+// whose column stays and one that would move a '*' into the first column keep their bytes.
+// Gives how many bytes the text grows by (negative: shrinks).
+long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,
+                       std::vector<LineEdit>& edits);
+// Appends `text` with the edits made to `out`.
+void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::string& out);
+// Makes the edits where the text lies, which must have room for what it grows by.
+void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>& edits,
+                       long long growth);
 
 }  // namespace zindle::abap

@@ -381,6 +381,25 @@ TEST(IndentTest, KeepsTheCaseUnlessAStyleIsGiven) {
             "if a = 1.\n  write 'x'.\nendif.\n");
 }
 
+TEST(IndentTest, WhereTheTextLiesWithRoomToGrow) {
+  // Lines that move left and lines that move right, so that the rest moves both ways.
+  const std::string text =
+      "IF a = 1.\n      b = 1.\nIF c = 1.\nd = 1.\nENDIF.\n  ENDIF.\n     x = 'y'.\n";
+  const std::string expected = Indented(text);
+  for (const std::size_t room : {text.size(), text.size() + 2, text.size() + 64}) {
+    std::string buffer = text;
+    buffer.resize(room);
+    std::string grown;
+    const Converted result =
+        Convert(buffer.data(), text.size(),
+                {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep, true},
+                grown, buffer.size());
+    EXPECT_EQ(result.text, expected) << room;
+    EXPECT_TRUE(result.changed);
+  }
+  EXPECT_EQ(expected, "IF a = 1.\n  b = 1.\n  IF c = 1.\n    d = 1.\n  ENDIF.\nENDIF.\nx = 'y'.\n");
+}
+
 TEST(IndentTest, WithTheWindowsLineEndsIndentsTheLinesItWrites) {
   std::string out;
   // A lone LF is text to the window but a line break to ABAP.
