@@ -156,6 +156,63 @@ std::string Convert(std::string_view text, const TextRules& rules) {
   return out;
 }
 
+std::string FirstWords(std::string_view line, std::size_t lead, int count) {
+  std::string words;
+  for (std::size_t i = lead; i < line.size() && count > 0; ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '.' || c == ',' || c == ':') {
+      if (!words.empty() && words.back() != ' ') {
+        words += ' ';
+        --count;
+      }
+      continue;
+    }
+    words += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+// Why a file lays itself out otherwise than the pretty printer, as far as one rule tells: the
+// class builder's layout (its sections at column 0); SELECTION-SCREEN blocks indented; the
+// includes of a function group's main program indented; a whole include indented; TRY's
+// statements one level in; statements a blank off (odd columns). Empty when none does.
+std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& lines) {
+  std::size_t starts = 0, odd = 0;
+  std::size_t blockLead = std::string::npos, tryLead = std::string::npos;
+  bool blockIndented = false, tryOneIn = false;
+  for (const Line& l : lines) {
+    if (l.kind != Kind::Start) continue;
+    const std::string words = FirstWords(l.text, l.lead, 4);
+    if (starts++ == 0 && l.lead > 0) return "the whole include indented";
+    odd += l.lead % 2;
+    if (tryLead != std::string::npos && !words.starts_with("CATCH") &&
+        !words.starts_with("ENDTRY")) {
+      tryOneIn |= l.lead == tryLead + 2;
+    }
+    tryLead = words == "TRY" ? l.lead : std::string::npos;
+    if (l.lead == 0 &&
+        (words.starts_with("PUBLIC SECTION") || words.starts_with("PROTECTED SECTION") ||
+         words.starts_with("PRIVATE SECTION"))) {
+      return "the class builder's layout: sections at column 0";
+    }
+    if (words.starts_with("SELECTION-SCREEN BEGIN OF") && words.find("LINE") == std::string::npos) {
+      blockLead = l.lead;
+    } else if (blockLead != std::string::npos && !words.starts_with("SELECTION-SCREEN END OF")) {
+      blockIndented |= l.lead > blockLead;
+      blockLead = std::string::npos;
+    }
+    if (name.find(".fugr.sapl") != std::string::npos && words.starts_with("INCLUDE") &&
+        l.lead > 0) {
+      return "a function group's main program with its includes indented";
+    }
+  }
+  if (blockIndented) return "SELECTION-SCREEN blocks indented";
+  if (tryOneIn) return "TRY's statements one level in, not two";
+  if (starts > 0 && odd * 4 > starts) return "statements a blank off, at odd columns";
+  return "";
+}
+
 bool OnlyLeadDiffers(std::string_view a, std::string_view b, bool anyCase = false) {
   a = a.substr(Lead(a));
   b = b.substr(Lead(b));
@@ -192,12 +249,13 @@ int main(int argc, char** argv) {
   const TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals,
                         CaseStyle::AllCode, false};
   std::mt19937 random(20261217);
-  Count starts, startsLaidOut, shuffled, shuffledLaidOut, continuations, continuationsRight,
-      comments, checked, keywordLines;
+  Count starts, shuffled, continuations, continuationsRight, comments, checked, keywordLines,
+      startsElsewhere;
   std::size_t broken = 0, leftOfFirst = 0, bytes = 0, flaggedStarts = 0;
   double seconds = 0;
   std::ofstream misses(missesFile);
   std::map<std::string, std::size_t> flaggedFiles;
+  std::vector<std::string> otherwise;  // files laid out otherwise, with the cause
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -236,20 +294,23 @@ int main(int argc, char** argv) {
       }
       if (l.kind == Kind::Start || l.kind == Kind::Comment) laidOut[i] = c[i] == original;
     }
+    // A file that the check flags and that follows a layout of its own by a rule's evidence.
+    const std::string cause =
+        flaggedFiles.contains(file.string()) ? LaidOutOtherwise(file.string(), lines) : "";
+    if (!cause.empty()) {
+      otherwise.push_back(std::to_string(flaggedFiles[file.string()]) + "\t" + file.string() +
+                          "\t" + cause);
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Line& l = lines[i];
       const std::string_view original = l.text;
+      if (l.kind == Kind::Start && cause.empty()) startsElsewhere.add(r[i] == original);
       keywordLines.add(k[i] == original);
       switch (l.kind) {
         case Kind::Start:
           starts.add(r[i] == original);
           shuffled.add(s[i] == original);
-          if (laidOut[i]) {
-            startsLaidOut.add(r[i] == original);
-            shuffledLaidOut.add(s[i] == original);
-          } else {
-            ++flaggedStarts;
-          }
+          if (!laidOut[i]) ++flaggedStarts;
           break;
         case Kind::Continuation:
           continuations.add(r[i] == original);
@@ -274,11 +335,14 @@ int main(int argc, char** argv) {
   for (const auto& [count, name] : ranked) misses << count << "\t" << name << "\n";
   std::printf("files: %zu, lines: %zu\n", files.size(), checked.all);
   std::printf(
-      "statement starts restored (flattened): %zu of %zu = %.2f %%; outside what the original "
-      "lays out otherwise (%zu): %.2f %%\n",
-      starts.exact, starts.all, starts.percent(), flaggedStarts, startsLaidOut.percent());
-  std::printf("statement starts restored (shuffled): %.2f %%; outside: %.2f %%\n",
-              shuffled.percent(), shuffledLaidOut.percent());
+      "statement starts restored (flattened): %zu of %zu = %.2f %%; of them the check of the "
+      "originals changes %zu\n",
+      starts.exact, starts.all, starts.percent(), flaggedStarts);
+  std::printf("statement starts restored (shuffled): %.2f %%\n", shuffled.percent());
+  std::printf(
+      "statement starts restored outside the %zu files laid out otherwise (%zu starts): %.2f %%\n",
+      otherwise.size(), startsElsewhere.all, startsElsewhere.percent());
+  for (const std::string& f : otherwise) std::printf("  laid out otherwise: %s\n", f.c_str());
   std::printf(
       "continuation lines restored: %zu of %zu = %.2f %%; left of their first line: %zu; of the "
       "others: %.2f %%\n",

@@ -105,9 +105,24 @@ constexpr std::pair<BlockWord, std::string_view> kWords[] = {
     {W::Min, "MIN"},
     {W::Max, "MAX"},
     {W::Avg, "AVG"},
+    {W::Types, "TYPES"},
+    {W::Data, "DATA"},
+    {W::Constants, "CONSTANTS"},
+    {W::Statics, "STATICS"},
+    {W::ClassData, "CLASS-DATA"},
+    {W::Begin, "BEGIN"},
+    {W::End, "END"},
+    {W::Include, "INCLUDE"},
+    {W::Type, "TYPE"},
+    {W::Structure, "STRUCTURE"},
 };
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+bool IsDeclaration(BlockWord word) noexcept {
+  return word == W::Types || word == W::Data || word == W::Constants || word == W::Statics ||
+         word == W::ClassData;
+}
 
 }  // namespace
 
@@ -146,7 +161,8 @@ bool Indenter::wantsTokens() const noexcept {
   // A statement's first two tokens, all of those decided by what follows, and in native SQL each
   // line's first.
   return !inStatement_ || words_ < 2 || head_ == W::Select || head_ == W::With ||
-         head_ == W::Class || head_ == W::Interface || (inExec_ && tokensOnLine_ == 0);
+         head_ == W::Class || head_ == W::Interface || IsDeclaration(head_) ||
+         (inExec_ && tokensOnLine_ == 0);
 }
 
 // The same rules as the lexer's and WalkLine's, read only as far as they place statements.
@@ -274,6 +290,7 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
+  if (inStatement_ && lead_ < size && !(lead_ == 0 && line[0] == '*')) lastLead_ = lead_;
 }
 
 void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
@@ -290,6 +307,9 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   first_ = line;
   firstOffset_ = offset_;
   firstLead_ = lead_;
+  lastLead_ = lead_;
+  afterBegin_ = 3;
+  chained_ = false;
   firstStar_ = ownsLine && lead_ < lineSize_ && text_[lead_] == '*';
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
@@ -321,6 +341,20 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     start(line_, true);
   }
   const std::size_t index = words_++;
+  if (IsDeclaration(head_)) {
+    ++afterBegin_;
+    if (t.kind == Token::Punctuation) {
+      if (t.is('(') || t.is('[')) ++depth_;
+      if ((t.is(')') || t.is(']')) && depth_ > 0) --depth_;
+      if (t.is(':')) chained_ = true;
+    } else if (depth_ == 0 && word == W::Begin) {
+      ++structures_;
+      afterBegin_ = 0;
+      beginColumn_ = t.begin;
+    } else if (depth_ == 0 && word == W::End && structures_ > 0) {
+      --structures_;
+    }
+  }
   if (index == 0) {
     head_ = word;
     if (head_ == W::Select) inList_ = true;
@@ -630,9 +664,24 @@ void Indenter::end(std::size_t last) {
     if (follows > before) stack_.push_back({Block::Unknown, before, follows});
   } else {
     columns = level * 2 - static_cast<int>(firstLead_);
+    // INCLUDE TYPE inside a structure that a declaration left open stands with its components:
+    // below the line before, or one level in from a BEGIN OF that line begins with.
+    if (head_ == W::Include && (second_ == W::Type || second_ == W::Structure) && structures_ > 0 &&
+        structureColumn_ >= 0) {
+      columns = structureColumn_ - static_cast<int>(firstLead_);
+    }
     // A '*' in the first column would make a comment of it: the statement stays where it is.
     if (level == 0 && firstStar_) columns = 0;
     comments = role == Role::Divides || role == Role::Ends ? before : level;
+  }
+  // Where a component after this statement would stand: one level in from a BEGIN OF that ends
+  // it in a chain or on a line of its own, else below the start of its last line (so after a
+  // separate TYPES BEGIN OF x, on its level).
+  structureColumn_ = -1;
+  if (IsDeclaration(head_) || head_ == W::Include) {
+    const bool inward = afterBegin_ <= 2 && (chained_ || beginColumn_ == lastLead_);
+    structureColumn_ = inward ? std::max(0, static_cast<int>(beginColumn_) + columns) + 2
+                              : std::max(0, static_cast<int>(lastLead_) + columns);
   }
   for (const Pending& c : comments_) {
     assign(c.line, c.offset, c.line, comments < 0 ? 0 : comments * 2 - static_cast<int>(c.lead));

@@ -127,6 +127,17 @@ enum class BlockWord : std::uint8_t {
   Min,
   Max,
   Avg,
+  // Declarations, and INCLUDE TYPE inside the structure one leaves open.
+  Types,
+  Data,
+  Constants,
+  Statics,
+  ClassData,
+  Begin,
+  End,
+  Include,
+  Type,
+  Structure,
   Last,
 };
 
@@ -152,7 +163,7 @@ class Indenter {
   void beginLine(const char* line, std::size_t size);
   void statementStart();
   void statementEnd();
-  void chainStart() {}
+  void chainStart() { chained_ = true; }
   void chainElement() {}
   void token(const Token* tokens, std::size_t count, std::size_t i);
   // After the last line.
@@ -255,7 +266,15 @@ class Indenter {
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
   bool inList_ = false, afterAs_ = false, afterAggregate_ = false;
-  int intoWords_ = 0;    // words left after INTO or APPENDING in which TABLE may come
+  int intoWords_ = 0;  // words left after INTO or APPENDING in which TABLE may come
+  // Declarations: BEGIN OF less END OF so far, over statements; where a component after the
+  // declaration before would stand (moved); -1 after any other statement.
+  int structures_ = 0;
+  int structureColumn_ = -1;
+  std::size_t lastLead_ = 0;     // of its last line
+  std::size_t beginColumn_ = 0;  // of its last BEGIN, on its last line
+  int afterBegin_ = 3;           // tokens since its last BEGIN
+  bool chained_ = false;
   bool inExec_ = false;  // inside EXEC SQL, whose native statements run to ENDEXEC
 
   std::size_t assigned_ = 0;  // lines before this one have their move

@@ -21,7 +21,10 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
     void statementEnd() {
       if (indenter != nullptr) indenter->statementEnd();
     }
-    void chainStart() { style.classifier_.chainStart(); }
+    void chainStart() {
+      style.classifier_.chainStart();
+      if (indenter != nullptr) indenter->chainStart();
+    }
     void chainElement() { style.classifier_.chainElement(); }
     void token(const Token* tokens, std::size_t count, std::size_t i) {
       if (indenter != nullptr) indenter->token(tokens, count, i);

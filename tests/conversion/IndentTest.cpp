@@ -215,6 +215,9 @@ class ReindentTest : public testing::TestWithParam<Reindent> {};
 TEST_P(ReindentTest, MovesOnlyTheStartOfLines) {
   EXPECT_EQ(Indented(GetParam().text), GetParam().expected);
   EXPECT_EQ(Indented(GetParam().expected), GetParam().expected);
+  // The keyword style's reader places the same lines.
+  EXPECT_EQ(Indented(Indented(GetParam().text, CaseStyle::Keywords)),
+            Indented(Indented(GetParam().text), CaseStyle::Keywords));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,6 +237,43 @@ INSTANTIATE_TEST_SUITE_P(
                              "  DATA: a TYPE i,\n"
                              "        b TYPE i.\n"
                              "ENDIF.\n"},
+                    Reindent{"IncludeInAStructureLeftOpen",
+                             "TYPES:\n"
+                             "  BEGIN OF ty_item.\n"
+                             "INCLUDE TYPE ty_key.\n"
+                             "INCLUDE TYPE ty_more AS more.\n"
+                             "TYPES:\n"
+                             "    kind TYPE c LENGTH 1,\n"
+                             "  END OF ty_item.\n"
+                             "TYPES: BEGIN OF ty_line,\n"
+                             "         color TYPE i.\n"
+                             "INCLUDE TYPE ty_item.\n"
+                             "TYPES: END OF ty_line.\n"
+                             "TYPES: BEGIN OF ty_chain.\n"
+                             "INCLUDE TYPE ty_item.\n"
+                             "TYPES: END OF ty_chain.\n"
+                             "TYPES BEGIN OF ty_plain.\n"
+                             "  INCLUDE TYPE ty_item.\n"
+                             "TYPES END OF ty_plain.\n"
+                             "  INCLUDE zprogram.\n",
+                             "TYPES:\n"
+                             "  BEGIN OF ty_item.\n"
+                             "    INCLUDE TYPE ty_key.\n"
+                             "    INCLUDE TYPE ty_more AS more.\n"
+                             "TYPES:\n"
+                             "    kind TYPE c LENGTH 1,\n"
+                             "  END OF ty_item.\n"
+                             "TYPES: BEGIN OF ty_line,\n"
+                             "         color TYPE i.\n"
+                             "         INCLUDE TYPE ty_item.\n"
+                             "TYPES: END OF ty_line.\n"
+                             "TYPES: BEGIN OF ty_chain.\n"
+                             "         INCLUDE TYPE ty_item.\n"
+                             "TYPES: END OF ty_chain.\n"
+                             "TYPES BEGIN OF ty_plain.\n"
+                             "INCLUDE TYPE ty_item.\n"
+                             "TYPES END OF ty_plain.\n"
+                             "INCLUDE zprogram.\n"},
                     Reindent{"NeverPastColumnZero",
                              "IF a = 1.\n"
                              "        b = c +\n"
@@ -432,6 +472,12 @@ TEST(IndentTest, RestoresTheCorpusStatementStartsAndChangesLittleOfIt) {
     ASSERT_EQ(Indented(once), once) << file << ": indenting twice differs from once";
     ASSERT_EQ(Flattened(once), Flattened(text)) << file << ": more than leading blanks changed";
     const std::string flat = Indented(Flattened(text));
+    // The keyword style's reader and the indenter's own place the same lines.
+    std::string styled;
+    ConvertText(once,
+                {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords},
+                styled);
+    ASSERT_EQ(Indented(text, CaseStyle::Keywords), styled) << file;
     const auto a = split(text), b = split(once), c = split(flat);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_EQ(a.size(), c.size());
