@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
                         CaseStyle::AllCode, false};
   std::mt19937 random(20261217);
   Count starts, shuffled, continuations, continuationsRight, comments, checked, keywordLines,
-      startsElsewhere;
+      startsElsewhere, continuationsElsewhere, commentsElsewhere;
   std::size_t broken = 0, leftOfFirst = 0, bytes = 0, flaggedStarts = 0;
   double seconds = 0;
   std::ofstream misses(missesFile);
@@ -304,7 +304,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const Line& l = lines[i];
       const std::string_view original = l.text;
-      if (l.kind == Kind::Start && cause.empty()) startsElsewhere.add(r[i] == original);
+      if (cause.empty()) {
+        if (l.kind == Kind::Start) startsElsewhere.add(r[i] == original);
+        if (l.kind == Kind::Continuation && l.lead >= lines[l.owner].lead) {
+          continuationsElsewhere.add(r[i] == original);
+        }
+        if (l.kind == Kind::Comment) commentsElsewhere.add(r[i] == original);
+      }
       keywordLines.add(k[i] == original);
       switch (l.kind) {
         case Kind::Start:
@@ -335,13 +341,17 @@ int main(int argc, char** argv) {
   for (const auto& [count, name] : ranked) misses << count << "\t" << name << "\n";
   std::printf("files: %zu, lines: %zu\n", files.size(), checked.all);
   std::printf(
-      "statement starts restored (flattened): %zu of %zu = %.2f %%; of them the check of the "
-      "originals changes %zu\n",
+      "statement starts restored (flattened): %zu of %zu = %.2f %%; the check of the originals "
+      "changes %zu of all\n",
       starts.exact, starts.all, starts.percent(), flaggedStarts);
   std::printf("statement starts restored (shuffled): %.2f %%\n", shuffled.percent());
   std::printf(
       "statement starts restored outside the %zu files laid out otherwise (%zu starts): %.2f %%\n",
       otherwise.size(), startsElsewhere.all, startsElsewhere.percent());
+  std::printf(
+      "outside them: continuation lines (not left of their first) %.2f %%, comment lines "
+      "between statements %.2f %% of %zu\n",
+      continuationsElsewhere.percent(), commentsElsewhere.percent(), commentsElsewhere.all);
   for (const std::string& f : otherwise) std::printf("  laid out otherwise: %s\n", f.c_str());
   std::printf(
       "continuation lines restored: %zu of %zu = %.2f %%; left of their first line: %zu; of the "

@@ -56,6 +56,12 @@ Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextR
     indenter.emplace();
     indenter->scan(text, size);
   }
+  if (const int levels = indenter->startsInside(); levels > 0) {
+    // What came before the end without its opener stands that deep: read again from there.
+    indenter.emplace();
+    indenter->beginInside(levels);
+    indenter->scan(text, size);
+  }
   if (indenter->moves().empty()) return {{text, size}, changed};
   std::vector<abap::LineEdit> edits;
   const long long growth = abap::CollectEdits({text, size}, indenter->moves(), edits);

@@ -453,6 +453,12 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
 
 void Indenter::open(Block block, int level) {
   stack_.push_back({block, level, level + (block == Block::Try ? 2 : 1)});
+  if (Rank(block) > 1) procedures_ = true;
+}
+
+void Indenter::beginInside(int levels) {
+  for (int level = 0; level < levels; ++level) stack_.push_back({Block::Unknown, level, level + 1});
+  procedures_ = true;
 }
 
 Indenter::Role Indenter::close(Block block, int& level) {
@@ -662,6 +668,10 @@ void Indenter::end(std::size_t last) {
     // Its column is the only evidence of the structure: it stays, and what follows takes it up.
     const int follows = static_cast<int>(firstLead_ / 2) + (role == Role::StrayEnd ? 0 : 1);
     if (follows > before) stack_.push_back({Block::Unknown, before, follows});
+    // Before any procedure, the text began inside the block this ends.
+    if (role == Role::StrayEnd && !procedures_ && startsInside_ == 0) {
+      startsInside_ = static_cast<int>(firstLead_ / 2) + 1;
+    }
   } else {
     columns = level * 2 - static_cast<int>(firstLead_);
     // INCLUDE TYPE inside a structure that a declaration left open stands with its components:

@@ -172,6 +172,12 @@ class Indenter {
   // Ordered by line, no two for one line, none of 0 columns.
   const std::vector<LineMove>& moves() const noexcept { return moves_; }
 
+  // How many levels deep the text begins, as an end without its opener tells before any
+  // procedure has begun (an include that begins inside a method); 0 when it does not.
+  int startsInside() const noexcept { return startsInside_; }
+  // Reads the text as beginning that many levels deep; before the first line.
+  void beginInside(int levels);
+
  private:
   enum class Block : std::uint8_t {
     If,
@@ -286,6 +292,8 @@ class Indenter {
   };
   std::vector<Pending> comments_;  // '"' lines since the last statement
   std::vector<Frame> stack_;
+  bool procedures_ = false;  // a procedure, a class or an event block has begun
+  int startsInside_ = 0;
   std::vector<LineMove> moves_;
 };
 

@@ -351,18 +351,38 @@ INSTANTIATE_TEST_SUITE_P(
                              "IF a = 1.\r\n   \r\n  b = 1.\rENDIF."},
                     // Where the structure cannot be known, the file's own columns stand.
                     Reindent{"AnIncludeThatBeginsInsideAMethod",
-                             "    x = 1.\n"
+                             "  x = 1.\n"
+                             "IF a = 1.\n"
+                             "        ENDIF.\n"
                              "  ENDMETHOD.\n"
                              "  METHOD next.\n"
                              "x = 2.\n"
                              "  ENDMETHOD.\n"
                              "ENDCLASS.\n",
-                             "x = 1.\n"
+                             "    x = 1.\n"
+                             "    IF a = 1.\n"
+                             "    ENDIF.\n"
                              "  ENDMETHOD.\n"
                              "  METHOD next.\n"
                              "    x = 2.\n"
                              "  ENDMETHOD.\n"
                              "ENDCLASS.\n"},
+                    Reindent{"AnEndWithoutItsOpenerAtTheStart",
+                             "x = 1.\n"
+                             "ENDIF.\n"
+                             "y = 1.\n",
+                             "  x = 1.\n"
+                             "ENDIF.\n"
+                             "y = 1.\n"},
+                    Reindent{"AnEndWithoutItsOpenerAfterAProcedure",
+                             "FORM a.\n"
+                             "ENDFORM.\n"
+                             "  ENDIF.\n"
+                             "y = 1.\n",
+                             "FORM a.\n"
+                             "ENDFORM.\n"
+                             "  ENDIF.\n"
+                             "  y = 1.\n"},
                     Reindent{"AnEndWithoutItsOpener",
                              "METHOD run.\n"
                              "a = 1.\n"
