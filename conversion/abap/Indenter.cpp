@@ -119,6 +119,22 @@ constexpr std::pair<BlockWord, std::string_view> kWords[] = {
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
+// Past the literal whose text begins at `at`: a doubled delimiter stands for one; the line's end
+// closes all.
+std::size_t LiteralEnd(const char* line, std::size_t at, std::size_t size, char delimiter) {
+  while (at < size) {
+    if (line[at] == delimiter) {
+      if (at + 1 < size && line[at + 1] == delimiter) {
+        at += 2;
+        continue;
+      }
+      return at + 1;
+    }
+    ++at;
+  }
+  return size;
+}
+
 bool IsDeclaration(BlockWord word) noexcept {
   return word == W::Types || word == W::Data || word == W::Constants || word == W::Statics ||
          word == W::ClassData;
@@ -158,10 +174,11 @@ void Indenter::scan(const char* text, std::size_t size) {
 }
 
 bool Indenter::wantsTokens() const noexcept {
-  // A statement's first two tokens, all of those decided by what follows, and in native SQL each
-  // line's first.
-  return !inStatement_ || words_ < 2 || head_ == W::Select || head_ == W::With ||
-         head_ == W::Class || head_ == W::Interface || IsDeclaration(head_) ||
+  // A statement's first token, the second after a word that may place the statement, all of
+  // those decided by what follows, the first of each element of a declaration, and in native SQL
+  // each line's first.
+  return !inStatement_ || words_ == 0 || (words_ == 1 && head_ != W::None) || head_ == W::Select ||
+         head_ == W::With || head_ == W::Class || head_ == W::Interface || separator_ ||
          (inExec_ && tokensOnLine_ == 0);
 }
 
@@ -203,23 +220,39 @@ void Indenter::readLine(const char* line, std::size_t size, std::size_t readable
       continue;
     }
     // Inside a statement already placed: only its end matters, and what hides a '.'.
+    // In a declaration, also where its elements begin: a BEGIN OF or END OF comes first in one.
     if (tokensOnLine_ == 0) tokensOnLine_ = 1;
-    const std::size_t stop = at + FindAny<'.', '\'', '`', '|', '"', '}'>(
-                                      line + at, size - at, readable > at ? readable - at : 0);
+    const std::size_t left = readable > at ? readable - at : 0;
+    const std::size_t stop =
+        IsDeclaration(head_)
+            ? at + FindAny<'.', '\'', '`', '|', '"', '}', ',', ':'>(line + at, size - at, left)
+            : at + FindAny<'.', '\'', '`', '|', '"', '}'>(line + at, size - at, left);
     if (stop >= size) break;
     const char c = line[stop];
     if (c == '"') break;
-    if (c == '\'' || c == '`' || c == '|') {
-      at = readToken(line, stop, size, readable, false);
-      continue;
-    }
     at = stop + 1;
-    if (c == '}') {
-      if (!open_.empty()) open_.pop_back();
-    } else if (open_.empty()) {
-      statementEnd();
-    }
     blank = false;
+    switch (c) {
+      case '\'':
+      case '`':
+        at = LiteralEnd(line, at, size, c);
+        break;
+      case '|':
+        open_.push_back(Open::TemplateText);
+        break;
+      case ':':
+        chainStart();
+        break;
+      case ',':
+        chainElement();
+        break;
+      case '}':
+        if (!open_.empty()) open_.pop_back();
+        break;
+      default:  // '.'
+        if (open_.empty()) statementEnd();
+        break;
+    }
   }
   if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
 }
@@ -245,18 +278,7 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
     // None of the words that place a statement holds a '_'.
     t.id = (key.cases & 4) != 0 ? 0 : static_cast<std::uint16_t>(ownWords_.find(key));
   } else if (c == '\'' || c == '`') {
-    // A doubled delimiter stands for one; the line's end closes all.
-    while (end < size) {
-      if (line[end] == c) {
-        if (end + 1 < size && line[end + 1] == c) {
-          end += 2;
-          continue;
-        }
-        ++end;
-        break;
-      }
-      ++end;
-    }
+    end = LiteralEnd(line, end, size, c);
     t.kind = Token::Literal;
   } else if (c == '|') {
     open_.push_back(Open::TemplateText);
@@ -308,8 +330,9 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   firstOffset_ = offset_;
   firstLead_ = lead_;
   lastLead_ = lead_;
-  afterBegin_ = 3;
+  elementBegins_ = false;
   chained_ = false;
+  separator_ = false;
   firstStar_ = ownsLine && lead_ < lineSize_ && text_[lead_] == '*';
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
@@ -342,17 +365,20 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   }
   const std::size_t index = words_++;
   if (IsDeclaration(head_)) {
-    ++afterBegin_;
-    if (t.kind == Token::Punctuation) {
-      if (t.is('(') || t.is('[')) ++depth_;
-      if ((t.is(')') || t.is(']')) && depth_ > 0) --depth_;
-      if (t.is(':')) chained_ = true;
-    } else if (depth_ == 0 && word == W::Begin) {
-      ++structures_;
-      afterBegin_ = 0;
-      beginColumn_ = t.begin;
-    } else if (depth_ == 0 && word == W::End && structures_ > 0) {
-      --structures_;
+    if (t.is(':')) {
+      chainStart();
+    } else if (t.is(',')) {
+      chainElement();
+    } else if (separator_ || index == 1) {
+      // The first word of an element of the declaration.
+      separator_ = false;
+      elementBegins_ = word == W::Begin;
+      if (elementBegins_) {
+        ++structures_;
+        beginColumn_ = t.begin;
+      } else if (word == W::End && structures_ > 0) {
+        --structures_;
+      }
     }
   }
   if (index == 0) {
@@ -689,7 +715,7 @@ void Indenter::end(std::size_t last) {
   // separate TYPES BEGIN OF x, on its level).
   structureColumn_ = -1;
   if (IsDeclaration(head_) || head_ == W::Include) {
-    const bool inward = afterBegin_ <= 2 && (chained_ || beginColumn_ == lastLead_);
+    const bool inward = elementBegins_ && (chained_ || beginColumn_ == lastLead_);
     structureColumn_ = inward ? std::max(0, static_cast<int>(beginColumn_) + columns) + 2
                               : std::max(0, static_cast<int>(lastLead_) + columns);
   }

@@ -163,8 +163,11 @@ class Indenter {
   void beginLine(const char* line, std::size_t size);
   void statementStart();
   void statementEnd();
-  void chainStart() { chained_ = true; }
-  void chainElement() {}
+  void chainStart() {
+    chained_ = true;
+    separator_ = true;
+  }
+  void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
   // After the last line.
   void finish();
@@ -279,9 +282,10 @@ class Indenter {
   int structureColumn_ = -1;
   std::size_t lastLead_ = 0;     // of its last line
   std::size_t beginColumn_ = 0;  // of its last BEGIN, on its last line
-  int afterBegin_ = 3;           // tokens since its last BEGIN
+  bool elementBegins_ = false;   // its last element is a BEGIN OF
   bool chained_ = false;
-  bool inExec_ = false;  // inside EXEC SQL, whose native statements run to ENDEXEC
+  bool separator_ = false;  // a ':' or ',' came last
+  bool inExec_ = false;     // inside EXEC SQL, whose native statements run to ENDEXEC
 
   std::size_t assigned_ = 0;  // lines before this one have their move
   int lastColumns_ = 0;       // the move of line assigned_ - 1

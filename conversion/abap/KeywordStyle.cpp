@@ -25,7 +25,10 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
       style.classifier_.chainStart();
       if (indenter != nullptr) indenter->chainStart();
     }
-    void chainElement() { style.classifier_.chainElement(); }
+    void chainElement() {
+      style.classifier_.chainElement();
+      if (indenter != nullptr) indenter->chainElement();
+    }
     void token(const Token* tokens, std::size_t count, std::size_t i) {
       if (indenter != nullptr) indenter->token(tokens, count, i);
       const bool keyword = style.classifier_.token(text, tokens, count, i);
