@@ -1,7 +1,8 @@
 // Any bytes through --indent, alone and with each case style: only the blanks and tabs at the start
 // of lines change (a moved line's are blanks), the letters are what the style gives without
-// indenting, the lines and their ends stay, and indenting again changes nothing. The first byte
-// chooses the style and the case, the rest is the text.
+// indenting, the lines and their ends stay, indenting again changes nothing, and the keyword
+// style's reader places the lines as the indenter's own. The first byte chooses the style and the
+// case, the rest is the text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -70,5 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string again;
   zindle::ConvertText(indented, rules, again);
   if (again != indented) std::abort();
+  // The keyword style's reader places the lines as the indenter's own does.
+  if (rules.caseStyle == zindle::CaseStyle::Keywords) {
+    zindle::TextRules keep = rules;
+    keep.caseStyle = zindle::CaseStyle::Keep;
+    std::string placed, styled;
+    zindle::ConvertText(text, keep, placed);
+    zindle::ConvertText(placed, caseOnly, styled);
+    if (styled != indented) std::abort();
+  }
   return 0;
 }

@@ -289,6 +289,13 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
   } else if (c == '.' && open_.empty()) {
     statementEnd();
     return end;
+  } else if (c == ':' && !chained_ && open_.empty()) {
+    // As the statement reader does: a chain's colon and commas are no tokens.
+    chainStart();
+    return end;
+  } else if (c == ',' && chained_ && open_.empty()) {
+    chainElement();
+    return end;
   } else {
     end = at + lexer::OperatorLength(line, at, size);
     t.kind = Token::Punctuation;
@@ -684,20 +691,24 @@ void Indenter::end(std::size_t last) {
   const int before = plainLevel();
   int level = before;
   const Role role = place(level);
+  const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
+    stray_ |= stray;
     assign(first_ + 1, secondOffset_, last, carry_);
     return;
   }
   int columns = 0;
   int comments = -1;  // the level of the comments before it; -1: they stay
-  if (role == Role::StrayEnd || role == Role::StrayDivider) {
+  if (stray) {
     // Its column is the only evidence of the structure: it stays, and what follows takes it up.
     const int follows = static_cast<int>(firstLead_ / 2) + (role == Role::StrayEnd ? 0 : 1);
     if (follows > before) stack_.push_back({Block::Unknown, before, follows});
-    // Before any procedure, the text began inside the block this ends.
-    if (role == Role::StrayEnd && !procedures_ && startsInside_ == 0) {
+    // The first of these, an end before any procedure: the text began inside the block it ends.
+    // Only the first, as it is found by the structure alone, whatever the columns.
+    if (role == Role::StrayEnd && !procedures_ && !stray_) {
       startsInside_ = static_cast<int>(firstLead_ / 2) + 1;
     }
+    stray_ = true;
   } else {
     columns = level * 2 - static_cast<int>(firstLead_);
     // INCLUDE TYPE inside a structure that a declaration left open stands with its components:

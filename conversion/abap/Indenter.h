@@ -297,6 +297,7 @@ class Indenter {
   std::vector<Pending> comments_;  // '"' lines since the last statement
   std::vector<Frame> stack_;
   bool procedures_ = false;  // a procedure, a class or an event block has begun
+  bool stray_ = false;       // an end or a divider without its block has come
   int startsInside_ = 0;
   std::vector<LineMove> moves_;
 };

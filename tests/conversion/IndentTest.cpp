@@ -329,7 +329,17 @@ INSTANTIATE_TEST_SUITE_P(
                              "     . WHEN 1.\n"
                              "  d = 1.\n"
                              "ENDIF.\n"},
-                    Reindent{"LiteralsTemplatesAndTheirDots",
+                    // ': ENDIF.' is ENDIF, with an empty chain before it.
+        Reindent{"AChainsColonIsNoWord",
+                 "IF a = 1.\n"
+                 "    : ENDIF.\n"
+                 "  WRITE: / a,\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 ": ENDIF.\n"
+                 "WRITE: / a,\n"
+                 "ENDIF.\n"},
+        Reindent{"LiteralsTemplatesAndTheirDots",
                              "IF a = 1.\n"
                              "b = |x. { c }.|\n"
                              "&& 'y. \" z'.\n"

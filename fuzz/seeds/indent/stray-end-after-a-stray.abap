@@ -1,0 +1,16 @@
+REPORT z.
+START-OF-SEION.
+0.
+ENLECT
+ *M  wa.
+A			A			aA	A			a.a.ENDSELECT.
+CASE x.
+WHEN 1.
+   ENDIF.
+ENDCASE.
+DEFINE m.
+IF &0.
+END-OF-DEFINITION.
+EXEC [QL.
+SELECT 1
+ENDEXEC.
