@@ -77,6 +77,9 @@ class StatementReader {
       }
       consumer.token(tokens, code, i);
     }
+    // A template's text left open at the line's end ends with it, and so do the embedded
+    // expressions inside it: the next line is code again, as the lexer reads it.
+    if (!lexer_.insideExpression()) templates_ = 0;
   }
 
   // Brackets open in the statement.

@@ -18,6 +18,14 @@ std::string Indented(std::string_view text, CaseStyle style = CaseStyle::Keep,
   return out;
 }
 
+// Keywords upper, the lines where they stand.
+std::string Styled(std::string_view text) {
+  std::string out;
+  ConvertText(
+      text, {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords}, out);
+  return out;
+}
+
 // Every line without its leading blanks.
 std::string Flattened(std::string_view text) {
   std::string out;
@@ -216,120 +224,120 @@ TEST_P(ReindentTest, MovesOnlyTheStartOfLines) {
   EXPECT_EQ(Indented(GetParam().text), GetParam().expected);
   EXPECT_EQ(Indented(GetParam().expected), GetParam().expected);
   // The keyword style's reader places the same lines.
-  EXPECT_EQ(Indented(Indented(GetParam().text, CaseStyle::Keywords)),
-            Indented(Indented(GetParam().text), CaseStyle::Keywords));
+  EXPECT_EQ(Indented(GetParam().text, CaseStyle::Keywords), Styled(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Abap, ReindentTest,
-    testing::Values(Reindent{"OtherLinesKeepTheirDistanceToTheFirst",
-                             "IF a = 1.\n"
-                             "      CALL METHOD run\n"
-                             "        EXPORTING\n"
-                             "          a = 1.\n"
-                             "  DATA: a TYPE i,\n"
-                             "        b TYPE i.\n"
-                             "ENDIF.\n",
-                             "IF a = 1.\n"
-                             "  CALL METHOD run\n"
-                             "    EXPORTING\n"
-                             "      a = 1.\n"
-                             "  DATA: a TYPE i,\n"
-                             "        b TYPE i.\n"
-                             "ENDIF.\n"},
-                    Reindent{"IncludeInAStructureLeftOpen",
-                             "TYPES:\n"
-                             "  BEGIN OF ty_item.\n"
-                             "INCLUDE TYPE ty_key.\n"
-                             "INCLUDE TYPE ty_more AS more.\n"
-                             "TYPES:\n"
-                             "    kind TYPE c LENGTH 1,\n"
-                             "  END OF ty_item.\n"
-                             "TYPES: BEGIN OF ty_line,\n"
-                             "         color TYPE i.\n"
-                             "INCLUDE TYPE ty_item.\n"
-                             "TYPES: END OF ty_line.\n"
-                             "TYPES: BEGIN OF ty_chain.\n"
-                             "INCLUDE TYPE ty_item.\n"
-                             "TYPES: END OF ty_chain.\n"
-                             "TYPES BEGIN OF ty_plain.\n"
-                             "  INCLUDE TYPE ty_item.\n"
-                             "TYPES END OF ty_plain.\n"
-                             "  INCLUDE zprogram.\n",
-                             "TYPES:\n"
-                             "  BEGIN OF ty_item.\n"
-                             "    INCLUDE TYPE ty_key.\n"
-                             "    INCLUDE TYPE ty_more AS more.\n"
-                             "TYPES:\n"
-                             "    kind TYPE c LENGTH 1,\n"
-                             "  END OF ty_item.\n"
-                             "TYPES: BEGIN OF ty_line,\n"
-                             "         color TYPE i.\n"
-                             "         INCLUDE TYPE ty_item.\n"
-                             "TYPES: END OF ty_line.\n"
-                             "TYPES: BEGIN OF ty_chain.\n"
-                             "         INCLUDE TYPE ty_item.\n"
-                             "TYPES: END OF ty_chain.\n"
-                             "TYPES BEGIN OF ty_plain.\n"
-                             "INCLUDE TYPE ty_item.\n"
-                             "TYPES END OF ty_plain.\n"
-                             "INCLUDE zprogram.\n"},
-                    Reindent{"NeverPastColumnZero",
-                             "IF a = 1.\n"
-                             "        b = c +\n"
-                             "  d.\n"
-                             "ENDIF.\n",
-                             "IF a = 1.\n"
-                             "  b = c +\n"
-                             "d.\n"
-                             "ENDIF.\n"},
-                    Reindent{"CommentLines",
-                             "METHOD run.\n"
-                             "\" before a statement: its column\n"
-                             "IF a = 1.\n"
-                             "b = 1.\n"
-                             "\" before the end: the body's\n"
-                             "ENDIF.\n"
-                             "* a star line never moves\n"
-                             "     \" nor does a comment at the end of a line\n"
-                             "ENDMETHOD.                    \"run\n",
-                             "METHOD run.\n"
-                             "  \" before a statement: its column\n"
-                             "  IF a = 1.\n"
-                             "    b = 1.\n"
-                             "    \" before the end: the body's\n"
-                             "  ENDIF.\n"
-                             "* a star line never moves\n"
-                             "  \" nor does a comment at the end of a line\n"
-                             "ENDMETHOD.                    \"run\n"},
-                    Reindent{"SeveralStatementsOnALine",
-                             "IF a = 1. b = 1.\n"
-                             "c = 1. ENDIF.\n"
-                             "LOOP AT t INTO wa. WRITE: / wa-a,\n"
-                             "                          wa-b.\n"
-                             "ENDLOOP.\n",
-                             "IF a = 1. b = 1.\n"
-                             "  c = 1. ENDIF.\n"
-                             "LOOP AT t INTO wa. WRITE: / wa-a,\n"
-                             "                          wa-b.\n"
-                             "ENDLOOP.\n"},
-                    Reindent{"NoStarIntoTheFirstColumn",
-                             "  a = 1\n"
-                             " * 2.\n",
-                             "a = 1\n"
-                             " * 2.\n"},
-                    Reindent{"AStatementAfterADotThatBeginsALine",
-                             "IF a = 1.\n"
-                             "b = c\n"
-                             "   . WHEN 1.\n"
-                             "d = 1.\n"
-                             "ENDIF.\n",
-                             "IF a = 1.\n"
-                             "  b = c\n"
-                             "     . WHEN 1.\n"
-                             "  d = 1.\n"
-                             "ENDIF.\n"},
-                    // ': ENDIF.' is ENDIF, with an empty chain before it.
+    testing::Values(
+        Reindent{"OtherLinesKeepTheirDistanceToTheFirst",
+                 "IF a = 1.\n"
+                 "      CALL METHOD run\n"
+                 "        EXPORTING\n"
+                 "          a = 1.\n"
+                 "  DATA: a TYPE i,\n"
+                 "        b TYPE i.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "  CALL METHOD run\n"
+                 "    EXPORTING\n"
+                 "      a = 1.\n"
+                 "  DATA: a TYPE i,\n"
+                 "        b TYPE i.\n"
+                 "ENDIF.\n"},
+        Reindent{"IncludeInAStructureLeftOpen",
+                 "TYPES:\n"
+                 "  BEGIN OF ty_item.\n"
+                 "INCLUDE TYPE ty_key.\n"
+                 "INCLUDE TYPE ty_more AS more.\n"
+                 "TYPES:\n"
+                 "    kind TYPE c LENGTH 1,\n"
+                 "  END OF ty_item.\n"
+                 "TYPES: BEGIN OF ty_line,\n"
+                 "         color TYPE i.\n"
+                 "INCLUDE TYPE ty_item.\n"
+                 "TYPES: END OF ty_line.\n"
+                 "TYPES: BEGIN OF ty_chain.\n"
+                 "INCLUDE TYPE ty_item.\n"
+                 "TYPES: END OF ty_chain.\n"
+                 "TYPES BEGIN OF ty_plain.\n"
+                 "  INCLUDE TYPE ty_item.\n"
+                 "TYPES END OF ty_plain.\n"
+                 "  INCLUDE zprogram.\n",
+                 "TYPES:\n"
+                 "  BEGIN OF ty_item.\n"
+                 "    INCLUDE TYPE ty_key.\n"
+                 "    INCLUDE TYPE ty_more AS more.\n"
+                 "TYPES:\n"
+                 "    kind TYPE c LENGTH 1,\n"
+                 "  END OF ty_item.\n"
+                 "TYPES: BEGIN OF ty_line,\n"
+                 "         color TYPE i.\n"
+                 "         INCLUDE TYPE ty_item.\n"
+                 "TYPES: END OF ty_line.\n"
+                 "TYPES: BEGIN OF ty_chain.\n"
+                 "         INCLUDE TYPE ty_item.\n"
+                 "TYPES: END OF ty_chain.\n"
+                 "TYPES BEGIN OF ty_plain.\n"
+                 "INCLUDE TYPE ty_item.\n"
+                 "TYPES END OF ty_plain.\n"
+                 "INCLUDE zprogram.\n"},
+        Reindent{"NeverPastColumnZero",
+                 "IF a = 1.\n"
+                 "        b = c +\n"
+                 "  d.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "  b = c +\n"
+                 "d.\n"
+                 "ENDIF.\n"},
+        Reindent{"CommentLines",
+                 "METHOD run.\n"
+                 "\" before a statement: its column\n"
+                 "IF a = 1.\n"
+                 "b = 1.\n"
+                 "\" before the end: the body's\n"
+                 "ENDIF.\n"
+                 "* a star line never moves\n"
+                 "     \" nor does a comment at the end of a line\n"
+                 "ENDMETHOD.                    \"run\n",
+                 "METHOD run.\n"
+                 "  \" before a statement: its column\n"
+                 "  IF a = 1.\n"
+                 "    b = 1.\n"
+                 "    \" before the end: the body's\n"
+                 "  ENDIF.\n"
+                 "* a star line never moves\n"
+                 "  \" nor does a comment at the end of a line\n"
+                 "ENDMETHOD.                    \"run\n"},
+        Reindent{"SeveralStatementsOnALine",
+                 "IF a = 1. b = 1.\n"
+                 "c = 1. ENDIF.\n"
+                 "LOOP AT t INTO wa. WRITE: / wa-a,\n"
+                 "                          wa-b.\n"
+                 "ENDLOOP.\n",
+                 "IF a = 1. b = 1.\n"
+                 "  c = 1. ENDIF.\n"
+                 "LOOP AT t INTO wa. WRITE: / wa-a,\n"
+                 "                          wa-b.\n"
+                 "ENDLOOP.\n"},
+        Reindent{"NoStarIntoTheFirstColumn",
+                 "  a = 1\n"
+                 " * 2.\n",
+                 "a = 1\n"
+                 " * 2.\n"},
+        Reindent{"AStatementAfterADotThatBeginsALine",
+                 "IF a = 1.\n"
+                 "b = c\n"
+                 "   . WHEN 1.\n"
+                 "d = 1.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "  b = c\n"
+                 "     . WHEN 1.\n"
+                 "  d = 1.\n"
+                 "ENDIF.\n"},
+        // ': ENDIF.' is ENDIF, with an empty chain before it.
         Reindent{"AChainsColonIsNoWord",
                  "IF a = 1.\n"
                  "    : ENDIF.\n"
@@ -339,108 +347,118 @@ INSTANTIATE_TEST_SUITE_P(
                  ": ENDIF.\n"
                  "WRITE: / a,\n"
                  "ENDIF.\n"},
+        // The text of a template left open ends with its line, its embedded expressions too.
+        Reindent{"ATemplateLeftOpenEndsWithItsLine",
+                 "IF a = 1.\n"
+                 "x = |{ |a.\n"
+                 "y = 1.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "  x = |{ |a.\n"
+                 "  y = 1.\n"
+                 "ENDIF.\n"},
         Reindent{"LiteralsTemplatesAndTheirDots",
-                             "IF a = 1.\n"
-                             "b = |x. { c }.|\n"
-                             "&& 'y. \" z'.\n"
-                             "ENDIF.\n",
-                             "IF a = 1.\n"
-                             "  b = |x. { c }.|\n"
-                             "  && 'y. \" z'.\n"
-                             "ENDIF.\n"},
-                    Reindent{"TabsStayWhereTheLineStays",
-                             "IF a = 1.\n"
-                             "\t\tb = 1.\n"
-                             "\t\t\tc = 1.\n"
-                             "ENDIF.\n",
-                             "IF a = 1.\n"
-                             "\t\tb = 1.\n"
-                             "  c = 1.\n"
-                             "ENDIF.\n"},
-                    Reindent{"LineEndsAndBlankLinesKept", "IF a = 1.\r\n   \r\nb = 1.\rENDIF.",
-                             "IF a = 1.\r\n   \r\n  b = 1.\rENDIF."},
-                    // Where the structure cannot be known, the file's own columns stand.
-                    Reindent{"AnIncludeThatBeginsInsideAMethod",
-                             "  x = 1.\n"
-                             "IF a = 1.\n"
-                             "        ENDIF.\n"
-                             "  ENDMETHOD.\n"
-                             "  METHOD next.\n"
-                             "x = 2.\n"
-                             "  ENDMETHOD.\n"
-                             "ENDCLASS.\n",
-                             "    x = 1.\n"
-                             "    IF a = 1.\n"
-                             "    ENDIF.\n"
-                             "  ENDMETHOD.\n"
-                             "  METHOD next.\n"
-                             "    x = 2.\n"
-                             "  ENDMETHOD.\n"
-                             "ENDCLASS.\n"},
-                    Reindent{"AnEndWithoutItsOpenerAtTheStart",
-                             "x = 1.\n"
-                             "ENDIF.\n"
-                             "y = 1.\n",
-                             "  x = 1.\n"
-                             "ENDIF.\n"
-                             "y = 1.\n"},
-                    Reindent{"AnEndWithoutItsOpenerAfterAProcedure",
-                             "FORM a.\n"
-                             "ENDFORM.\n"
-                             "  ENDIF.\n"
-                             "y = 1.\n",
-                             "FORM a.\n"
-                             "ENDFORM.\n"
-                             "  ENDIF.\n"
-                             "  y = 1.\n"},
-                    Reindent{"AnEndWithoutItsOpener",
-                             "METHOD run.\n"
-                             "a = 1.\n"
-                             "   ENDIF.\n"
-                             "b = 1.\n"
-                             "ENDMETHOD.\n",
-                             "METHOD run.\n"
-                             "  a = 1.\n"
-                             "   ENDIF.\n"
-                             "  b = 1.\n"
-                             "ENDMETHOD.\n"},
-                    Reindent{"AMissingEndBeforeTheProcedureEnds",
-                             "METHOD run.\n"
-                             "IF a = 1.\n"
-                             "b = 1.\n"
-                             "ENDMETHOD.\n"
-                             "METHOD next.\n"
-                             "ENDMETHOD.\n",
-                             "METHOD run.\n"
-                             "  IF a = 1.\n"
-                             "    b = 1.\n"
-                             "ENDMETHOD.\n"
-                             "METHOD next.\n"
-                             "ENDMETHOD.\n"},
-                    Reindent{"AMacrosBlocksStayInIt",
-                             "DEFINE open.\n"
-                             "IF &1 = 1.\n"
-                             "END-OF-DEFINITION.\n"
-                             "DEFINE close.\n"
-                             "ENDIF.\n"
-                             "END-OF-DEFINITION.\n"
-                             "a = 1.\n",
-                             "DEFINE open.\n"
-                             "  IF &1 = 1.\n"
-                             "END-OF-DEFINITION.\n"
-                             "DEFINE close.\n"
-                             "ENDIF.\n"
-                             "END-OF-DEFINITION.\n"
-                             "a = 1.\n"},
-                    Reindent{"ATextThatEndsInsideABlock",
-                             "IF a = 1.\n"
-                             "LOOP AT t INTO wa.\n"
-                             "\" the end\n"
-                             "b = 1",
-                             "IF a = 1.\n"
-                             "  LOOP AT t INTO wa.\n"
-                             "    \" the end\n"
-                             "    b = 1"}),
+                 "IF a = 1.\n"
+                 "b = |x. { c }.|\n"
+                 "&& 'y. \" z'.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "  b = |x. { c }.|\n"
+                 "  && 'y. \" z'.\n"
+                 "ENDIF.\n"},
+        Reindent{"TabsStayWhereTheLineStays",
+                 "IF a = 1.\n"
+                 "\t\tb = 1.\n"
+                 "\t\t\tc = 1.\n"
+                 "ENDIF.\n",
+                 "IF a = 1.\n"
+                 "\t\tb = 1.\n"
+                 "  c = 1.\n"
+                 "ENDIF.\n"},
+        Reindent{"LineEndsAndBlankLinesKept", "IF a = 1.\r\n   \r\nb = 1.\rENDIF.",
+                 "IF a = 1.\r\n   \r\n  b = 1.\rENDIF."},
+        // Where the structure cannot be known, the file's own columns stand.
+        Reindent{"AnIncludeThatBeginsInsideAMethod",
+                 "  x = 1.\n"
+                 "IF a = 1.\n"
+                 "        ENDIF.\n"
+                 "  ENDMETHOD.\n"
+                 "  METHOD next.\n"
+                 "x = 2.\n"
+                 "  ENDMETHOD.\n"
+                 "ENDCLASS.\n",
+                 "    x = 1.\n"
+                 "    IF a = 1.\n"
+                 "    ENDIF.\n"
+                 "  ENDMETHOD.\n"
+                 "  METHOD next.\n"
+                 "    x = 2.\n"
+                 "  ENDMETHOD.\n"
+                 "ENDCLASS.\n"},
+        Reindent{"AnEndWithoutItsOpenerAtTheStart",
+                 "x = 1.\n"
+                 "ENDIF.\n"
+                 "y = 1.\n",
+                 "  x = 1.\n"
+                 "ENDIF.\n"
+                 "y = 1.\n"},
+        Reindent{"AnEndWithoutItsOpenerAfterAProcedure",
+                 "FORM a.\n"
+                 "ENDFORM.\n"
+                 "  ENDIF.\n"
+                 "y = 1.\n",
+                 "FORM a.\n"
+                 "ENDFORM.\n"
+                 "  ENDIF.\n"
+                 "  y = 1.\n"},
+        Reindent{"AnEndWithoutItsOpener",
+                 "METHOD run.\n"
+                 "a = 1.\n"
+                 "   ENDIF.\n"
+                 "b = 1.\n"
+                 "ENDMETHOD.\n",
+                 "METHOD run.\n"
+                 "  a = 1.\n"
+                 "   ENDIF.\n"
+                 "  b = 1.\n"
+                 "ENDMETHOD.\n"},
+        Reindent{"AMissingEndBeforeTheProcedureEnds",
+                 "METHOD run.\n"
+                 "IF a = 1.\n"
+                 "b = 1.\n"
+                 "ENDMETHOD.\n"
+                 "METHOD next.\n"
+                 "ENDMETHOD.\n",
+                 "METHOD run.\n"
+                 "  IF a = 1.\n"
+                 "    b = 1.\n"
+                 "ENDMETHOD.\n"
+                 "METHOD next.\n"
+                 "ENDMETHOD.\n"},
+        Reindent{"AMacrosBlocksStayInIt",
+                 "DEFINE open.\n"
+                 "IF &1 = 1.\n"
+                 "END-OF-DEFINITION.\n"
+                 "DEFINE close.\n"
+                 "ENDIF.\n"
+                 "END-OF-DEFINITION.\n"
+                 "a = 1.\n",
+                 "DEFINE open.\n"
+                 "  IF &1 = 1.\n"
+                 "END-OF-DEFINITION.\n"
+                 "DEFINE close.\n"
+                 "ENDIF.\n"
+                 "END-OF-DEFINITION.\n"
+                 "a = 1.\n"},
+        Reindent{"ATextThatEndsInsideABlock",
+                 "IF a = 1.\n"
+                 "LOOP AT t INTO wa.\n"
+                 "\" the end\n"
+                 "b = 1",
+                 "IF a = 1.\n"
+                 "  LOOP AT t INTO wa.\n"
+                 "    \" the end\n"
+                 "    b = 1"}),
     [](const testing::TestParamInfo<Reindent>& info) { return info.param.name; });
 
 TEST(IndentTest, KeepsTheCaseUnlessAStyleIsGiven) {
@@ -503,11 +521,7 @@ TEST(IndentTest, RestoresTheCorpusStatementStartsAndChangesLittleOfIt) {
     ASSERT_EQ(Flattened(once), Flattened(text)) << file << ": more than leading blanks changed";
     const std::string flat = Indented(Flattened(text));
     // The keyword style's reader and the indenter's own place the same lines.
-    std::string styled;
-    ConvertText(once,
-                {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords},
-                styled);
-    ASSERT_EQ(Indented(text, CaseStyle::Keywords), styled) << file;
+    ASSERT_EQ(Indented(text, CaseStyle::Keywords), Styled(once)) << file;
     const auto a = split(text), b = split(once), c = split(flat);
     ASSERT_EQ(a.size(), b.size());
     ASSERT_EQ(a.size(), c.size());
