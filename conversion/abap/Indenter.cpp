@@ -135,6 +135,13 @@ std::size_t LiteralEnd(const char* line, std::size_t at, std::size_t size, char 
   return size;
 }
 
+// Past the '>' of the field symbol whose '<' is at `at`; 0 where it is no field symbol.
+std::size_t FieldSymbolEnd(const char* line, std::size_t at, std::size_t size) {
+  std::size_t end = at + 1;
+  while (end < size && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+  return end < size && line[end] == '>' ? end + 1 : 0;
+}
+
 bool IsDeclaration(BlockWord word) noexcept {
   return word == W::Types || word == W::Data || word == W::Constants || word == W::Statics ||
          word == W::ClassData;
@@ -206,7 +213,8 @@ void Indenter::readLine(const char* line, std::size_t size, std::size_t readable
           break;
         }
       }
-      blank = false;
+      // An embedded expression's code begins as after a blank.
+      blank = !open_.empty() && open_.back() == Open::Expression;
       continue;
     }
     if (IsBlank(line[at])) {
@@ -277,6 +285,26 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
     t.kind = Token::Word;
     // None of the words that place a statement holds a '_'.
     t.id = (key.cases & 4) != 0 ? 0 : static_cast<std::uint16_t>(ownWords_.find(key));
+  } else if (c == '#' && at + 2 < size && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
+    // Pragmas, macro placeholders, escaped names and field symbols as the lexer cuts them, so
+    // that no word inside one is taken for a keyword.
+    for (end = at + 2; end < size && (IsWordByte(line[end]) || line[end] == '-');) ++end;
+    t.kind = Token::Pragma;
+  } else if (c == '&' && at + 1 < size && line[at + 1] >= '0' && line[at + 1] <= '9') {
+    end = at + 2;
+    t.kind = Token::Literal;
+  } else if (c == '!' && at + 1 < size && IsWordByte(line[at + 1])) {
+    WordKey key;
+    end = ScanWord(line, at + 1, size, readable, key);
+    t.kind = Token::EscapedName;
+  } else if (c == '<' && at + 1 < size && IsWordByte(line[at + 1]) &&
+             FieldSymbolEnd(line, at, size) != 0) {
+    end = FieldSymbolEnd(line, at, size);
+    while (end + 1 < size && line[end] == '-' && IsWordByte(line[end + 1])) {
+      WordKey key;
+      end = ScanWord(line, end + 1, size, readable, key);
+    }
+    t.kind = Token::FieldSymbol;
   } else if (c == '\'' || c == '`') {
     end = LiteralEnd(line, end, size, c);
     t.kind = Token::Literal;
@@ -420,6 +448,11 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
       return;
   }
   // What a SELECT reads into, and what it selects, decide whether it is a loop.
+  if (afterAggregate_) {
+    // COUNT( … ) is an aggregate, a column named count is not.
+    afterAggregate_ = false;
+    (t.is('(') ? aggregate_ : column_) = true;
+  }
   if (t.kind == Token::Punctuation) {
     if (t.is('(') || t.is('[')) {
       ++depth_;
@@ -472,7 +505,7 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     case W::Min:
     case W::Max:
     case W::Avg:
-      if (inList_) aggregate_ = true;
+      afterAggregate_ = inList_;
       break;
     case W::As:
       afterAs_ = true;

@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                "ENDSELECT.\n"
                "SELECT a FROM t WHERE b IN ( SELECT b FROM u ) INTO @x.\n"
                "ENDSELECT.\n"
+               "SELECT count, !max, <min> FROM t INTO (@a, @b, @c) ##SELECT.\n"
+               "ENDSELECT.\n"
                "WITH +a AS ( SELECT a FROM t ) SELECT * FROM +a INTO @DATA(wa2).\n"
                "ENDWITH.\n"
                "EXEC SQL.\n"
