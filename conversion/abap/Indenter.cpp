@@ -727,6 +727,7 @@ void Indenter::end(std::size_t last) {
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
     stray_ |= stray;
+    structureColumn_ = -1;  // where it stands is not its own
     assign(first_ + 1, secondOffset_, last, carry_);
     return;
   }
