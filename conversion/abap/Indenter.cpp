@@ -197,24 +197,16 @@ void Indenter::readLine(const char* line, std::size_t size, std::size_t readable
   bool blank = true;
   while (at < size) {
     if (!open_.empty() && open_.back() == Open::TemplateText) {
-      while (at < size) {
-        const char c = line[at];
-        if (c == '\\') {
-          at += 2;
-          continue;
-        }
-        ++at;
-        if (c == '|') {
-          open_.pop_back();
-          break;
-        }
-        if (c == '{') {
-          open_.push_back(Open::Expression);
-          break;
-        }
+      const std::size_t stop = TemplateTextEnd(line, at, size);
+      if (stop >= size) break;
+      at = stop + 1;
+      if (line[stop] == '|') {
+        open_.pop_back();
+      } else {
+        open_.push_back(Open::Expression);
       }
       // An embedded expression's code begins as after a blank.
-      blank = !open_.empty() && open_.back() == Open::Expression;
+      blank = line[stop] == '{';
       continue;
     }
     if (IsBlank(line[at])) {

@@ -264,7 +264,7 @@ class Indenter {
   std::size_t firstLead_ = 0;
   bool firstStar_ = false;  // its first line begins with '*'
   int carry_ = 0;           // a statement that begins inside a line moves as that line does
-  std::size_t words_ = 0;   // at bracket depth 0
+  std::size_t words_ = 0;   // its tokens read so far
   int depth_ = 0;
   BlockWord head_ = BlockWord::None;
   BlockWord second_ = BlockWord::None;

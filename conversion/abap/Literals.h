@@ -11,6 +11,22 @@ namespace zindle::abap {
 // template, or an embedded expression of one (code).
 enum class Open : unsigned char { TemplateText, Expression };
 
+// Where the literal text of a string template from `at` ends: at the '|' that closes the template
+// or the '{' of an embedded expression, a '\' escaping the byte after it; `size` when the line
+// ends first.
+inline std::size_t TemplateTextEnd(const char* line, std::size_t at, std::size_t size) noexcept {
+  while (at < size) {
+    const char c = line[at];
+    if (c == '\\') {
+      at += 2;
+      continue;
+    }
+    if (c == '|' || c == '{') return at;
+    ++at;
+  }
+  return size;
+}
+
 // Walks one line, without its line end, by ABAP's rules for comments and literals, and tells `on`
 // what it passes: on.code(from, to) for each run of code, on.literal(from, to) for a '…' or `…`
 // literal, on.templateStart(at) and on.templateEnd(at) at the '|' around a template, and
@@ -30,24 +46,15 @@ void WalkLine(const char* line, std::size_t size, std::vector<Open>& open, On& o
   std::size_t at = 0;
   while (at < size) {
     if (!open.empty() && open.back() == Open::TemplateText) {
-      // Literal text up to the template's end or an embedded expression; '\' escapes a byte.
-      while (at < size) {
-        const char c = line[at];
-        if (c == '\\') {
-          at += 2;
-          continue;
-        }
-        ++at;
-        if (c == '|') {
-          open.pop_back();
-          on.templateEnd(at - 1);
-          break;
-        }
-        if (c == '{') {
-          open.push_back(Open::Expression);
-          on.expressionStart(at - 1);
-          break;
-        }
+      const std::size_t stop = TemplateTextEnd(line, at, size);
+      if (stop >= size) break;
+      at = stop + 1;
+      if (line[stop] == '|') {
+        open.pop_back();
+        on.templateEnd(stop);
+      } else {
+        open.push_back(Open::Expression);
+        on.expressionStart(stop);
       }
       continue;
     }
