@@ -79,20 +79,17 @@ Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextR
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
   if (rules.indent) {
-    // The window's line ends first; their lines are then indented as they stand.
     std::string work;
+    TextRules layout = rules;
     if (rules.lineEnds == LineEnds::Window) {
+      // The window's lines and case first; the lines it writes are then indented as they stand.
       ConvertText(text, {rules.choice, rules.lineEnds, rules.codeRule, rules.caseStyle}, work);
-      std::string grown;
-      const Converted result =
-          Indent(work.data(), work.size(), work.size(),
-                 {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true}, grown);
-      out.append(result.text);
-      return;
+      layout = {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true};
+    } else {
+      work.assign(text);
     }
-    work.assign(text);
     std::string grown;
-    out.append(Indent(work.data(), work.size(), work.size(), rules, grown).text);
+    out.append(Indent(work.data(), work.size(), work.size(), layout, grown).text);
     return;
   }
   if (rules.lineEnds == LineEnds::Window) {
