@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "conversion/LineCase.h"
@@ -28,7 +29,7 @@ LineSpan NextLine(std::string_view text, std::size_t at, LineEnds rule) noexcept
   // A CR is looked for only up to the next LF, so that a file of LF lines is read in one pass.
   std::size_t limit = text.size();
   const void* lf = nullptr;
-  if (rule == LineEnds::Keep) {
+  if (rule != LineEnds::Window) {
     lf = std::memchr(text.data() + at, '\n', text.size() - at);
     if (lf != nullptr) limit = offset(lf);
   }
@@ -75,14 +76,94 @@ Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextR
   return {grown, true};
 }
 
+constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// Whether the line is a comment that says "zindle:" and the word, in any case, blanks around.
+bool IsSwitch(std::string_view line, std::string_view word) noexcept {
+  std::size_t at = 0;
+  if (!line.empty() && line[0] == '*') {
+    at = 1;
+  } else {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at == line.size() || line[at] != '"') return false;
+    ++at;
+  }
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  for (const std::string_view part : {std::string_view("zindle:"), word}) {
+    if (line.size() - at < part.size()) return false;
+    for (const char c : part) {
+      char d = line[at++];
+      if (d >= 'A' && d <= 'Z') d = static_cast<char>(d - 'A' + 'a');
+      if (d != c) return false;
+    }
+  }
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  return at == line.size();
+}
+
 }  // namespace
+
+std::vector<Span> OffRegions(std::string_view text) {
+  std::vector<Span> regions;
+  const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+  bool off = false;
+  std::size_t from = 0;
+  // Every switch line has a ':' after "zindle": only those are looked at.
+  for (std::size_t at = 0;;) {
+    const void* found = std::memchr(text.data() + at, ':', text.size() - at);
+    if (found == nullptr) break;
+    const auto colon = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    at = colon + 1;
+    if (colon < 6 || (text[colon - 1] | 0x20) != 'e') continue;
+    std::size_t start = colon;
+    while (start > 0 && !isEnd(text[start - 1])) --start;
+    std::size_t end = colon;
+    while (end < text.size() && !isEnd(text[end])) ++end;
+    const std::string_view line = text.substr(start, end - start);
+    if (!off && IsSwitch(line, "off")) {
+      off = true;
+      from = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+      from = std::min(from, text.size());
+    } else if (off && IsSwitch(line, "on")) {
+      off = false;
+      if (start > from) regions.push_back({from, start});
+    }
+    at = std::max(at, end);
+  }
+  if (off && from < text.size()) regions.push_back({from, text.size()});
+  return regions;
+}
+
+std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
+                            std::string_view converted) {
+  std::string out;
+  out.reserve(converted.size());
+  std::size_t region = 0;
+  std::size_t a = 0;  // in the original
+  std::size_t b = 0;  // in the converted text, line for line with it
+  while (a < original.size() && b < converted.size()) {
+    const LineSpan was = NextLine(original, a, LineEnds::Keep);
+    const LineSpan now = NextLine(converted, b, LineEnds::Keep);
+    while (region < regions.size() && regions[region].end <= a) ++region;
+    if (region < regions.size() && regions[region].begin <= a) {
+      out.append(original.substr(a, was.end - a));
+    } else {
+      out.append(converted.substr(b, now.end - b));
+    }
+    out.append(converted.substr(now.end, now.lineEnd));
+    a = was.end + was.lineEnd;
+    b = now.end + now.lineEnd;
+  }
+  out.append(converted.substr(b));
+  return out;
+}
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
   if (rules.indent) {
     std::string work;
     TextRules layout = rules;
-    if (rules.lineEnds == LineEnds::Window) {
-      // The window's lines and case first; the lines it writes are then indented as they stand.
+    if (rules.lineEnds != LineEnds::Keep) {
+      // Lines and case first; the lines written are then indented as they stand.
       ConvertText(text, {rules.choice, rules.lineEnds, rules.codeRule, rules.caseStyle}, work);
       layout = {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true};
     } else {
@@ -102,8 +183,8 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
   if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
-  out.reserve(out.size() + text.size() +
-              (rules.lineEnds == LineEnds::Window ? text.size() / 16 : 0));
+  const bool crlf = rules.lineEnds == LineEnds::Window || rules.lineEnds == LineEnds::Crlf;
+  out.reserve(out.size() + text.size() + (crlf ? text.size() / 16 : 0));
   for (std::size_t at = 0; at < text.size();) {
     const LineSpan line = NextLine(text, at, rules.lineEnds);
     const std::size_t start = out.size();
@@ -124,8 +205,10 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
         }
         break;
     }
-    if (rules.lineEnds == LineEnds::Window) {
+    if (crlf) {
       out.append("\r\n", 2);
+    } else if (rules.lineEnds == LineEnds::Lf) {
+      out += '\n';
     } else {
       out.append(text.data() + line.end, line.lineEnd);
     }
@@ -151,13 +234,26 @@ bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
 
 Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                   std::size_t capacity) {
-  if (rules.lineEnds == LineEnds::Keep) {
-    if (rules.indent) return Indent(text, size, capacity, rules, grown);
-    const bool changed = ConvertInPlace(text, size, rules);
-    return {{text, size}, changed};
+  std::vector<Span> off;
+  std::string original;
+  if (rules.offSwitch && rules.lineEnds != LineEnds::Window) {
+    off = OffRegions({text, size});
+    // The rules below may convert where the text lies: what must come back is kept first.
+    if (!off.empty()) original.assign(text, size);
   }
-  ConvertText({text, size}, rules, grown);
-  return {grown, grown != std::string_view(text, size)};
+  Converted result;
+  if (rules.lineEnds == LineEnds::Keep) {
+    result = rules.indent ? Indent(text, size, capacity, rules, grown)
+                          : Converted{{text, size}, ConvertInPlace(text, size, rules)};
+  } else {
+    ConvertText({text, size}, rules, grown);
+    result = {grown, grown != std::string_view(text, size)};
+  }
+  if (off.empty() || !result.changed) return result;
+  std::string restored = RestoreOffLines(original, off, result.text);
+  const bool changed = restored != original;
+  grown = std::move(restored);
+  return {grown, changed};
 }
 
 }  // namespace zindle

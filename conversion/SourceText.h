@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/CaseChoice.h"
 
@@ -16,6 +17,10 @@ enum class LineEnds {
   // LF, CR LF and a lone CR each end a line, and each line keeps the end it had: nothing but
   // letter case ever changes.
   Keep,
+  // Lines end as for Keep, and every line is written with CR LF, the last one too.
+  Crlf,
+  // Lines end as for Keep, and every line is written with LF, the last one too.
+  Lf,
 };
 
 // Which part of a line is code.
@@ -47,6 +52,9 @@ struct TextRules {
   // at the start of lines change. It reads statements by ABAP's own rules (literals and
   // templates known) whatever the code rule says.
   bool indent = false;
+  // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
+  // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
+  bool offSwitch = false;
 };
 
 // Converts a whole source text by the rules and appends the result to `out`. With the window's
@@ -61,10 +69,23 @@ struct Converted {
   std::string_view text;  // in the text given, or in `grown`
   bool changed = false;
 };
-// Converts a text by any rules: where it lies when the result fits in the `capacity` bytes from
-// `text` on (at least its size: rules that keep line ends and do not indent keep the length), into
-// `grown` otherwise.
+// Converts a text by any rules (the off switch included): where it lies when the result fits in the
+// `capacity` bytes from `text` on (at least its size: rules that keep line ends and do not indent
+// keep the length), into `grown` otherwise.
 Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                   std::size_t capacity = 0);
+
+// A run of bytes, [begin, end).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+// The lines the off switch keeps: from the line after each "zindle:off" comment line up to the
+// next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
+std::vector<Span> OffRegions(std::string_view text);
+// The converted text (line for line with the original) with the lines of the regions as they
+// were in the original; each line keeps the end the conversion gave it.
+std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
+                            std::string_view converted);
 
 }  // namespace zindle

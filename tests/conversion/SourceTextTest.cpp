@@ -84,6 +84,72 @@ TEST(SourceTextTest, KeptLineEndsChangeNothingButLetterCase) {
   EXPECT_EQ(Converted("", keep), "");
 }
 
+TEST(SourceTextTest, ConvertedLineEndsEndLinesAtAnyEndAndWriteOne) {
+  const TextRules crlf{CaseChoice::Upper, LineEnds::Crlf, CodeRule::AbapLiterals};
+  const TextRules lf{CaseChoice::Upper, LineEnds::Lf, CodeRule::AbapLiterals};
+  // A comment ends at a lone LF as at any other end: the next line is code again.
+  EXPECT_EQ(Converted("a \" x\nb\r\nc\rd", crlf), "A \" x\r\nB\r\nC\r\nD\r\n");
+  EXPECT_EQ(Converted("a \" x\r\nb\rc\n", lf), "A \" x\nB\nC\n");
+  EXPECT_EQ(Converted("a\n\n\r\r\n", lf), "A\n\n\n\n");
+  EXPECT_EQ(Converted("a\x1a b", crlf), "A\x1a B\r\n");
+  EXPECT_EQ(Converted("", crlf), "");
+  // With indentation the lines are indented as they are written.
+  TextRules indent = lf;
+  indent.indent = true;
+  EXPECT_EQ(Converted("if a.\r\nb.\rendif.", indent), "IF A.\n  B.\nENDIF.\n");
+}
+
+struct OffSwitchCase {
+  const char* name;
+  std::string text;
+  std::string expected;  // upper case, indented, LF kept
+};
+
+class OffSwitchTest : public testing::TestWithParam<OffSwitchCase> {};
+
+TEST_P(OffSwitchTest, KeepsTheLinesBetweenOffAndOn) {
+  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
+  rules.indent = true;
+  rules.offSwitch = true;
+  std::string text = GetParam().text;
+  std::string grown;
+  EXPECT_EQ(Convert(text.data(), text.size(), rules, grown).text, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comments, OffSwitchTest,
+    testing::Values(
+        OffSwitchCase{"QuoteLine",
+                      "if a.\n\" zindle:off\nx  =  y.\n   \" zindle:on\nz = y.\nendif.\n",
+                      "IF A.\n  \" zindle:off\nx  =  y.\n  \" zindle:on\n  Z = Y.\nENDIF.\n"},
+        OffSwitchCase{"StarLineAnyCaseAndBlanks",
+                      "*  ZINDLE:Off  \nif a.\n b.\n*zindle:ON\nendif.\n",
+                      "*  ZINDLE:Off  \nif a.\n b.\n*zindle:ON\nENDIF.\n"},
+        OffSwitchCase{"ToTheEndWithoutOn", "a.\n\" zindle:off\r\nb.\rc.",
+                      "A.\n\" zindle:off\r\nb.\rc."},
+        OffSwitchCase{"NotAloneOnItsLineIsNoSwitch",
+                      "\" zindle:off please\na.\nwrite 'zindle:off'.\nb. \" zindle:off\nc.\n",
+                      "\" zindle:off please\nA.\nWRITE 'zindle:off'.\nB. \" zindle:off\nC.\n"},
+        OffSwitchCase{"StarNotInTheFirstColumnIsNoComment", " * zindle:off\na.\n",
+                      " * ZINDLE:OFF\nA.\n"},
+        OffSwitchCase{"OnWithoutOffDoesNothing", "\" zindle:on\na.\n", "\" zindle:on\nA.\n"},
+        OffSwitchCase{"SecondRegion", "\"zindle:off\na.\n\"zindle:on\nb.\n\"zindle:off\nc.\n",
+                      "\"zindle:off\na.\n\"zindle:on\nB.\n\"zindle:off\nc.\n"}),
+    [](const testing::TestParamInfo<OffSwitchCase>& info) { return info.param.name; });
+
+TEST(SourceTextTest, OffLinesKeepTheirTextButTakeTheLineEndsRule) {
+  TextRules rules{CaseChoice::Lower, LineEnds::Crlf, CodeRule::AbapLiterals, CaseStyle::Keywords};
+  rules.offSwitch = true;
+  std::string text = "DATA A.\n\" zindle:off\nDATA B.\n\" zindle:on\nDATA C.";
+  std::string grown;
+  EXPECT_EQ(Convert(text.data(), text.size(), rules, grown).text,
+            "data A.\r\n\" zindle:off\r\nDATA B.\r\n\" zindle:on\r\ndata C.\r\n");
+  // Nothing to change outside the region: the text is unchanged.
+  std::string kept = "\" zindle:off\nDATA B.\n";
+  rules.lineEnds = LineEnds::Keep;
+  EXPECT_FALSE(Convert(kept.data(), kept.size(), rules, grown).changed);
+}
+
 TEST(SourceTextTest, TheWindowsRulesGiveWhatOpenThenSaveWrites) {
   const TextRules window{CaseChoice::Upper, LineEnds::Window, CodeRule::FirstQuote};
   EXPECT_EQ(Converted("a\nb\rc\r\nd", window), "A\nB\r\nC\r\nD\r\n");
