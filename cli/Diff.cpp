@@ -47,6 +47,26 @@ void AppendHunkHeader(std::size_t fromA, std::size_t countA, std::size_t fromB, 
 
 }  // namespace
 
+std::vector<std::size_t> ChangedLines(std::string_view before, std::string_view after) {
+  const std::vector<std::string_view> a = SplitLines(before);
+  const std::vector<std::string_view> b = SplitLines(after);
+  std::vector<std::size_t> changed;
+  if (a.size() == b.size()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) changed.push_back(i);
+    }
+    return changed;
+  }
+  // Other lines: the differing middle, between the common head and tail.
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tailA = a.size();
+  std::size_t tailB = b.size();
+  while (tailA > head && tailB > head && a[tailA - 1] == b[tailB - 1]) --tailA, --tailB;
+  for (std::size_t i = head; i < tailA; ++i) changed.push_back(i);
+  return changed;
+}
+
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        std::string& out) {
   const std::vector<std::string_view> a = SplitLines(before);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zindle::cli {
 
@@ -9,5 +10,8 @@ namespace zindle::cli {
 // Lines are split at LF, and each keeps any CR it ends with.
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        std::string& out);
+
+// The lines of `before` (from 0, split as the diff splits them) that are not in `after`.
+std::vector<std::size_t> ChangedLines(std::string_view before, std::string_view after);
 
 }  // namespace zindle::cli

@@ -4,21 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "cli/Settings.h"
 #include "conversion/SourceText.h"
 
 namespace zindle::cli {
 
-enum class Mode { Convert, Check, Diff };
+enum class Mode { Convert, Check, Diff, PrintConfig };
+// What --check tells of a file that would change: its name, or each of its lines.
+enum class Report { Files, Lines };
 
 struct Options {
-  TextRules rules;
+  // The style and the globs given here; they go over what configuration files say.
+  Settings commandLine;
+  // The window's rules exactly, and nothing of ours: no configuration, no off switch.
+  bool likeWindow = false;
+  CaseChoice windowChoice = CaseChoice::Upper;
   Mode mode = Mode::Convert;
+  Report report = Report::Files;
   unsigned jobs = 1;
-  std::vector<std::string> includes;  // globs for the files a folder walk takes
+  bool useConfig = true;  // the .zindle files
+  bool useIgnore = true;  // git's ignore rules
+  bool force = false;     // a named file taken whatever excludes it, a binary file converted
+  std::string stdinName;  // the file that standard input stands for, if any
   bool quiet = false;
   bool help = false;
   bool version = false;
-  std::vector<std::string> paths;  // "-" for standard input
+  std::vector<std::string> paths;  // "-" for standard input; the file to tell of for PrintConfig
 };
 
 // A command line that cannot be followed; its message says why.

@@ -1,8 +1,10 @@
 #include "cli/Run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -18,12 +20,13 @@ namespace zindle::cli {
 
 namespace {
 
-// What one file gave: text for standard output and for standard error, in the order of files.
+// What one job gave: text for standard output and for standard error, in the order of jobs.
 struct Outcome {
   std::string out;
   TextBuffer converted;  // standard input converted, for standard output after `out`
   std::string err;
-  bool changed = false;
+  bool done = false;     // a file read and converted (or checked), whatever came of it
+  bool changed = false;  // converted and written, or would change
   bool failed = false;
 };
 
@@ -59,27 +62,63 @@ std::string Described(const IoError& error) {
   return what + ": " + error.code().message();
 }
 
+// git's rule for a binary file: a NUL byte among the first 8,000.
+bool LooksBinary(std::string_view text) {
+  return std::memchr(text.data(), '\0', std::min<std::size_t>(text.size(), 8000)) != nullptr;
+}
+
+TextBuffer ReadInput(const Job& job) {
+  if (!job.standardInput) return ReadSourceText(job.path);
+  ReadingStandardInput(true);
+  TextBuffer text = ReadStandardInput(job.path);
+  ReadingStandardInput(false);
+  return text;
+}
+
+void AppendLineReport(const std::string& path, std::string_view before, std::string_view after,
+                      std::string& out) {
+  for (const std::size_t line : ChangedLines(before, after)) {
+    out += path + ":" + std::to_string(line + 1) + ": not in the style\n";
+  }
+}
+
 Outcome Process(const Job& job, const Options& options) {
   Outcome outcome;
-  if (!job.failure.empty()) {
-    outcome.failed = true;
-    outcome.err = Failure(job.path, job.failure);
-    return outcome;
+  switch (job.kind) {
+    case Job::Kind::Failure:
+      outcome.failed = true;
+      outcome.err = "zindle: " + job.message + "\n";
+      return outcome;
+    case Job::Kind::Notice:
+      outcome.err = "zindle: " + job.message + "\n";
+      return outcome;
+    case Job::Kind::Convert:
+    case Job::Kind::Unchanged:
+      break;
   }
-  const bool standardInput = job.path == "-";
+  // An interrupted run starts no new file.
+  if (Interrupted() != 0) return outcome;
   try {
-    TextBuffer text = standardInput ? ReadStandardInput(job.path) : ReadSourceText(job.path);
-    // The text may be converted where it lies: the original is kept only for a diff.
+    TextBuffer text = ReadInput(job);
+    outcome.done = true;
+    if (job.kind == Job::Kind::Unchanged) {
+      if (options.mode == Mode::Convert) outcome.converted = std::move(text);
+      return outcome;
+    }
+    if (!options.force && !options.likeWindow && LooksBinary(text.view())) {
+      outcome.failed = true;
+      outcome.err = Failure(job.path, "not a text file");
+      return outcome;
+    }
+    // The text may be converted where it lies: the original is kept only where it is shown.
     std::string original;
-    if (options.mode == Mode::Diff) original = text.view();
+    if (options.mode == Mode::Diff || options.report == Report::Lines) original = text.view();
     std::string grown;
-    const Converted result =
-        Convert(text.data(), text.size(), options.rules, grown, text.capacity());
-    outcome.changed = result.changed;
+    const Converted result = Convert(text.data(), text.size(), *job.rules, grown, text.capacity());
     const std::string_view converted = result.text;
     switch (options.mode) {
       case Mode::Convert:
-        if (standardInput) {
+        if (job.standardInput) {
           // Converted where it lay, or grown (other line ends, lines indented).
           if (converted.data() == text.data()) {
             text.resize(converted.size());
@@ -87,17 +126,25 @@ Outcome Process(const Job& job, const Options& options) {
           } else {
             outcome.out = std::move(grown);
           }
-        } else if (outcome.changed) {
+        } else if (result.changed) {
           SaveSourceText(job.path, converted);
         }
         break;
       case Mode::Check:
-        if (outcome.changed) outcome.out = job.path + "\n";
+        if (!result.changed) break;
+        if (options.report == Report::Lines) {
+          AppendLineReport(job.path, original, converted, outcome.out);
+        } else {
+          outcome.out = job.path + "\n";
+        }
         break;
       case Mode::Diff:
-        if (outcome.changed) AppendUnifiedDiff(job.path, original, converted, outcome.out);
+        if (result.changed) AppendUnifiedDiff(job.path, original, converted, outcome.out);
+        break;
+      case Mode::PrintConfig:
         break;
     }
+    outcome.changed = result.changed;
   } catch (const IoError& error) {
     outcome.failed = true;
     outcome.err = Failure(job.path, Described(error));
@@ -167,7 +214,27 @@ void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned w
 
 int Run(const Options& options) {
   PrepareStandardStreams();
-  const std::vector<Job> jobs = CollectJobs(options.paths, options.includes);
+  if (options.mode == Mode::PrintConfig) {
+    try {
+      WriteStandard(Stream::Output, DescribeSettings(options, options.paths[0]));
+    } catch (const ConfigError& error) {
+      WriteStandard(Stream::Error, std::string("zindle: ") + error.what() + "\n");
+      return 2;
+    } catch (const OutputClosed&) {
+      return 141;
+    }
+    return 0;
+  }
+  CatchInterrupts();
+  JobList list;
+  try {
+    list = CollectJobs(options);
+  } catch (const ConfigError& error) {
+    WriteStandard(Stream::Error, std::string("zindle: ") + error.what() + "\n");
+    return 2;
+  }
+  const std::vector<Job>& jobs = list.jobs;
+  std::size_t files = 0;
   std::size_t changed = 0;
   std::size_t failed = 0;
   try {
@@ -179,6 +246,7 @@ int Run(const Options& options) {
         output.flush();
         WriteStandard(Stream::Error, outcome.err);
       }
+      files += outcome.done ? 1 : 0;
       changed += outcome.changed ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
     });
@@ -186,14 +254,17 @@ int Run(const Options& options) {
   } catch (const OutputClosed&) {
     return 141;  // as a shell shows a process ended by SIGPIPE, without a word
   }
-  const bool onlyStandardInput = jobs.size() == 1 && jobs[0].path == "-";
-  if (!options.quiet && !onlyStandardInput) {
+  const int interrupted = Interrupted();
+  const bool onlyStandardInput = jobs.size() == 1 && jobs[0].standardInput;
+  if ((!options.quiet || interrupted != 0) && !onlyStandardInput) {
     const char* verb = options.mode == Mode::Convert ? "converted" : "would change";
-    std::string summary = "zindle: " + std::to_string(jobs.size()) + " files, " +
-                          std::to_string(changed) + " " + verb;
+    std::string summary =
+        "zindle: " + std::to_string(files) + " files, " + std::to_string(changed) + " " + verb;
     if (failed > 0) summary += ", " + std::to_string(failed) + " failed";
+    if (interrupted != 0) summary += "; interrupted";
     WriteStandard(Stream::Error, summary + "\n");
   }
+  if (interrupted != 0) return interrupted;
   if (failed > 0) return 2;
   return options.mode != Mode::Convert && changed > 0 ? 1 : 0;
 }

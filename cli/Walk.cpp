@@ -1,8 +1,12 @@
 #include "cli/Walk.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <unordered_map>
 
+#include "cli/GitIgnore.h"
+#include "cli/Paths.h"
+#include "cli/Settings.h"
 #include "cli/System.h"
 
 namespace zindle::cli {
@@ -13,94 +17,212 @@ std::string Reason(std::string_view what, int error) {
   return std::string(what) + ": " + SystemMessage(error);
 }
 
-char Folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// The folder part of a path as given, "." for a bare name.
+std::string FolderOfGiven(const std::string& path) {
+  const std::string_view name = BaseName(path);
+  if (name.size() == path.size()) return ".";
+  std::string folder = path.substr(0, path.size() - name.size());
+  if (folder.size() > 1) folder.pop_back();
+  return folder;
+}
 
-// Shell-style globs ('*', '?', '[…]'), matched in any case: ABAP file names come in both.
-bool Matches(std::string_view glob, std::string_view name) {
-  std::size_t g = 0, n = 0, starG = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (g < glob.size() && glob[g] == '*') {
-      starG = g++;
-      starN = n;
-      continue;
+// The glob that leaves the path out, if any: one that matches it, or, for a named file, one of
+// the folders it is in (below the glob's own folder).
+const Glob* ExcludedBy(const Settings& settings, const std::string& absolute, bool folder,
+                       bool withFolders) {
+  for (const Glob& glob : settings.excludes) {
+    if (glob.glob.matches(absolute, folder)) return &glob;
+    if (!withFolders) continue;
+    std::string relative;
+    for (std::string above = ParentFolder(absolute);
+         !above.empty() && RelativePath(above, glob.glob.base(), relative);
+         above = ParentFolder(above)) {
+      if (glob.glob.matches(above, true)) return &glob;
     }
-    if (g < glob.size() && glob[g] == '[') {
-      const std::size_t close = glob.find(']', g + 2);
-      if (close != std::string_view::npos) {
-        const bool negated = glob[g + 1] == '!' || glob[g + 1] == '^';
-        bool hit = false;
-        for (std::size_t k = g + (negated ? 2 : 1); k < close; ++k) {
-          if (k + 2 < close && glob[k + 1] == '-') {
-            hit |= Folded(glob[k]) <= Folded(name[n]) && Folded(name[n]) <= Folded(glob[k + 2]);
-            k += 2;
-          } else {
-            hit |= Folded(glob[k]) == Folded(name[n]);
-          }
-        }
-        if (hit != negated) {
-          g = close + 1;
-          ++n;
+  }
+  return nullptr;
+}
+
+bool Included(const Settings& settings, const std::string& absolute) {
+  if (settings.includes.empty()) {
+    const std::string_view name = BaseName(absolute);
+    return GlobMatches("*.abap", name) || GlobMatches("*.abp", name);
+  }
+  return std::any_of(settings.includes.begin(), settings.includes.end(),
+                     [&](const Glob& glob) { return glob.glob.matches(absolute, false); });
+}
+
+class Collector {
+ public:
+  explicit Collector(const Options& options) : options_(options) {
+    if (options.likeWindow) {
+      window_ = {options.windowChoice, LineEnds::Window, CodeRule::FirstQuote, CaseStyle::AllCode};
+    }
+  }
+
+  JobList collect() {
+    for (const std::string& path : options_.paths) {
+      if (path == "-") {
+        standardInput();
+      } else if (IsFolder(path)) {
+        walkRoot(path);
+      } else {
+        named(path);
+      }
+    }
+    return std::move(list_);
+  }
+
+  std::string describe(const std::string& path) {
+    const std::string folder = AbsolutePath(FolderOfGiven(path));
+    if (folder.empty()) return "zindle: " + path + ": no such folder\n";
+    const Folder& here = folderOf(folder);
+    const std::string absolute = Joined(folder, BaseName(path));
+    std::string text = "# " + path + "\n";
+    if (options_.likeWindow) {
+      text += "# --like-window: the window's rules, no .zindle file read\n";
+    } else {
+      text += Describe(here.settings);
+    }
+    const Glob* by = ExcludedBy(here.settings, absolute, IsFolder(path), true);
+    text += by == nullptr ? "# excluded: no\n"
+                          : "# excluded: yes, by " + by->glob.text() + " (" + by->origin + ")\n";
+    if (!GitIgnore::Supported()) {
+      text += "# ignored by git: not known to this build\n";
+    } else if (options_.useIgnore) {
+      text += std::string("# ignored by git: ") +
+              (git_.ignored(absolute, IsFolder(path)) ? "yes" : "no") + "\n";
+    }
+    return text;
+  }
+
+ private:
+  struct Folder {
+    Settings settings;
+    const TextRules* rules;
+  };
+
+  const Folder& folderOf(const std::string& absolute, std::optional<bool> hasConfig = {}) {
+    if (const auto found = folders_.find(absolute); found != folders_.end()) return found->second;
+    Folder folder;
+    if (options_.useConfig && !absolute.empty()) folder.settings = configs_.of(absolute, hasConfig);
+    folder.settings.takeFrom(options_.commandLine);
+    if (options_.likeWindow) {
+      folder.rules = &window_;
+    } else {
+      list_.rules.push_back(RulesOf(folder.settings));
+      folder.rules = &list_.rules.back();
+    }
+    return folders_.emplace(absolute, std::move(folder)).first->second;
+  }
+
+  bool ignored(const std::string& absolute, bool folder) {
+    return options_.useIgnore && git_.ignored(absolute, folder);
+  }
+
+  void add(Job::Kind kind, std::string path, std::string message, const TextRules* rules) {
+    Job job;
+    job.kind = kind;
+    job.path = std::move(path);
+    job.message = std::move(message);
+    job.rules = rules;
+    list_.jobs.push_back(std::move(job));
+  }
+
+  void standardInput() {
+    if (options_.stdinName.empty()) {
+      add(Job::Kind::Convert, "-", {}, folderOf(AbsolutePath(".")).rules);
+    } else {
+      // Standard input is the named file in everything but where its bytes come from.
+      const std::string& name = options_.stdinName;
+      const std::string folder = AbsolutePath(FolderOfGiven(name));
+      const Folder& here = folderOf(folder);
+      const bool left = !folder.empty() && !options_.force &&
+                        (ExcludedBy(here.settings, Joined(folder, BaseName(name)), false, true) ||
+                         ignored(Joined(folder, BaseName(name)), false));
+      add(left ? Job::Kind::Unchanged : Job::Kind::Convert, name, {}, here.rules);
+    }
+    list_.jobs.back().standardInput = true;
+  }
+
+  void named(const std::string& path) {
+    // The folder as given, not the one a link leads to: its .zindle is the one the user sees.
+    const std::string folder = AbsolutePath(FolderOfGiven(path));
+    const Folder& here = folderOf(folder);
+    if (!folder.empty() && !options_.force) {
+      const std::string absolute = Joined(folder, BaseName(path));
+      if (ExcludedBy(here.settings, absolute, false, true) || ignored(absolute, false)) return;
+    }
+    // What is wrong with it shows when it is opened.
+    add(Job::Kind::Convert, path, {}, here.rules);
+  }
+
+  void walkRoot(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == kSeparator)) {
+      folder.pop_back();
+    }
+    found_ = 0;
+    leftOut_ = false;
+    walk(folder, AbsolutePath(folder));
+    if (found_ == 0 && !leftOut_) add(Job::Kind::Failure, path, "no ABAP files under " + path, {});
+  }
+
+  void walk(const std::string& shown, const std::string& absolute) {
+    std::vector<FolderEntry> entries;
+    int error = 0;
+    if (!ListFolder(shown, entries, error)) {
+      add(Job::Kind::Failure, shown, shown + ": " + Reason("cannot read folder", error), {});
+      leftOut_ = true;  // whatever it holds is not known
+      if (entries.empty()) return;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    const bool hasConfig = std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
+      return !e.folder && e.name == kConfigName;
+    });
+    const Folder& here = folderOf(absolute, hasConfig);
+    for (const FolderEntry& entry : entries) {
+      const std::string path = Joined(shown, entry.name);
+      const std::string inside = Joined(absolute, entry.name);
+      if (entry.folder) {
+        if (entry.name[0] == '.') continue;
+        if (ExcludedBy(here.settings, inside, true, false) || ignored(inside, true)) {
+          leftOut_ = true;
           continue;
         }
+        walk(path, inside);
+      } else if (IsLeftOver(entry.name)) {
+        add(Job::Kind::Notice, path, path + ": left over from an interrupted run", {});
+      } else if (Included(here.settings, inside)) {
+        // Anything with a matching name is taken, so that what is wrong with it (a FIFO, a
+        // dangling link) is reported when it is opened.
+        ++found_;
+        if (ExcludedBy(here.settings, inside, false, false) || ignored(inside, false)) {
+          leftOut_ = true;
+          continue;
+        }
+        add(Job::Kind::Convert, path, {}, here.rules);
       }
-    } else if (g < glob.size() && (glob[g] == '?' || Folded(glob[g]) == Folded(name[n]))) {
-      ++g;
-      ++n;
-      continue;
-    }
-    if (starG == std::string_view::npos) return false;
-    g = starG + 1;
-    n = ++starN;
-  }
-  while (g < glob.size() && glob[g] == '*') ++g;
-  return g == glob.size();
-}
-
-bool Included(const std::string& name, const std::vector<std::string>& includes) {
-  return std::any_of(includes.begin(), includes.end(),
-                     [&name](const std::string& glob) { return Matches(glob, name); });
-}
-
-void Walk(const std::string& folder, const std::vector<std::string>& includes,
-          std::vector<Job>& jobs) {
-  std::vector<FolderEntry> entries;
-  int error = 0;
-  if (!ListFolder(folder, entries, error)) {
-    jobs.push_back({folder, Reason("cannot read folder", error)});
-    if (entries.empty()) return;
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-  for (const FolderEntry& entry : entries) {
-    const std::string path = folder + kSeparator + entry.name;
-    // Anything but a folder with a matching name is taken, so that what is wrong with it (a
-    // FIFO, a dangling link) is reported when it is opened.
-    if (entry.folder) {
-      if (entry.name[0] != '.') Walk(path, includes, jobs);
-    } else if (Included(entry.name, includes)) {
-      jobs.push_back({path, {}});
     }
   }
-}
+
+  const Options& options_;
+  JobList list_;
+  ConfigFiles configs_;
+  GitIgnore git_;
+  std::unordered_map<std::string, Folder> folders_;
+  TextRules window_;
+  std::size_t found_ = 0;
+  bool leftOut_ = false;
+};
 
 }  // namespace
 
-std::vector<Job> CollectJobs(const std::vector<std::string>& paths,
-                             const std::vector<std::string>& includes) {
-  std::vector<Job> jobs;
-  for (const std::string& path : paths) {
-    if (path != "-" && IsFolder(path)) {
-      std::string folder = path;
-      while (folder.size() > 1 && (folder.back() == '/' || folder.back() == kSeparator)) {
-        folder.pop_back();
-      }
-      Walk(folder, includes, jobs);
-    } else {
-      // Anything else is converted as named; what is wrong with it shows when it is opened.
-      jobs.push_back({path, {}});
-    }
-  }
-  return jobs;
+JobList CollectJobs(const Options& options) { return Collector(options).collect(); }
+
+std::string DescribeSettings(const Options& options, const std::string& path) {
+  return Collector(options).describe(path);
 }
 
 }  // namespace zindle::cli

@@ -1,21 +1,43 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "cli/Options.h"
+#include "conversion/SourceText.h"
+
 namespace zindle::cli {
 
-// One thing to do, in the order the output keeps: a file to convert, or a failure found while
-// walking (a path that does not exist, a folder that cannot be read).
+// One thing to do, in the order the output keeps.
 struct Job {
-  std::string path;
-  std::string failure;  // "what failed: reason", empty for a file to convert
+  enum class Kind {
+    Convert,    // a file, or standard input
+    Unchanged,  // standard input standing for an excluded file: given back as it came
+    Failure,    // found while walking: a path that does not exist, a folder that cannot be read
+    Notice,     // told, and no failure: a file that an interrupted run left
+  };
+  Kind kind = Kind::Convert;
+  std::string path;     // as messages show it
+  std::string message;  // for a failure or a notice: what to tell, after "zindle: "
+  bool standardInput = false;
+  const TextRules* rules = nullptr;
 };
 
-// The files named, and those under the folders named that match one of the globs (by name, in
-// any case), each folder's entries in byte order of their names. Hidden folders are skipped and
-// symbolic links to folders are not followed; "-" stands for standard input.
-std::vector<Job> CollectJobs(const std::vector<std::string>& paths,
-                             const std::vector<std::string>& includes);
+struct JobList {
+  std::vector<Job> jobs;
+  std::deque<TextRules> rules;  // those the jobs point to, one per folder
+};
+
+// The files named, and those under the folders named that an include takes (by default *.abap
+// and *.abp, in any case), each folder's entries in byte order of their names, each with the
+// rules of its folder's .zindle files under the command line's. Hidden folders are skipped,
+// symbolic links to folders are not followed, excludes and git's ignore rules leave files and
+// folders out (named files too, unless forced); "-" stands for standard input. Throws
+// ConfigError for a configuration file that cannot be followed.
+JobList CollectJobs(const Options& options);
+
+// What --print-config shows for the path.
+std::string DescribeSettings(const Options& options, const std::string& path);
 
 }  // namespace zindle::cli

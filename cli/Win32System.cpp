@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 #include "cli/System.h"
@@ -40,6 +43,77 @@ bool IsFolder(const std::string& path) {
 }
 
 std::string SystemMessage(int error) { return std::system_category().message(error); }
+
+std::string AbsolutePath(const std::string& path) {
+  if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  const DWORD length = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::string full(length, '\0');
+  const DWORD written = ::GetFullPathNameA(path.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return {};
+  full.resize(written);
+  return full;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& text, int& error) {
+  error = 0;
+  text.clear();
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+      error = static_cast<int>(code);
+    }
+    return false;
+  }
+  char chunk[4096];
+  DWORD got = 0;
+  while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+  if (got != 0) error = static_cast<int>(::GetLastError());
+  ::CloseHandle(file);
+  return error == 0;
+}
+
+bool IsLeftOver(std::string_view name) {
+  // GetTempFileName's "zdlXXXX.tmp": a prefix, up to four hex digits, ".tmp".
+  if (name.size() < 8 || name.size() > 11) return false;
+  const auto folded = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  std::string lower;
+  for (const char c : name) lower += folded(c);
+  if (!lower.starts_with("zdl") || !lower.ends_with(".tmp")) return false;
+  for (std::size_t k = 3; k + 4 < lower.size(); ++k) {
+    if (!std::isxdigit(static_cast<unsigned char>(lower[k]))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::atomic<int> g_status{0};
+std::atomic<bool> g_readingInput{false};
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  const int status = event == CTRL_C_EVENT ? 130 : 143;
+  if (g_status.load() != 0 || g_readingInput.load()) ::ExitProcess(static_cast<UINT>(status));
+  g_status.store(status);
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+    // The system ends the process when this returns: give the files under way their time.
+    ::Sleep(4000);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void CatchInterrupts() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+int Interrupted() noexcept { return g_status.load(); }
+
+void ReadingStandardInput(bool reading) noexcept {
+  g_readingInput.store(reading);
+  if (reading && g_status.load() != 0) ::ExitProcess(static_cast<UINT>(g_status.load()));
+}
 
 void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);

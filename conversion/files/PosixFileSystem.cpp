@@ -42,13 +42,13 @@ bool OpenExisting(const std::string& target, const std::string& fileName, Existi
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) {
     if (errno == ENOENT) return false;
-    Fail(errno, fileName, Step::Create);
+    Fail(errno, fileName, Step::Write);
   }
-  RequireRegularFile(st, fileName, Step::Create);
+  RequireRegularFile(st, fileName, Step::Write);
   file.fd.reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.fd.valid()) Fail(errno, fileName, Step::Create);
-  if (::fstat(file.fd.get(), &file.st) != 0) Fail(errno, fileName, Step::Create);
-  RequireRegularFile(file.st, fileName, Step::Create);
+  if (!file.fd.valid()) Fail(errno, fileName, Step::Write);
+  if (::fstat(file.fd.get(), &file.st) != 0) Fail(errno, fileName, Step::Write);
+  RequireRegularFile(file.st, fileName, Step::Write);
   ClearNonBlocking(file.fd.get());
   return true;
 }
@@ -107,7 +107,7 @@ void SaveWith(const std::string& fileName, Write&& write) {
       return;
     }
   }
-  if (::ftruncate(existing.fd.get(), 0) != 0) Fail(errno, fileName, Step::Create);
+  if (::ftruncate(existing.fd.get(), 0) != 0) Fail(errno, fileName, Step::Write);
   write(existing.fd.get());
   if (::fsync(existing.fd.get()) != 0) Fail(errno, fileName, Step::Write);
   Close(existing.fd, fileName, Step::Write);

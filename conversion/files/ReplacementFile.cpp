@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +56,19 @@ void SyncFolder(const std::string& folder) {
   if (dir.valid()) ::fsync(dir.get());
 }
 
+// The name a replacement has while it is written (a named one), or just before its rename (one
+// made without a name).
+std::string TemporaryName(const std::string& target) {
+  return DirectoryOf(target) + "/." + BaseNameOf(target).substr(0, 200) + ".zindle-XXXXXX";
+}
+
+// Whether a file made without a name can be given one: through /proc, as linkat cannot take a
+// descriptor alone without a privilege.
+bool CanNameUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -61,13 +76,44 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::create() {
-  std::string path =
-      DirectoryOf(target_) + "/." + BaseNameOf(target_).substr(0, 200) + ".zindle-XXXXXX";
+#ifdef O_TMPFILE
+  // A file with no name while it is written: a kill that cannot be caught leaves nothing behind.
+  if (CanNameUnnamedFiles()) {
+    const int fd = ::open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      fd_.reset(fd);
+      unnamed_ = true;
+      return true;
+    }
+    // Only a file system without such files falls back; other refusals are the folder's own.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  }
+#endif
+  std::string path = TemporaryName(target_);
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return false;
   fd_.reset(fd);
   path_ = std::move(path);
   return true;
+}
+
+void ReplacementFile::name(const std::string& fileName) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string from = "/proc/self/fd/" + std::to_string(fd());
+  for (int attempt = 0;; ++attempt) {
+    std::string path = TemporaryName(target_);
+    for (std::size_t k = path.size() - 6; k < path.size(); ++k) {
+      path[k] = kLetters[random() % (sizeof kLetters - 1)];
+    }
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      path_ = std::move(path);
+      unnamed_ = false;
+      return;
+    }
+    if (errno != EEXIST || attempt == 100) Fail(errno, fileName, Step::Create);
+  }
 }
 
 bool ReplacementFile::takeOver(int existing, const struct stat& st) {
@@ -103,6 +149,7 @@ void ReplacementFile::setNewFileMode(const std::string& fileName) {
 
 void ReplacementFile::commit(const std::string& fileName) {
   if (::fsync(fd()) != 0) Fail(errno, fileName, Step::Write);
+  if (unnamed_) name(fileName);
   Close(fd_, fileName, Step::Write);
   if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno, fileName, Step::Replace);
   path_.clear();

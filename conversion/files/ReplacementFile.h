@@ -9,9 +9,10 @@
 namespace zindle::files {
 
 // A new file made beside a target that takes the target's place only when commit() succeeds, in
-// the manner of QSaveFile: it is made exclusively under a random name, given everything the
-// existing file is, written, then flushed to disk and renamed over the target. Until the commit
-// the target is untouched, and a replacement that is not committed removes itself.
+// the manner of QSaveFile: it is made without a name where the file system allows (else
+// exclusively under a random one), given everything the existing file is, written, flushed to
+// disk, given a random name and renamed over the target. Until the commit the target is
+// untouched, and a replacement that is not committed removes itself.
 class ReplacementFile {
  public:
   explicit ReplacementFile(std::string target) : target_(std::move(target)) {}
@@ -34,9 +35,13 @@ class ReplacementFile {
   void commit(const std::string& fileName);
 
  private:
+  // Links a file made without a name under a random one beside the target.
+  void name(const std::string& fileName);
+
   std::string target_;
-  std::string path_;
+  std::string path_;  // empty while it has no name
   FileDescriptor fd_;
+  bool unnamed_ = false;
 };
 
 }  // namespace zindle::files

@@ -51,7 +51,7 @@ expect_status 2 "bad jobs" "$zindle" -j 0
 
 # --- standard input, line ends, literals
 [[ "$(printf "a 'b'\nc" | "$zindle")" == "A 'b'"$'\n'"C" ]] || fail "stdin to stdout"
-[[ "$(printf "a 'b'\nc" | "$zindle" --literals=recase --line-ends=crlf - | od -An -c | tr -s ' ')" == \
+[[ "$(printf "a 'b'\nc" | "$zindle" --like-window - | od -An -c | tr -s ' ')" == \
    "$(printf "A 'B'\nC\r\n" | od -An -c | tr -s ' ')" ]] || fail "the window's rules on stdin"
 
 # --- keyword styles, in every mode

@@ -1,0 +1,85 @@
+#include "cli/GitIgnore.h"
+
+#include <git2.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/Paths.h"
+
+namespace zindle::cli {
+
+struct GitIgnore::Repositories {
+  struct Tree {
+    git_repository* repository;
+    std::string workdir;  // without its last '/'
+  };
+  std::vector<Tree> trees;
+  // Folder → the work tree that holds it (an index into trees, -1 for none).
+  std::unordered_map<std::string, int> treeOf;
+
+  Repositories() { git_libgit2_init(); }
+  ~Repositories() {
+    for (const Tree& tree : trees) git_repository_free(tree.repository);
+    git_libgit2_shutdown();
+  }
+
+  int find(const std::string& folder) {
+    if (const auto found = treeOf.find(folder); found != treeOf.end()) return found->second;
+    // A folder of a known work tree without a repository of its own is in that tree: no need
+    // to look for one again in every folder of a walk.
+    if (const auto parent = treeOf.find(ParentFolder(folder));
+        parent != treeOf.end() && parent->second >= 0 &&
+        ::access(Joined(folder, ".git").c_str(), F_OK) != 0) {
+      treeOf.emplace(folder, parent->second);
+      return parent->second;
+    }
+    int tree = -1;
+    git_repository* repository = nullptr;
+    if (git_repository_open_ext(&repository, folder.c_str(), 0, nullptr) == 0) {
+      const char* workdir = git_repository_workdir(repository);
+      if (workdir == nullptr) {
+        git_repository_free(repository);  // a bare repository has nothing to ignore
+      } else {
+        std::string path = workdir;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        for (std::size_t k = 0; k < trees.size() && tree < 0; ++k) {
+          if (trees[k].workdir == path) tree = static_cast<int>(k);
+        }
+        if (tree < 0) {
+          trees.push_back({repository, path});
+          tree = static_cast<int>(trees.size() - 1);
+        } else {
+          git_repository_free(repository);
+        }
+      }
+    }
+    treeOf.emplace(folder, tree);
+    return tree;
+  }
+};
+
+GitIgnore::GitIgnore() : repositories_(std::make_unique<Repositories>()) {}
+GitIgnore::~GitIgnore() = default;
+
+bool GitIgnore::Supported() { return true; }
+
+bool GitIgnore::ignored(const std::string& absolute, bool folder) {
+  const int tree = repositories_->find(ParentFolder(absolute));
+  if (tree < 0) return false;
+  std::string relative;
+  if (!RelativePath(absolute, repositories_->trees[static_cast<std::size_t>(tree)].workdir,
+                    relative)) {
+    return false;
+  }
+  if (folder) relative += '/';
+  int ignored = 0;
+  return git_ignore_path_is_ignored(&ignored,
+                                    repositories_->trees[static_cast<std::size_t>(tree)].repository,
+                                    relative.c_str()) == 0 &&
+         ignored == 1;
+}
+
+}  // namespace zindle::cli

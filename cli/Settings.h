@@ -1,0 +1,75 @@
+#pragma once
+
+// The style settings of a run and where each came from: the command line, the `.zindle` files of
+// a file's folder and the folders above it, or the defaults.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/Paths.h"
+#include "conversion/SourceText.h"
+
+namespace zindle::cli {
+
+enum class CaseMode { Upper, Lower, KeywordsUpper, KeywordsLower, Keep };
+
+template <typename T>
+struct Setting {
+  std::optional<T> value;
+  std::string origin;  // "DIR/.zindle:LINE" or the option as given
+};
+
+struct Glob {
+  PathGlob glob;
+  std::string origin;
+};
+
+// What one source says, or what several say merged.
+struct Settings {
+  Setting<CaseMode> caseMode;
+  Setting<CodeRule> literals;
+  Setting<LineEnds> lineEnds;
+  Setting<bool> indent;
+  std::vector<Glob> includes;
+  std::vector<Glob> excludes;
+  bool root = false;
+
+  // Each setting that `nearer` makes replaces this one's; globs add up.
+  void takeFrom(const Settings& nearer);
+};
+
+// A configuration file that cannot be followed; its message names the file and line.
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The settings of a configuration file's text; `name` is the file as messages show it, `folder`
+// the absolute folder its path globs are relative to.
+Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder);
+
+// The conversion rules the settings give (the off switch on), defaults where they say nothing.
+TextRules RulesOf(const Settings& settings);
+
+// The settings as lines of a configuration file, each with where it came from.
+std::string Describe(const Settings& settings);
+
+// The name of the configuration file in a folder.
+extern const char* const kConfigName;
+
+// The merged configuration of every folder asked about, each read once.
+class ConfigFiles {
+ public:
+  // The settings of the `.zindle` files that apply in the absolute folder. `hasFile`: whether
+  // the folder holds one, when the caller knows. Throws ConfigError.
+  const Settings& of(const std::string& folder, std::optional<bool> hasFile = std::nullopt);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<Settings>> merged_;
+};
+
+}  // namespace zindle::cli
