@@ -25,7 +25,7 @@ struct Outcome {
   std::string out;
   TextBuffer converted;  // standard input converted, for standard output after `out`
   std::string err;
-  bool done = false;     // a file read and converted (or checked), whatever came of it
+  bool done = false;     // a file taken up, whatever came of it
   bool changed = false;  // converted and written, or would change
   bool failed = false;
 };
@@ -98,9 +98,9 @@ Outcome Process(const Job& job, const Options& options) {
   }
   // An interrupted run starts no new file.
   if (Interrupted() != 0) return outcome;
+  outcome.done = true;
   try {
     TextBuffer text = ReadInput(job);
-    outcome.done = true;
     if (job.kind == Job::Kind::Unchanged) {
       if (options.mode == Mode::Convert) outcome.converted = std::move(text);
       return outcome;

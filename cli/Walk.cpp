@@ -56,7 +56,10 @@ class Collector {
  public:
   explicit Collector(const Options& options) : options_(options) {
     if (options.likeWindow) {
-      window_ = {options.windowChoice, LineEnds::Window, CodeRule::FirstQuote, CaseStyle::AllCode};
+      // The rules live with the jobs that point to them, not in this collector.
+      list_.rules.push_back(
+          {options.windowChoice, LineEnds::Window, CodeRule::FirstQuote, CaseStyle::AllCode});
+      window_ = &list_.rules.back();
     }
   }
 
@@ -108,7 +111,7 @@ class Collector {
     if (options_.useConfig && !absolute.empty()) folder.settings = configs_.of(absolute, hasConfig);
     folder.settings.takeFrom(options_.commandLine);
     if (options_.likeWindow) {
-      folder.rules = &window_;
+      folder.rules = window_;
     } else {
       list_.rules.push_back(RulesOf(folder.settings));
       folder.rules = &list_.rules.back();
@@ -212,7 +215,7 @@ class Collector {
   ConfigFiles configs_;
   GitIgnore git_;
   std::unordered_map<std::string, Folder> folders_;
-  TextRules window_;
+  const TextRules* window_ = nullptr;
   std::size_t found_ = 0;
   bool leftOut_ = false;
 };

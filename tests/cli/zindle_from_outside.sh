@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The command-line program as a user and a CI job run it: exit statuses, what is written and what
 # is not, output order whatever -j is, bad input of every kind, and the whole corpus.
-#   tests/cli/zindle_from_outside.sh PATH_TO_zindle CORPUS_DIR
+#   tests/cli/zindle_from_outside.sh PATH_TO_zindle CORPUS_DIR [PATH_TO_window_save [SOURCE_DIR]]
 set -uo pipefail
 zindle=$1
 corpus=${2:-}
+window_save=${3:-}
+source_dir=${4:-}
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
@@ -123,19 +125,153 @@ grep -q "loop1.abap: cannot open file: Too many levels of symbolic links" "$work
 [[ "$(cat "$bad/good.abap")" == "WRITE A." ]] || fail "a good file beside bad ones was not converted"
 [[ "$(cat "$bad/$(printf 'caf\xe9.abap')")" == "WRITE B." ]] || fail "a name that is not UTF-8"
 [[ ! -s "$bad/empty.abap" ]] || fail "empty file"
-cmp -s <(tr 'A-Z' 'a-z' < "$bad/binary.abap") <(tr 'A-Z' 'a-z' < "$work/binary.orig") ||
-  fail "a binary file changed more than letter case"
+cmp -s "$bad/binary.abap" "$work/binary.orig" || fail "a binary file was written"
+grep -q "binary.abap: not a text file$" "$work/err" || fail "binary: $(cat "$work/err")"
+grep -q "^zindle: 8 files, 2 converted, 5 failed$" "$work/err" || fail "bad input counts: $(cat "$work/err")"
 no_temporary_files "$bad"
 expect_status 2 "stdin closed" "$zindle" - <&-
 if [[ $(id -u) -eq 0 ]]; then
   printf 'write a.\n' > "$work/secret.abap"; chmod 600 "$work/secret.abap"; chmod 755 "$work"
   setpriv --reuid=65534 --regid=65534 --clear-groups "$zindle" "$work/secret.abap" 2> "$work/err"
   grep -q "secret.abap: cannot open file: Permission denied" "$work/err" || fail "unreadable: $(cat "$work/err")"
+  # A file that may be read but not written: the step as the user sees it, and no false count.
+  mkdir "$work/ro"; printf 'write a.\n' > "$work/ro/r.abap"; chmod 444 "$work/ro/r.abap"
+  chown -R 65534:65534 "$work/ro"
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$zindle" "$work/ro" 2> "$work/err"
+  grep -q "r.abap: cannot write file: Permission denied$" "$work/err" || fail "read-only: $(cat "$work/err")"
+  grep -q "^zindle: 1 files, 0 converted, 1 failed$" "$work/err" || fail "read-only counts: $(cat "$work/err")"
 fi
 # Standard output closed early: a quiet end.
 head -c 3000000 /dev/zero | tr '\0' 'a' > "$work/big.abap"
 "$zindle" - < "$work/big.abap" 2> "$work/err" | head -c1 > /dev/null
 [[ ! -s "$work/err" ]] || fail "a closed output pipe is reported: $(cat "$work/err")"
+
+# --- a team's repository: .zindle files, excludes, git's ignore rules, the off switch
+repo=$work/repo
+mkdir -p "$repo/src/gen" "$repo/src/vendor/lib" "$repo/other" "$repo/alone"
+printf 'case = keywords-upper  # the team style\nexclude = src/gen/**\n' > "$repo/.zindle"
+printf 'indent = true\nexclude = vendor\n' > "$repo/src/.zindle"
+printf 'root = true\n' > "$repo/alone/.zindle"
+lowered='data x type i.\nif x = 1.\nwrite x.\nendif.\n'
+for f in src/a.abap src/gen/g.abap src/vendor/lib/v.abap other/o.abap alone/l.abap; do
+  printf "$lowered" > "$repo/$f"
+done
+(cd "$repo" && "$zindle" -q .) || fail "convert by .zindle: status $?"
+[[ "$(cat "$repo/src/a.abap")" == $'DATA x TYPE i.\nIF x = 1.\n  WRITE x.\nENDIF.' ]] ||
+  fail "nested .zindle files merged: $(cat "$repo/src/a.abap")"
+[[ "$(cat "$repo/other/o.abap")" == $'DATA x TYPE i.\nIF x = 1.\nWRITE x.\nENDIF.' ]] ||
+  fail "the top .zindle alone: $(cat "$repo/other/o.abap")"
+[[ "$(cat "$repo/alone/l.abap")" == $'DATA X TYPE I.\nIF X = 1.\nWRITE X.\nENDIF.' ]] ||
+  fail "root = true stops the search: $(cat "$repo/alone/l.abap")"
+[[ "$(cat "$repo/src/gen/g.abap" "$repo/src/vendor/lib/v.abap")" == "$(printf "$lowered$lowered")" ]] ||
+  fail "an excluded file was converted"
+# Excluded files named one by one are left too, unless forced.
+expect_status 0 "excluded, named" "$zindle" -q "$repo/src/gen/g.abap" "$repo/src/vendor/lib/v.abap"
+[[ "$(head -1 "$repo/src/gen/g.abap")" == "data x type i." ]] || fail "a named excluded file was converted"
+"$zindle" -q --force "$repo/src/gen/g.abap"
+[[ "$(head -1 "$repo/src/gen/g.abap")" == "DATA x TYPE i." ]] || fail "--force on an excluded file"
+# The command line goes over the files, key by key; --no-config reads none.
+out=$(printf "$lowered" | "$zindle" --lower --stdin-filename="$repo/src/new.abap")
+[[ "$out" == $'data x type i.\nif x = 1.\n  write x.\nendif.' ]] || fail "--lower over .zindle: $out"
+out=$(printf "$lowered" | "$zindle" --no-config --stdin-filename "$repo/src/new.abap")
+[[ "$out" == $'DATA X TYPE I.\nIF X = 1.\nWRITE X.\nENDIF.' ]] || fail "--no-config: $out"
+out=$(printf "$lowered" | "$zindle" --stdin-filename "$repo/src/gen/new.abap")
+[[ "$out" == "$(printf "$lowered")" ]] || fail "excluded standard input given back: $out"
+out=$(printf 'write x.\n' | "$zindle" --stdin-filename "$repo/src/new.abap" --check 2>&1)
+[[ "$out" == "$repo/src/new.abap" ]] || fail "--stdin-filename names messages: $out"
+out=$(cd "$repo" && "$zindle" --print-config src/a.abap)
+grep -q "^case = keywords-upper  *# $repo/.zindle:1$" <<<"$out" || fail "--print-config case: $out"
+grep -q "^indent = true  *# $repo/src/.zindle:1$" <<<"$out" || fail "--print-config indent: $out"
+grep -q "^line-ends = keep  *# default$" <<<"$out" || fail "--print-config default: $out"
+out=$(cd "$repo" && "$zindle" --print-config src/gen/g.abap --indent)
+grep -q "^# excluded: yes, by src/gen/\*\* ($repo/.zindle:2)$" <<<"$out" || fail "--print-config excluded: $out"
+grep -q "^indent = true  *# --indent$" <<<"$out" || fail "--print-config option: $out"
+# Excludes and includes of the command line: a '/' matches the path from the working directory.
+for f in src/a.abap other/o.abap; do printf "$lowered" > "$repo/$f"; done
+(cd "$repo" && "$zindle" -q --no-config --exclude='other/*.abap' --exclude='*.abp' .)
+[[ "$(head -1 "$repo/other/o.abap")" == "data x type i." && "$(head -1 "$repo/src/a.abap")" == "DATA X TYPE I." ]] ||
+  fail "--exclude by path"
+printf "$lowered" > "$repo/src/a.abap"
+out=$(cd "$repo" && "$zindle" --no-config --check --include='src/*.abap' .)
+[[ "$out" == "./src/a.abap" ]] || fail "--include by path: $out"
+# A bad line stops the run before anything is written, naming the file and the line.
+mkdir "$work/badcfg"; printf 'case = upper\nindnet = true\n' > "$work/badcfg/.zindle"
+printf 'write x.\n' > "$work/badcfg/x.abap"
+"$zindle" "$work/badcfg" 2> "$work/err"; status=$?
+[[ $status -eq 2 && "$(cat "$work/err")" == "zindle: $work/badcfg/.zindle:2: unknown key 'indnet'" ]] ||
+  fail "bad .zindle: $status $(cat "$work/err")"
+[[ "$(cat "$work/badcfg/x.abap")" == "write x." ]] || fail "a bad .zindle still converted"
+# In a git work tree, what git ignores is left out of a walk, and of named files.
+if command -v git > /dev/null; then
+  gitrepo=$work/gitrepo
+  mkdir -p "$gitrepo/build" && git init -q "$gitrepo"
+  printf 'ignored.abap\nbuild/\n' > "$gitrepo/.gitignore"
+  for f in kept.abap ignored.abap build/b.abap; do printf 'write x.\n' > "$gitrepo/$f"; done
+  out=$("$zindle" --check "$gitrepo" 2>/dev/null)
+  [[ "$out" == "$gitrepo/kept.abap" ]] || fail "git-ignored files walked: $out"
+  out=$("$zindle" --check "$gitrepo/ignored.abap" "$gitrepo/build/b.abap" 2>/dev/null)
+  [[ -z "$out" ]] || fail "git-ignored files named: $out"
+  out=$("$zindle" --check --no-ignore "$gitrepo" 2>/dev/null | wc -l)
+  [[ "$out" -eq 3 ]] || fail "--no-ignore: $out files"
+fi
+# The off switch, in both comment forms.
+out=$(printf 'if a.\n" zindle:off\nwrite   x.\n* ZINDLE:ON\nwrite y.\nendif.\n' | "$zindle" --keywords=upper --indent)
+[[ "$out" == $'IF a.\n  " zindle:off\nwrite   x.\n* ZINDLE:ON\n  WRITE y.\nENDIF.' ]] || fail "off switch: $out"
+# No ABAP file under a path: a failure. All excluded: fine.
+mkdir -p "$work/noabap/sub"; printf 'x\n' > "$work/noabap/readme.txt"
+"$zindle" --check "$work/noabap" 2> "$work/err"; status=$?
+[[ $status -eq 2 ]] && grep -q "^zindle: no ABAP files under $work/noabap$" "$work/err" ||
+  fail "a folder without ABAP files: $status $(cat "$work/err")"
+expect_status 0 "all files excluded" "$zindle" -q --check --exclude='*.abap' "$repo/src"
+# --report=lines: one line per line that would change.
+printf 'WRITE A.\nwrite b.\nWRITE C.\nwrite d.\n' > "$work/lines.abap"
+out=$("$zindle" --check --report=lines -q "$work/lines.abap")
+[[ "$out" == "$work/lines.abap:2: not in the style"$'\n'"$work/lines.abap:4: not in the style" ]] ||
+  fail "--report=lines: $out"
+# Line ends as their names say.
+[[ "$(printf 'a. " x\nb.' | "$zindle" --line-ends=crlf | od -An -c | tr -s ' ')" == \
+   "$(printf 'A. " x\r\nB.\r\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=crlf on LF lines"
+[[ "$(printf 'a.\r\nb.\rc.' | "$zindle" --line-ends=lf | od -An -c | tr -s ' ')" == \
+   "$(printf 'A.\nB.\nC.\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=lf"
+expect_status 2 "--like-window with a style" "$zindle" --like-window --keywords=upper -
+
+# --- interrupted runs: the files under way finish, nothing is left behind
+tree=$work/tree
+mkdir -p "$tree"
+for i in $(seq 1 40); do
+  mkdir -p "$tree/d$i"
+  for j in $(seq 1 50); do printf 'data x%d type i.\nwrite x%d.\n' "$j" "$j" > "$tree/d$i/f$j.abap"; done
+done
+for signal in INT TERM HUP; do
+  find "$tree" -name '*.abap' -exec sed -i 's/.*/\L&/' {} +
+  "$zindle" -j2 "$tree" 2> "$work/err" & pid=$!
+  sleep 0.05; kill -s "$signal" "$pid"; wait "$pid"; status=$?
+  case $signal in INT) want=130 ;; TERM) want=143 ;; HUP) want=129 ;; esac
+  if [[ $status -ne 0 ]]; then
+    [[ $status -eq $want ]] || fail "SIG$signal: status $status, wanted $want"
+    grep -q "^zindle: [0-9]* files, [0-9]* converted; interrupted$" "$work/err" ||
+      fail "SIG$signal summary: $(cat "$work/err")"
+  fi
+  no_temporary_files "$tree"
+done
+# A kill that cannot be caught: whatever it leaves is named by the next run, never deleted.
+for i in 1 2 3 4 5; do
+  find "$tree" -name '*.abap' -exec sed -i 's/.*/\L&/' {} +
+  "$zindle" -q -j2 "$tree" & pid=$!
+  sleep "0.0$i"; kill -KILL "$pid"; wait "$pid" 2>/dev/null
+done
+left=$(find "$tree" -name '.*.zindle-*' | sort)
+named=$("$zindle" --check "$tree" 2>&1 >/dev/null | sed -n 's/^zindle: \(.*\): left over from an interrupted run$/\1/p' | sort)
+[[ "$left" == "$named" ]] || fail "leftovers named: $named, found: $left"
+[[ "$left" == "$(find "$tree" -name '.*.zindle-*' | sort)" ]] || fail "a leftover was deleted"
+[[ -z "$left" ]] || echo "note: $(wc -l <<<"$left") file(s) left by kill -9" >&2
+
+# --- binary files are refused, named or walked, unless forced
+cp /bin/true "$work/t.abap"
+"$zindle" "$work/t.abap" 2> "$work/err"; status=$?
+[[ $status -eq 2 ]] && grep -q "t.abap: not a text file$" "$work/err" || fail "binary named: $status $(cat "$work/err")"
+cmp -s /bin/true "$work/t.abap" || fail "a binary file was written"
+expect_status 0 "--force on a binary file" "$zindle" -q --force "$work/t.abap"
 
 # --- the corpus: converted, then checked clean; the diff on the original is letter case only
 if [[ -n "$corpus" && -d "$corpus" ]]; then
@@ -158,6 +294,35 @@ if [[ -n "$corpus" && -d "$corpus" ]]; then
        { flush() }
        END { flush(); exit bad }' "$work/corpus.diff" > "$work/awk.out" ||
     fail "the corpus diff changes more than letter case: $(head -3 "$work/awk.out")"
+fi
+
+# --- --like-window writes what the window's Open then Save writes, for every corpus file
+if [[ -n "$corpus" && -d "$corpus" && -n "$window_save" ]]; then
+  for choice in upper lower; do
+    rm -rf "$work/win" "$work/like"
+    cp -r "$corpus" "$work/win"; cp -r "$corpus" "$work/like"
+    find "$work/win" -type f \( -iname '*.abap' -o -iname '*.abp' \) -print0 | xargs -0 "$window_save" "$choice" ||
+      fail "window_save $choice"
+    "$zindle" -q --like-window "--$choice" "$work/like" || fail "--like-window --$choice: status $?"
+    diff -r -q "$work/win" "$work/like" > "$work/differ" || fail "--like-window --$choice differs: $(head -3 "$work/differ")"
+  done
+fi
+
+# --- the pre-commit hooks, run by pre-commit in a scratch repository: they follow its .zindle
+if [[ -n "$source_dir" && -d "$source_dir/.git" ]] && command -v pre-commit > /dev/null; then
+  scratch=$work/precommit
+  mkdir -p "$scratch/gen" && git init -q "$scratch"
+  printf 'case = keywords-upper\nexclude = gen/\n' > "$scratch/.zindle"
+  printf 'data x type i.\n' > "$scratch/z.abap"; cp "$scratch/z.abap" "$scratch/gen/g.abap"
+  git -C "$scratch" add -A
+  hook() { (cd "$scratch" && PATH="$(dirname "$zindle"):$PATH" PRE_COMMIT_HOME="$work/pre-commit-home" \
+            pre-commit try-repo "$source_dir" "$1" --all-files > "$work/hook.out" 2>&1); }
+  hook zindle-check; [[ $? -eq 1 ]] || fail "zindle-check hook passed a file out of style: $(tail -5 "$work/hook.out")"
+  hook zindle; [[ $? -eq 1 ]] || fail "zindle hook did not report the file it changed: $(tail -5 "$work/hook.out")"
+  [[ "$(cat "$scratch/z.abap")" == "DATA x TYPE i." ]] || fail "zindle hook: $(cat "$scratch/z.abap")"
+  [[ "$(cat "$scratch/gen/g.abap")" == "data x type i." ]] || fail "zindle hook converted an excluded file"
+  git -C "$scratch" add -A
+  hook zindle-check || fail "zindle-check hook after the fix: $(tail -5 "$work/hook.out")"
 fi
 
 [[ $failures -eq 0 ]] || exit 1

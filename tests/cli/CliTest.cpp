@@ -1,0 +1,156 @@
+// The command line's globs, configuration files and the settings they merge into.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/Options.h"
+#include "cli/Paths.h"
+#include "cli/Settings.h"
+
+namespace zindle::cli {
+namespace {
+
+struct GlobCase {
+  const char* glob;
+  const char* path;  // under /r, the glob's folder
+  bool folder;
+  bool matches;
+};
+
+class PathGlobTest : public testing::TestWithParam<GlobCase> {};
+
+TEST_P(PathGlobTest, MatchesAsGitignoreLinesDo) {
+  const GlobCase& c = GetParam();
+  EXPECT_EQ(PathGlob(c.glob, "/r").matches(std::string("/r/") + c.path, c.folder), c.matches)
+      << c.glob << " on " << c.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Globs, PathGlobTest,
+    testing::Values(
+        // Without a '/': the name, in any folder, in any case.
+        GlobCase{"*.abap", "src/a.ABAP", false, true}, GlobCase{"gen", "src/gen", true, true},
+        GlobCase{"z?_*", "zx_a.abap", false, true}, GlobCase{"[a-c]*", "B.abap", false, true},
+        GlobCase{"[!a-c]*", "b.abap", false, false},
+        // With a '/': the path from the glob's folder; '*' stops at '/', '**' does not.
+        GlobCase{"src/*.abap", "src/a.abap", false, true},
+        GlobCase{"src/*.abap", "src/sub/a.abap", false, false},
+        GlobCase{"src/*.abap", "x/src/a.abap", false, false},
+        GlobCase{"/src/*.abap", "src/a.abap", false, true},
+        GlobCase{"src/**/*.abap", "src/a.abap", false, true},
+        GlobCase{"src/**/*.abap", "src/b/c/a.abap", false, true},
+        GlobCase{"**/gen/**", "a/gen/b/c.abap", false, true},
+        GlobCase{"gen/**", "gen/c.abap", false, true}, GlobCase{"gen/**", "gen", true, false},
+        // A '/' at the end: folders only.
+        GlobCase{"vendor/", "x/vendor", true, true}, GlobCase{"vendor/", "x/vendor", false, false}),
+    [](const testing::TestParamInfo<GlobCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+TEST(PathGlobTest, APathGlobMatchesNothingOutsideItsFolder) {
+  EXPECT_FALSE(PathGlob("src/*.abap", "/r").matches("/other/src/a.abap", false));
+  std::string relative;
+  EXPECT_FALSE(RelativePath("/rx/a", "/r", relative));
+  EXPECT_TRUE(RelativePath("/r/a/b", "/r/", relative));
+  EXPECT_EQ(relative, "a/b");
+  EXPECT_EQ(ParentFolder("/r/a"), "/r");
+  EXPECT_EQ(ParentFolder("/r"), "/");
+  EXPECT_EQ(ParentFolder("/"), "");
+}
+
+TEST(ConfigTest, ReadsEveryKey) {
+  const Settings s = ParseConfig(
+      "# team style\n"
+      "case = Keywords-Upper   # as the team writes\n"
+      "\n"
+      "  literals=keep\r\n"
+      "line-ends = lf\n"
+      "indent = true\n"
+      "include = src/*.abap\n"
+      "exclude = gen/**\n"
+      "exclude = *_old.abap\n"
+      "root = true\n",
+      "r/.zindle", "/r");
+  EXPECT_EQ(s.caseMode.value, CaseMode::KeywordsUpper);
+  EXPECT_EQ(s.caseMode.origin, "r/.zindle:2");
+  EXPECT_EQ(s.literals.value, CodeRule::AbapLiterals);
+  EXPECT_EQ(s.lineEnds.value, LineEnds::Lf);
+  EXPECT_EQ(s.indent.value, true);
+  ASSERT_EQ(s.includes.size(), 1u);
+  ASSERT_EQ(s.excludes.size(), 2u);
+  EXPECT_TRUE(s.excludes[0].glob.matches("/r/gen/x.abap", false));
+  EXPECT_EQ(s.excludes[1].origin, "r/.zindle:9");
+  EXPECT_TRUE(s.root);
+  const TextRules rules = RulesOf(s);
+  EXPECT_EQ(rules.caseStyle, CaseStyle::Keywords);
+  EXPECT_TRUE(rules.indent && rules.offSwitch);
+}
+
+TEST(ConfigTest, RefusesWhatItCannotFollowNamingTheLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"cse = upper\n", "c:1: unknown key 'cse'"},
+      {"\ncase = title\n",
+       "c:2: case is upper, lower, keywords-upper, keywords-lower or keep, "
+       "not 'title'"},
+      {"indent = yes\n", "c:1: indent is true or false, not 'yes'"},
+      {"line-ends = cr\n", "c:1: line-ends is keep, crlf or lf, not 'cr'"},
+      {"case\n", "c:1: 'case' is not KEY = VALUE"},
+      {"exclude =\n", "c:1: exclude needs a value"},
+      {"case = upper\ncase = lower\n", "c:2: case is set twice (first at c:1)"},
+      {"case = keywords-lower\nliterals = recase\n",
+       "c:1: a keyword case keeps literals; it does not go with literals = recase"},
+      {"literals = recase\nindent = true\n",
+       "c:2: indent reads ABAP's literals; it does not go with literals = recase"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      ParseConfig(text, "c", "/r");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const ConfigError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+}
+
+TEST(ConfigTest, TheNearerSettingWinsAndGlobsAddUp) {
+  Settings top = ParseConfig("case = keywords-upper\nline-ends = crlf\nexclude = a\n", "t", "/r");
+  const Settings near = ParseConfig("case = lower\nexclude = b\n", "n", "/r/s");
+  top.takeFrom(near);
+  EXPECT_EQ(top.caseMode.value, CaseMode::Lower);
+  EXPECT_EQ(top.caseMode.origin, "n:1");
+  EXPECT_EQ(top.lineEnds.value, LineEnds::Crlf);
+  EXPECT_EQ(top.excludes.size(), 2u);
+  // Across sources nothing conflicts: a keyword case over recased literals keeps literals.
+  Settings recase = ParseConfig("literals = recase\n", "t", "/r");
+  recase.takeFrom(ParseConfig("case = keywords-upper\n", "n", "/r"));
+  EXPECT_EQ(RulesOf(recase).caseStyle, CaseStyle::Keywords);
+}
+
+TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--keywords=upper", "--lower"},
+      {"--keep-case", "-u"},
+      {"--keywords=lower", "--literals=recase"},
+      {"--indent", "--literals=recase"},
+      {"--like-window", "--keywords=upper"},
+      {"--like-window", "--line-ends=crlf"},
+      {"--like-window", "--indent"},
+      {"--report=lines"},
+      {"--report=all", "-c"},
+      {"--line-ends=cr"},
+      {"--stdin-filename=a.abap", "b.abap"},
+      {"--print-config"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_THROW(ParseOptions(arguments), UsageError) << arguments[0];
+  }
+  // The same option twice is no conflict, and -u picks the window's case with --like-window.
+  EXPECT_EQ(ParseOptions({"-l", "--lower"}).commandLine.caseMode.value, CaseMode::Lower);
+  const Options window = ParseOptions({"--like-window", "-l"});
+  EXPECT_TRUE(window.likeWindow && !window.useConfig);
+  EXPECT_EQ(window.windowChoice, CaseChoice::Lower);
+}
+
+}  // namespace
+}  // namespace zindle::cli
