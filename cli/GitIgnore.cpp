@@ -28,11 +28,10 @@ struct GitIgnore::Repositories {
 
   int find(const std::string& folder) {
     if (const auto found = treeOf.find(folder); found != treeOf.end()) return found->second;
-    // A folder of a known work tree without a repository of its own is in that tree: no need
-    // to look for one again in every folder of a walk.
+    // A folder without a repository of its own is where its parent is (in a work tree or in
+    // none): no need to look for one again in every folder of a walk.
     if (const auto parent = treeOf.find(ParentFolder(folder));
-        parent != treeOf.end() && parent->second >= 0 &&
-        ::access(Joined(folder, ".git").c_str(), F_OK) != 0) {
+        parent != treeOf.end() && ::access(Joined(folder, ".git").c_str(), F_OK) != 0) {
       treeOf.emplace(folder, parent->second);
       return parent->second;
     }
