@@ -14,6 +14,7 @@ namespace zindle::cli {
 struct GitIgnore::Repositories {
   struct Tree {
     git_repository* repository;
+    git_index* index;     // what git tracks: never ignored, whatever the rules say
     std::string workdir;  // without its last '/'
   };
   std::vector<Tree> trees;
@@ -22,7 +23,10 @@ struct GitIgnore::Repositories {
 
   Repositories() { git_libgit2_init(); }
   ~Repositories() {
-    for (const Tree& tree : trees) git_repository_free(tree.repository);
+    for (const Tree& tree : trees) {
+      git_index_free(tree.index);
+      git_repository_free(tree.repository);
+    }
     git_libgit2_shutdown();
   }
 
@@ -47,8 +51,10 @@ struct GitIgnore::Repositories {
         for (std::size_t k = 0; k < trees.size() && tree < 0; ++k) {
           if (trees[k].workdir == path) tree = static_cast<int>(k);
         }
+        git_index* index = nullptr;
+        if (tree < 0 && git_repository_index(&index, repository) != 0) index = nullptr;
         if (tree < 0) {
-          trees.push_back({repository, path});
+          trees.push_back({repository, index, path});
           tree = static_cast<int>(trees.size() - 1);
         } else {
           git_repository_free(repository);
@@ -66,18 +72,24 @@ GitIgnore::~GitIgnore() = default;
 bool GitIgnore::Supported() { return true; }
 
 bool GitIgnore::ignored(const std::string& absolute, bool folder) {
-  const int tree = repositories_->find(ParentFolder(absolute));
-  if (tree < 0) return false;
+  const int found = repositories_->find(ParentFolder(absolute));
+  if (found < 0) return false;
+  const Repositories::Tree& tree = repositories_->trees[static_cast<std::size_t>(found)];
   std::string relative;
-  if (!RelativePath(absolute, repositories_->trees[static_cast<std::size_t>(tree)].workdir,
-                    relative)) {
-    return false;
+  if (!RelativePath(absolute, tree.workdir, relative)) return false;
+  // Git ignores only what it does not track: a tracked file, or a folder that holds one, is
+  // taken whatever the rules say. It is also the quick answer for most files of a repository.
+  if (tree.index != nullptr) {
+    if (folder) {
+      std::size_t at = 0;
+      if (git_index_find_prefix(&at, tree.index, (relative + '/').c_str()) == 0) return false;
+    } else if (git_index_get_bypath(tree.index, relative.c_str(), 0) != nullptr) {
+      return false;
+    }
   }
   if (folder) relative += '/';
   int ignored = 0;
-  return git_ignore_path_is_ignored(&ignored,
-                                    repositories_->trees[static_cast<std::size_t>(tree)].repository,
-                                    relative.c_str()) == 0 &&
+  return git_ignore_path_is_ignored(&ignored, tree.repository, relative.c_str()) == 0 &&
          ignored == 1;
 }
 

@@ -16,7 +16,8 @@ class GitIgnore {
 
   // Whether the build knows git's rules at all.
   static bool Supported();
-  // Whether git ignores the absolute path (a folder when `folder`); false outside a work tree.
+  // Whether git ignores the absolute path (a folder when `folder`): it matches the rules and git
+  // tracks no such file (no file in such a folder); false outside a work tree.
   bool ignored(const std::string& absolute, bool folder);
 
  private:

@@ -213,6 +213,10 @@ if command -v git > /dev/null; then
   [[ -z "$out" ]] || fail "git-ignored files named: $out"
   out=$("$zindle" --check --no-ignore "$gitrepo" 2>/dev/null | wc -l)
   [[ "$out" -eq 3 ]] || fail "--no-ignore: $out files"
+  # Git ignores only what it does not track.
+  git -C "$gitrepo" add -f build/b.abap
+  out=$("$zindle" --check "$gitrepo" 2>/dev/null)
+  [[ "$out" == "$gitrepo/build/b.abap"$'\n'"$gitrepo/kept.abap" ]] || fail "a tracked file that matches .gitignore: $out"
 fi
 # The off switch, in both comment forms.
 out=$(printf 'if a.\n" zindle:off\nwrite   x.\n* ZINDLE:ON\nwrite y.\nendif.\n' | "$zindle" --keywords=upper --indent)
