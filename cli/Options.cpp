@@ -45,6 +45,10 @@ const char* const kHelp =
     "      --stdin-filename=PATH  standard input stands for PATH: its settings, its excludes,\n"
     "                           its name in messages\n"
     "      --print-config=PATH  show the settings for PATH and where each comes from\n"
+    "      --lines=FIRST:LAST   only the statements with a line in the range, from 1\n"
+    "                           (repeatable; one file or standard input)\n"
+    "      --changed[=REV]      only the statements with a line added or changed since REV\n"
+    "                           (default HEAD), staged or not; new files whole\n"
     "\n"
     "Run:\n"
     "  -c, --check              write nothing; list the files that would change\n"
@@ -72,6 +76,22 @@ unsigned ParseJobs(std::string_view text) {
     throw UsageError("--jobs takes a number from 1 to 1024, not '" + std::string(text) + "'");
   }
   return jobs;
+}
+
+// FIRST:LAST, from 1, as the user counts lines.
+LineRange ParseLines(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  std::size_t first = 0;
+  std::size_t last = 0;
+  const auto number = [](std::string_view digits, std::size_t& value) {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() && value > 0;
+  };
+  if (colon == std::string_view::npos || !number(text.substr(0, colon), first) ||
+      !number(text.substr(colon + 1), last) || last < first) {
+    throw UsageError("--lines takes FIRST:LAST, lines from 1, not '" + std::string(text) + "'");
+  }
+  return {first - 1, last - 1};
 }
 
 }  // namespace
@@ -200,6 +220,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--stdin-filename") {
       options.stdinName = takeValue();
       if (options.stdinName.empty()) throw UsageError("--stdin-filename needs a path");
+    } else if (name == "--lines") {
+      options.lines.push_back(ParseLines(takeValue()));
+    } else if (name == "--changed") {
+      // Its value only after '=': `--changed src/` names a folder.
+      options.changedSince = value.value_or("HEAD");
+      if (options.changedSince->empty()) throw UsageError("--changed= needs a revision");
     } else if (name == "--print-config") {
       options.mode = Mode::PrintConfig;
       options.paths.push_back(takeValue());
@@ -241,6 +267,21 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (!options.stdinName.empty() && (options.paths.size() != 1 || options.paths[0] != "-")) {
     throw UsageError("--stdin-filename is for standard input alone");
+  }
+  if (!options.lines.empty()) {
+    if (options.paths.size() != 1 || (options.paths[0] != "-" && IsFolder(options.paths[0]))) {
+      throw UsageError("--lines is for one file or standard input");
+    }
+    if (options.changedSince) throw UsageError("--lines and --changed both choose the lines");
+  }
+  if ((!options.lines.empty() || options.changedSince) && options.likeWindow) {
+    throw UsageError(std::string(options.changedSince ? "--changed" : "--lines") +
+                     " counts lines as LF, CR LF and CR end them; it does not go with "
+                     "--like-window");
+  }
+  if (options.changedSince && options.paths.size() == 1 && options.paths[0] == "-" &&
+      options.stdinName.empty()) {
+    throw UsageError("--changed on standard input needs --stdin-filename");
   }
   // Globs given here are relative to the working directory.
   const std::string here = AbsolutePath(".");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@ struct Options {
   Mode mode = Mode::Convert;
   Report report = Report::Files;
   unsigned jobs = 1;
-  bool useConfig = true;  // the .zindle files
-  bool useIgnore = true;  // git's ignore rules
-  bool force = false;     // a named file taken whatever excludes it, a binary file converted
-  std::string stdinName;  // the file that standard input stands for, if any
+  bool useConfig = true;         // the .zindle files
+  bool useIgnore = true;         // git's ignore rules
+  bool force = false;            // a named file taken whatever excludes it, a binary file converted
+  std::string stdinName;         // the file that standard input stands for, if any
+  std::vector<LineRange> lines;  // --lines, from 0: only the statements that touch them
+  std::optional<std::string> changedSince;  // --changed: only what differs from this revision
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "cli/GitChanges.h"
 #include "cli/GitIgnore.h"
 #include "cli/Paths.h"
 #include "cli/Settings.h"
@@ -54,7 +55,8 @@ bool Included(const Settings& settings, const std::string& absolute) {
 
 class Collector {
  public:
-  explicit Collector(const Options& options) : options_(options) {
+  explicit Collector(const Options& options)
+      : options_(options), changes_(options.changedSince.value_or("HEAD")) {
     if (options.likeWindow) {
       // The rules live with the jobs that point to them, not in this collector.
       list_.rules.push_back(
@@ -73,6 +75,13 @@ class Collector {
         named(path);
       }
     }
+    if (!options_.lines.empty()) {
+      for (Job& job : list_.jobs) {
+        job.someLines = true;
+        job.lines = options_.lines;
+      }
+    }
+    if (options_.changedSince) onlyChanged();
     return std::move(list_);
   }
 
@@ -104,6 +113,41 @@ class Collector {
     Settings settings;
     const TextRules* rules;
   };
+
+  // Each file takes only its changed lines; one without any is left out.
+  void onlyChanged() {
+    std::vector<Job> kept;
+    for (Job& job : list_.jobs) {
+      if (job.kind != Job::Kind::Convert) {
+        kept.push_back(std::move(job));
+        continue;
+      }
+      const std::string& name = job.standardInput ? options_.stdinName : job.path;
+      const std::string folder = AbsolutePath(FolderOfGiven(name));
+      std::string error;
+      switch (changes_.changes(Joined(folder, BaseName(name)), job.lines, error)) {
+        case GitChanges::Answer::Unchanged:
+          if (job.standardInput) {
+            job.kind = Job::Kind::Unchanged;
+            kept.push_back(std::move(job));
+          }
+          break;
+        case GitChanges::Answer::Lines:
+          job.someLines = true;
+          kept.push_back(std::move(job));
+          break;
+        case GitChanges::Answer::Whole:
+          kept.push_back(std::move(job));
+          break;
+        case GitChanges::Answer::Failed:
+          job.kind = Job::Kind::Failure;
+          job.message = job.path + ": --changed: " + error;
+          kept.push_back(std::move(job));
+          break;
+      }
+    }
+    list_.jobs = std::move(kept);
+  }
 
   const Folder& folderOf(const std::string& absolute, std::optional<bool> hasConfig = {}) {
     if (const auto found = folders_.find(absolute); found != folders_.end()) return found->second;
@@ -214,6 +258,7 @@ class Collector {
   JobList list_;
   ConfigFiles configs_;
   GitIgnore git_;
+  GitChanges changes_;
   std::unordered_map<std::string, Folder> folders_;
   const TextRules* window_ = nullptr;
   std::size_t found_ = 0;

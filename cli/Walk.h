@@ -22,6 +22,9 @@ struct Job {
   std::string message;  // for a failure or a notice: what to tell, after "zindle: "
   bool standardInput = false;
   const TextRules* rules = nullptr;
+  // Only the statements that touch these lines, when `someLines`.
+  bool someLines = false;
+  std::vector<LineRange> lines;
 };
 
 struct JobList {

@@ -135,7 +135,7 @@ std::vector<Span> OffRegions(std::string_view text) {
 }
 
 std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
-                            std::string_view converted) {
+                            std::string_view converted, bool keepEnds) {
   std::string out;
   out.reserve(converted.size());
   std::size_t region = 0;
@@ -147,15 +147,79 @@ std::string RestoreOffLines(std::string_view original, const std::vector<Span>& 
     while (region < regions.size() && regions[region].end <= a) ++region;
     if (region < regions.size() && regions[region].begin <= a) {
       out.append(original.substr(a, was.end - a));
+      out.append(keepEnds ? original.substr(was.end, was.lineEnd)
+                          : converted.substr(now.end, now.lineEnd));
     } else {
       out.append(converted.substr(b, now.end - b));
+      out.append(converted.substr(now.end, now.lineEnd));
     }
-    out.append(converted.substr(now.end, now.lineEnd));
     a = was.end + was.lineEnd;
     b = now.end + now.lineEnd;
   }
   out.append(converted.substr(b));
   return out;
+}
+
+std::vector<LineRange> StatementUnits(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  abap::Indenter reader;
+  reader.recordStatements(&spans);
+  reader.scan(text.data(), text.size());
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < text.size(); ++lines) {
+    const LineSpan line = NextLine(text, at, LineEnds::Keep);
+    at = line.end + line.lineEnd;
+  }
+  std::vector<LineRange> units;
+  std::size_t next = 0;  // the first line not in a unit yet
+  for (const auto& [first, last] : spans) {
+    if (!units.empty() && first <= units.back().last) {
+      units.back().last = std::max(units.back().last, last);
+    } else {
+      for (; next < first; ++next) units.push_back({next, next});
+      units.push_back({first, last});
+    }
+    next = std::max(next, units.back().last + 1);
+  }
+  for (; next < lines; ++next) units.push_back({next, next});
+  return units;
+}
+
+Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
+                       const std::vector<LineRange>& ranges, std::string& grown,
+                       std::size_t capacity) {
+  const std::string_view view(text, size);
+  const std::vector<LineRange> units = StatementUnits(view);
+  // The units no range touches, as byte spans of the original.
+  std::vector<LineRange> kept;
+  for (const LineRange& unit : units) {
+    const bool touched = std::any_of(ranges.begin(), ranges.end(), [&](const LineRange& r) {
+      return r.first <= unit.last && unit.first <= r.last;
+    });
+    if (touched) continue;
+    if (!kept.empty() && kept.back().last + 1 == unit.first) {
+      kept.back().last = unit.last;
+    } else {
+      kept.push_back(unit);
+    }
+  }
+  if (kept.empty()) return Convert(text, size, rules, grown, capacity);
+  std::vector<Span> regions;
+  std::size_t line = 0;
+  std::size_t k = 0;
+  for (std::size_t at = 0; at < size && k < kept.size(); ++line) {
+    const LineSpan span = NextLine(view, at, LineEnds::Keep);
+    if (line == kept[k].first) regions.push_back({at, size});
+    if (line == kept[k].last) regions.back().end = span.end + span.lineEnd, ++k;
+    at = span.end + span.lineEnd;
+  }
+  const std::string original(view);
+  const Converted all = Convert(text, size, rules, grown, capacity);
+  if (!all.changed) return all;
+  std::string restored = RestoreOffLines(original, regions, all.text, true);
+  const bool changed = restored != original;
+  grown = std::move(restored);
+  return {grown, changed};
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

@@ -75,6 +75,22 @@ struct Converted {
 Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                   std::size_t capacity = 0);
 
+// Lines from 0, as LF, CR LF and CR end them: [first, last].
+struct LineRange {
+  std::size_t first;
+  std::size_t last;
+  bool operator==(const LineRange&) const = default;
+};
+// The lines that go together because a statement spans them (a chain to its '.', several
+// statements on one line with their other lines), in order; a line of no statement (a comment,
+// a blank line) is one by itself.
+std::vector<LineRange> StatementUnits(std::string_view text);
+// Converts only the lines of the units that have a line in one of the ranges; every other byte
+// stays as it was, line ends included. Not with the window's line ends.
+Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
+                       const std::vector<LineRange>& ranges, std::string& grown,
+                       std::size_t capacity = 0);
+
 // A run of bytes, [begin, end).
 struct Span {
   std::size_t begin;
@@ -84,8 +100,9 @@ struct Span {
 // next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
 std::vector<Span> OffRegions(std::string_view text);
 // The converted text (line for line with the original) with the lines of the regions as they
-// were in the original; each line keeps the end the conversion gave it.
+// were in the original; each line keeps the end the conversion gave it, or with `keepEnds` the
+// end it had.
 std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
-                            std::string_view converted);
+                            std::string_view converted, bool keepEnds = false);
 
 }  // namespace zindle

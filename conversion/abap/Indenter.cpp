@@ -713,6 +713,7 @@ Indenter::Role Indenter::place(int& level) {
 
 void Indenter::end(std::size_t last) {
   inStatement_ = false;
+  if (spans_ != nullptr) spans_->emplace_back(first_, last);
   const int before = plainLevel();
   int level = before;
   const Role role = place(level);

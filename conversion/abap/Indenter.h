@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/abap/Lexer.h"
@@ -181,6 +182,11 @@ class Indenter {
   // Reads the text as beginning that many levels deep; before the first line.
   void beginInside(int levels);
 
+  // From here on, appends each statement's first and last line (from 0) as it ends.
+  void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
+    spans_ = spans;
+  }
+
  private:
   enum class Block : std::uint8_t {
     If,
@@ -300,6 +306,7 @@ class Indenter {
   bool stray_ = false;       // an end or a divider without its block has come
   int startsInside_ = 0;
   std::vector<LineMove> moves_;
+  std::vector<std::pair<std::size_t, std::size_t>>* spans_ = nullptr;
 };
 
 // The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line

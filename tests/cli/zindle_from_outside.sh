@@ -239,6 +239,38 @@ out=$("$zindle" --check --report=lines -q "$work/lines.abap")
    "$(printf 'A.\nB.\nC.\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=lf"
 expect_status 2 "--like-window with a style" "$zindle" --like-window --keywords=upper -
 
+# --- only some lines: --lines on one file, --changed over git
+printf 'if a = 1.\nwrite: a,\n b.\nwrite c.\nendif.\n' > "$work/range.abap"
+out=$("$zindle" --keywords=upper --indent --lines=3:3 - < "$work/range.abap")
+[[ "$out" == $'if a = 1.\n  WRITE: a,\n   b.\nwrite c.\nendif.' ]] || fail "--lines takes the whole chain: $out"
+out=$("$zindle" --check --report=lines --lines=1:1 --lines=5:5 -q "$work/range.abap")
+[[ "$out" == "$work/range.abap:1: not in the style"$'\n'"$work/range.abap:5: not in the style" ]] ||
+  fail "--lines with --check: $out"
+expect_status 2 "--lines with a folder" "$zindle" --lines=1:2 "$work/repo"
+expect_status 2 "--lines with two files" "$zindle" --lines=1:2 "$work/range.abap" "$work/range.abap"
+expect_status 2 "--lines backwards" "$zindle" --lines=3:2 -
+if command -v git > /dev/null; then
+  changed=$work/changed
+  mkdir -p "$changed" && git init -q "$changed"
+  printf 'write a.\nwrite b.\nwrite c.\n' > "$changed/old.abap"; cp "$changed/old.abap" "$changed/same.abap"
+  git -C "$changed" add -A && git -C "$changed" -c user.email=t@t -c user.name=t commit -qm one
+  printf 'write a.\nwrite B2.\nwrite c.\nwrite d.\n' > "$changed/old.abap"
+  git -C "$changed" add old.abap                      # staged
+  printf 'write a.\nwrite B2.\nwrite c.\nwrite d.\nwrite e.\n' > "$changed/old.abap"  # and not
+  printf 'write n.\n' > "$changed/new.abap"           # untracked: all of it
+  (cd "$changed" && "$zindle" -q --changed .) || fail "--changed: status $?"
+  [[ "$(cat "$changed/old.abap")" == $'write a.\nWRITE B2.\nwrite c.\nWRITE D.\nWRITE E.' ]] ||
+    fail "--changed lines: $(cat "$changed/old.abap")"
+  [[ "$(cat "$changed/new.abap")" == "WRITE N." && "$(head -1 "$changed/same.abap")" == "write a." ]] ||
+    fail "--changed files"
+  git -C "$changed" -c user.email=t@t -c user.name=t commit -qam two
+  printf 'write a.\nwrite b.\nwrite c2.\n' > "$changed/same.abap"
+  out=$(cd "$changed" && "$zindle" --check --changed=HEAD~1 .)
+  [[ "$out" == "./same.abap" ]] || fail "--changed=HEAD~1: $out"
+  expect_status 2 "--changed with an unknown revision" "$zindle" -q --changed=nope "$changed"
+  expect_status 2 "--changed outside a work tree" "$zindle" -q --changed "$work/range.abap"
+fi
+
 # --- interrupted runs: the files under way finish, nothing is left behind
 tree=$work/tree
 mkdir -p "$tree"

@@ -1,0 +1,113 @@
+// Converting only the statements that touch some lines: the unit a range never splits, and
+// that the rest of a text stays byte for byte.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+#include "support/TestFiles.h"
+
+namespace zindle {
+namespace {
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+    lines.emplace_back(text.substr(at, next - at));
+    at = next;
+  }
+  return lines;
+}
+
+std::string InRanges(std::string text, const TextRules& rules,
+                     const std::vector<LineRange>& ranges) {
+  std::string grown;
+  return std::string(ConvertLines(text.data(), text.size(), rules, ranges, grown).text);
+}
+
+TextRules KeywordsIndented() {
+  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords};
+  rules.indent = true;
+  rules.offSwitch = true;
+  return rules;
+}
+
+TEST(LineRangeTest, AStatementAndItsLinesGoTogether) {
+  const std::string text =
+      "report z.\n"        // 0
+      "* note\n"           // 1
+      "data: a type i,\n"  // 2
+      "      b type i.\n"  // 3
+      "\n"                 // 4
+      "a = 1. write a\n"   // 5
+      "  to b.\n"          // 6
+      "\" end\n";          // 7
+  EXPECT_EQ(StatementUnits(text),
+            (std::vector<LineRange>{{0, 0}, {1, 1}, {2, 3}, {4, 4}, {5, 6}, {7, 7}}));
+}
+
+TEST(LineRangeTest, ConvertsOnlyTheUnitsARangeTouches) {
+  const std::string text =
+      "if a = 1.\n"
+      "write: a,\n"
+      "       b.\n"
+      "write c.\n"
+      "endif.\r\n";
+  const TextRules rules = KeywordsIndented();
+  // The second line of the chain takes all of it, at the level the whole text gives it.
+  EXPECT_EQ(InRanges(text, rules, {{2, 2}}),
+            "if a = 1.\n  WRITE: a,\n         b.\nwrite c.\nendif.\r\n");
+  EXPECT_EQ(InRanges(text, rules, {{0, 0}, {4, 4}}),
+            "IF a = 1.\nwrite: a,\n       b.\nwrite c.\nENDIF.\r\n");
+  // Other line ends: only the lines converted get them.
+  TextRules crlf = rules;
+  crlf.lineEnds = LineEnds::Crlf;
+  EXPECT_EQ(InRanges(text, crlf, {{3, 3}}),
+            "if a = 1.\nwrite: a,\n       b.\n  WRITE c.\r\nendif.\r\n");
+}
+
+TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveTheWhole) {
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+  const TextRules rules = KeywordsIndented();
+  std::mt19937 random(17);
+  for (std::size_t f = 0; f < files.size(); f += 29) {
+    const std::string text = test::ReadFile(files[f]);
+    std::string copy = text;
+    std::string grown;
+    const std::string whole(Convert(copy.data(), copy.size(), rules, grown).text);
+    const std::vector<std::string> before = Lines(text);
+    const std::vector<std::string> after = Lines(whole);
+    ASSERT_EQ(before.size(), after.size()) << files[f];
+    if (before.empty()) continue;
+    const std::vector<LineRange> units = StatementUnits(text);
+    for (int r = 0; r < 10; ++r) {
+      std::size_t first = random() % before.size();
+      std::size_t last = std::min(before.size() - 1, first + random() % 20);
+      const std::vector<std::string> got = Lines(InRanges(text, rules, {{first, last}}));
+      ASSERT_EQ(got.size(), before.size());
+      for (const LineRange& unit : units) {
+        const bool touched = unit.first <= last && first <= unit.last;
+        for (std::size_t i = unit.first; i <= unit.last; ++i) {
+          ASSERT_EQ(got[i], touched ? after[i] : before[i])
+              << files[f] << " line " << i + 1 << ", range " << first + 1 << ":" << last + 1;
+        }
+      }
+    }
+    std::vector<LineRange> cover;
+    for (std::size_t at = 0; at < before.size(); at += 7) {
+      cover.push_back({at, std::min(before.size() - 1, at + 6)});
+    }
+    ASSERT_EQ(InRanges(text, rules, cover), whole) << files[f];
+  }
+}
+
+}  // namespace
+}  // namespace zindle
