@@ -51,6 +51,8 @@ const char* const kHelp =
     "                           (default HEAD), staged or not; new files whole\n"
     "\n"
     "Run:\n"
+    "      --lsp                serve the Language Server Protocol on standard input and\n"
+    "                           output: formatting, range formatting, diagnostics\n"
     "  -c, --check              write nothing; list the files that would change\n"
     "      --report=files       --check lists files (the default)\n"
     "      --report=lines       --check lists each line that would change, PATH:LINE\n"
@@ -226,6 +228,9 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       // Its value only after '=': `--changed src/` names a folder.
       options.changedSince = value.value_or("HEAD");
       if (options.changedSince->empty()) throw UsageError("--changed= needs a revision");
+    } else if (name == "--lsp") {
+      noValue();
+      options.languageServer = true;
     } else if (name == "--print-config") {
       options.mode = Mode::PrintConfig;
       options.paths.push_back(takeValue());
@@ -260,9 +265,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   if (options.report == Report::Lines && options.mode != Mode::Check) {
     throw UsageError("--report=lines goes with --check");
   }
+  if (options.languageServer &&
+      (!options.paths.empty() || options.mode != Mode::Convert || options.likeWindow ||
+       !options.lines.empty() || options.changedSince || !options.stdinName.empty())) {
+    throw UsageError("--lsp takes its files from the editor: no paths, no mode, no lines");
+  }
   if (options.mode == Mode::PrintConfig) {
     if (options.paths.size() != 1) throw UsageError("--print-config tells of one file");
-  } else if (options.paths.empty()) {
+  } else if (options.paths.empty() && !options.languageServer) {
     options.paths.push_back("-");
   }
   if (!options.stdinName.empty() && (options.paths.size() != 1 || options.paths[0] != "-")) {

@@ -29,6 +29,7 @@ struct Options {
   std::string stdinName;         // the file that standard input stands for, if any
   std::vector<LineRange> lines;  // --lines, from 0: only the statements that touch them
   std::optional<std::string> changedSince;  // --changed: only what differs from this revision
+  bool languageServer = false;              // --lsp
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -8,4 +8,8 @@ namespace zindle::cli {
 // gives the exit status.
 int Run(const Options& options);
 
+// `zindle --lsp`: serves the Language Server Protocol on standard input and output until `exit`
+// or the end of its input; gives the exit status.
+int RunLanguageServer(const Options& options);
+
 }  // namespace zindle::cli

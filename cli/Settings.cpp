@@ -92,6 +92,7 @@ bool KeywordCase(const Setting<CaseMode>& mode) {
 }  // namespace
 
 void Settings::takeFrom(const Settings& nearer) {
+  fromFile |= nearer.fromFile;
   Take(caseMode, nearer.caseMode);
   Take(literals, nearer.literals);
   Take(lineEnds, nearer.lineEnds);
@@ -153,6 +154,7 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
       fail("unknown key " + Quoted(key));
     }
   }
+  settings.fromFile = true;
   // Within one file the settings must agree; across files the nearer one wins.
   if (settings.literals.value == CodeRule::FirstQuote) {
     if (KeywordCase(settings.caseMode)) {

@@ -37,6 +37,7 @@ struct Settings {
   std::vector<Glob> includes;
   std::vector<Glob> excludes;
   bool root = false;
+  bool fromFile = false;  // a configuration file said something here
 
   // Each setting that `nearer` makes replaces this one's; globs add up.
   void takeFrom(const Settings& nearer);

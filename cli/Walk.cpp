@@ -269,6 +269,10 @@ class Collector {
 
 JobList CollectJobs(const Options& options) { return Collector(options).collect(); }
 
+bool Excluded(const Settings& settings, const std::string& absolute) {
+  return ExcludedBy(settings, absolute, false, true) != nullptr;
+}
+
 std::string DescribeSettings(const Options& options, const std::string& path) {
   return Collector(options).describe(path);
 }

@@ -40,6 +40,10 @@ struct JobList {
 // ConfigError for a configuration file that cannot be followed.
 JobList CollectJobs(const Options& options);
 
+// Whether an exclude of the settings leaves out the file at the absolute path (by its name or a
+// folder it is in).
+bool Excluded(const Settings& settings, const std::string& absolute);
+
 // What --print-config shows for the path.
 std::string DescribeSettings(const Options& options, const std::string& path);
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       std::puts("zindle " ZINDLE_VERSION);
       return 0;
     }
+    if (options.languageServer) return RunLanguageServer(options);
     return Run(options);
   } catch (const UsageError& error) {
     std::fprintf(stderr, "zindle: %s\nTry 'zindle --help' for more.\n", error.what());

@@ -1,0 +1,522 @@
+#include "cli/LanguageServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "cli/Diff.h"
+#include "cli/Paths.h"
+#include "cli/System.h"
+#include "cli/Walk.h"
+
+namespace zindle::cli {
+
+using nlohmann::json;
+
+namespace {
+
+// JSON-RPC's and the protocol's error codes.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+
+// A request's parameters that are not what the protocol says.
+struct BadParams {
+  std::string why;
+};
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+json Error(const json& id, int code, const std::string& message) {
+  return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
+}
+
+// The lines of a text, each with its end (LF, CR LF or CR).
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string_view WithoutEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+json Position(std::size_t line, std::size_t character) {
+  return {{"line", line}, {"character", character}};
+}
+
+// file:///path with %XX escapes → /path; empty for any other scheme.
+std::string PathOfUri(std::string_view uri) {
+  constexpr std::string_view kScheme = "file://";
+  if (!uri.starts_with(kScheme)) return {};
+  uri.remove_prefix(kScheme.size());
+  if (const std::size_t slash = uri.find('/'); slash != 0) {
+    if (slash == std::string_view::npos) return {};
+    uri.remove_prefix(slash);  // file://localhost/path
+  }
+  std::string path;
+  for (std::size_t k = 0; k < uri.size(); ++k) {
+    if (uri[k] == '%' && k + 2 < uri.size()) {
+      unsigned value = 0;
+      const auto [end, error] = std::from_chars(uri.data() + k + 1, uri.data() + k + 3, value, 16);
+      if (error == std::errc() && end == uri.data() + k + 3) {
+        path += static_cast<char>(value);
+        k += 2;
+        continue;
+      }
+    }
+    path += uri[k];
+  }
+  return path;
+}
+
+const json& Member(const json& object, const char* name) {
+  static const json kNull;
+  if (!object.is_object()) throw BadParams{"params are not an object"};
+  const auto found = object.find(name);
+  return found == object.end() ? kNull : *found;
+}
+
+std::size_t Natural(const json& value, const char* what) {
+  if (!value.is_number_integer() || value.get<long long>() < 0) {
+    throw BadParams{std::string(what) + " is not a position"};
+  }
+  return value.get<std::size_t>();
+}
+
+}  // namespace
+
+MessageReader::Got MessageReader::next(std::string& body, std::string& error) {
+  const std::size_t blank = buffer_.find("\r\n\r\n");
+  if (blank == std::string::npos) {
+    if (buffer_.size() > (1u << 16)) {
+      buffer_.clear();
+      error = "no end of the header in 64 KiB";
+      return Got::BadHeader;
+    }
+    return Got::Nothing;
+  }
+  std::optional<std::size_t> length;
+  error.clear();
+  for (std::size_t at = 0; at < blank;) {
+    std::size_t end = buffer_.find("\r\n", at);
+    if (end > blank) end = blank;
+    const std::string_view line(buffer_.data() + at, end - at);
+    at = end + 2;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+      error = "a header line without ':'";
+      break;
+    }
+    if (Lowered(line.substr(0, colon)) != "content-length") continue;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+    std::size_t n = 0;
+    const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (failed != std::errc() || stop != value.data() + value.size() || n > (1u << 30)) {
+      error = "a Content-Length that is not a length";
+      break;
+    }
+    length = n;
+  }
+  if (error.empty() && !length) error = "no Content-Length";
+  if (!error.empty()) {
+    buffer_.erase(0, blank + 4);
+    return Got::BadHeader;
+  }
+  if (buffer_.size() - blank - 4 < *length) return Got::Nothing;
+  body.assign(buffer_, blank + 4, *length);
+  buffer_.erase(0, blank + 4 + *length);
+  return Got::Message;
+}
+
+std::size_t ByteOfUtf16(std::string_view line, std::size_t units) {
+  std::size_t at = 0;
+  while (units > 0 && at < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    std::size_t bytes = lead < 0x80    ? 1
+                        : lead >= 0xf0 ? 4
+                        : lead >= 0xe0 ? 3
+                        : lead >= 0xc0 ? 2
+                                       : 1;
+    bytes = std::min(bytes, line.size() - at);
+    const std::size_t width = bytes == 4 ? 2 : 1;  // beyond the BMP: a surrogate pair
+    if (width > units) break;
+    units -= width;
+    at += bytes;
+  }
+  return at;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xc0) != 0x80) units += byte >= 0xf0 ? 2 : 1;
+  }
+  return units;
+}
+
+struct LanguageServer::Document {
+  std::string path;  // absolute, empty for a document that is no file
+  std::string text;
+  std::vector<std::size_t> lineStarts;  // from 0, and one past the last: text.size()
+  bool diagnosticsDue = true;
+
+  void setText(std::string content) {
+    text = std::move(content);
+    lineStarts.clear();
+    lineStarts.push_back(0);
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find_first_of("\r\n", at);
+      if (end == std::string::npos) break;
+      at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+      lineStarts.push_back(at);
+    }
+    if (lineStarts.back() != text.size()) lineStarts.push_back(text.size());
+    diagnosticsDue = true;
+  }
+
+  // The byte of a position: a line past the last is the end, a character past its line the
+  // line's end.
+  std::size_t byteOf(const json& position) const {
+    const std::size_t line = Natural(Member(position, "line"), "line");
+    const std::size_t character = Natural(Member(position, "character"), "character");
+    if (line + 1 >= lineStarts.size()) return text.size();
+    const std::string_view content = WithoutEnd(
+        std::string_view(text).substr(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
+    return lineStarts[line] + ByteOfUtf16(content, character);
+  }
+};
+
+LanguageServer::LanguageServer(const Options& options) : options_(options) {}
+LanguageServer::~LanguageServer() = default;
+
+void LanguageServer::badHeader(const std::string& why, std::vector<std::string>& out) {
+  out.push_back(Error(nullptr, kParseError, "bad header: " + why).dump());
+}
+
+void LanguageServer::handle(std::string_view body, std::vector<std::string>& out) {
+  json message = json::parse(body, nullptr, false);
+  if (message.is_discarded()) {
+    out.push_back(Error(nullptr, kParseError, "the body is not JSON").dump());
+    return;
+  }
+  if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
+    // A response to a request of ours (we send none) or no message at all.
+    if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
+    const json id = message.is_object() && message.contains("id") ? message["id"] : json();
+    out.push_back(Error(id, kInvalidRequest, "not a request or a notification").dump());
+    return;
+  }
+  if (message.contains("id")) {
+    request(message, out);
+  } else {
+    try {
+      notification(message);
+    } catch (const BadParams&) {
+      // A notification has no answer: what cannot be understood is dropped.
+    }
+  }
+}
+
+void LanguageServer::request(const json& message, std::vector<std::string>& out) {
+  const json& id = message["id"];
+  const std::string method = message["method"];
+  const json params = message.value("params", json::object());
+  const auto answer = [&](json result) {
+    out.push_back(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}.dump());
+  };
+  try {
+    if (method == "initialize") {
+      if (initialized_) {
+        out.push_back(Error(id, kInvalidRequest, "initialize came twice").dump());
+        return;
+      }
+      answer(initialize(params));
+      initialized_ = true;
+    } else if (!initialized_) {
+      out.push_back(Error(id, kServerNotInitialized, "initialize first").dump());
+    } else if (shutdown_) {
+      out.push_back(Error(id, kInvalidRequest, "the server is shutting down").dump());
+    } else if (method == "shutdown") {
+      shutdown_ = true;
+      answer(nullptr);
+    } else if (method == "textDocument/formatting") {
+      answer(format(params, false));
+    } else if (method == "textDocument/rangeFormatting") {
+      answer(format(params, true));
+    } else {
+      out.push_back(Error(id, kMethodNotFound, "no method " + method).dump());
+    }
+  } catch (const BadParams& bad) {
+    out.push_back(Error(id, kInvalidParams, bad.why).dump());
+  } catch (const ConfigError& error) {
+    out.push_back(Error(id, kInvalidParams, error.what()).dump());
+  } catch (const std::exception& error) {
+    out.push_back(Error(id, kInternalError, error.what()).dump());
+  }
+}
+
+json LanguageServer::initialize(const json& params) {
+  // The client's settings, as a .zindle would give them, for documents where none is found.
+  const json& given = Member(params, "initializationOptions");
+  if (given.is_object()) {
+    std::string text;
+    for (const auto& [key, value] : given.items()) {
+      const auto line = [&](const json& item) {
+        if (item.is_boolean()) {
+          text += key + " = " + (item.get<bool>() ? "true" : "false") + "\n";
+        } else if (item.is_string()) {
+          text += key + " = " + item.get<std::string>() + "\n";
+        } else {
+          throw BadParams{"initializationOptions." + key + " is not a string"};
+        }
+      };
+      if (value.is_array()) {
+        for (const json& item : value) line(item);
+      } else {
+        line(value);
+      }
+    }
+    clientSettings_ = ParseConfig(text, "initializationOptions", AbsolutePath("."));
+    clientSettings_.fromFile = false;
+  }
+  return {{"capabilities",
+           {{"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+            {"documentFormattingProvider", true},
+            {"documentRangeFormattingProvider", true}}},
+          {"serverInfo", {{"name", "zindle"}}}};
+}
+
+void LanguageServer::notification(const json& message) {
+  const std::string method = message["method"];
+  const json params = message.value("params", json::object());
+  if (method == "exit") {
+    exit_ = shutdown_ ? 0 : 1;
+    return;
+  }
+  if (!initialized_) return;
+  if (method == "textDocument/didOpen") {
+    const json& item = Member(params, "textDocument");
+    const json& uri = Member(item, "uri");
+    const json& text = Member(item, "text");
+    if (!uri.is_string() || !text.is_string()) throw BadParams{"no uri or text"};
+    Document& document = documents_[uri.get<std::string>()];
+    document.path = PathOfUri(uri.get<std::string>());
+    document.setText(text.get<std::string>());
+  } else if (method == "textDocument/didChange") {
+    Document* document = this->document(params);
+    if (document == nullptr) return;
+    const json& changes = Member(params, "contentChanges");
+    if (!changes.is_array()) throw BadParams{"no contentChanges"};
+    for (const json& change : changes) {
+      const json& text = Member(change, "text");
+      if (!text.is_string()) throw BadParams{"a change without text"};
+      const json& range = Member(change, "range");
+      if (range.is_null()) {
+        document->setText(text.get<std::string>());
+        continue;
+      }
+      const std::size_t from = document->byteOf(Member(range, "start"));
+      const std::size_t to = std::max(from, document->byteOf(Member(range, "end")));
+      std::string updated = std::move(document->text);
+      updated.replace(from, to - from, text.get<std::string>());
+      document->setText(std::move(updated));
+    }
+  } else if (method == "textDocument/didClose") {
+    const json& uri = Member(Member(params, "textDocument"), "uri");
+    if (uri.is_string() && documents_.erase(uri.get<std::string>()) > 0) {
+      closed_.push_back(uri.get<std::string>());  // its diagnostics go
+    }
+  }
+}
+
+LanguageServer::Document* LanguageServer::document(const json& params) {
+  const json& uri = Member(Member(params, "textDocument"), "uri");
+  if (!uri.is_string()) throw BadParams{"no textDocument.uri"};
+  const auto found = documents_.find(uri.get<std::string>());
+  return found == documents_.end() ? nullptr : &found->second;
+}
+
+std::optional<TextRules> LanguageServer::rulesFor(const Document& document) const {
+  Settings settings;
+  std::string absolute;
+  if (!document.path.empty()) {
+    const std::string folder = AbsolutePath(ParentFolder(document.path));
+    if (!folder.empty()) {
+      absolute = Joined(folder, BaseName(document.path));
+      // Read again for each request: a .zindle edited meanwhile counts.
+      ConfigFiles files;
+      if (options_.useConfig) settings = files.of(folder);
+    }
+  }
+  if (!settings.fromFile) settings = clientSettings_;
+  settings.takeFrom(options_.commandLine);
+  if (!absolute.empty() && Excluded(settings, absolute)) return std::nullopt;
+  return RulesOf(settings);
+}
+
+json LanguageServer::format(const json& params, bool range) {
+  Document* document = this->document(params);
+  if (document == nullptr) throw BadParams{"the document is not open"};
+  json edits = json::array();
+  const std::optional<TextRules> rules = rulesFor(*document);
+  if (!rules) return edits;
+  std::string work = document->text;
+  std::string grown;
+  Converted converted;
+  if (range) {
+    const json& span = Member(params, "range");
+    const std::size_t first = Natural(Member(Member(span, "start"), "line"), "line");
+    std::size_t last = Natural(Member(Member(span, "end"), "line"), "line");
+    // A range that ends at the start of a line does not take that line.
+    if (last > first && Natural(Member(Member(span, "end"), "character"), "character") == 0) {
+      --last;
+    }
+    converted = ConvertLines(work.data(), work.size(), *rules, {{first, last}}, grown);
+  } else {
+    converted = Convert(work.data(), work.size(), *rules, grown);
+  }
+  if (!converted.changed) return edits;
+  const std::vector<std::string_view> before = SplitLines(document->text);
+  const std::vector<std::string_view> after = SplitLines(converted.text);
+  // Lines [from, to) replaced: up to the start of the line after them, or, for a last line
+  // without an end, to its end.
+  const auto edit = [&](std::size_t from, std::size_t to, std::string text) {
+    const bool open = to == before.size() && to > 0 && WithoutEnd(before[to - 1]) == before[to - 1];
+    const json end = open ? Position(to - 1, Utf16Length(before[to - 1])) : Position(to, 0);
+    edits.push_back(
+        {{"range", {{"start", Position(from, 0)}, {"end", end}}}, {"newText", std::move(text)}});
+  };
+  if (before.size() != after.size()) {
+    edit(0, before.size(), std::string(converted.text));
+    return edits;
+  }
+  for (std::size_t i = 0; i < before.size();) {
+    if (before[i] == after[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    std::string text;
+    for (; j < before.size() && before[j] != after[j]; ++j) text.append(after[j]);
+    edit(i, j, std::move(text));
+    i = j;
+  }
+  return edits;
+}
+
+bool LanguageServer::diagnosticsDue() const noexcept {
+  return !closed_.empty() ||
+         std::any_of(documents_.begin(), documents_.end(),
+                     [](const auto& entry) { return entry.second.diagnosticsDue; });
+}
+
+void LanguageServer::publishDiagnostics(std::vector<std::string>& out) {
+  const auto publish = [&](const std::string& uri, json diagnostics) {
+    out.push_back(json{{"jsonrpc", "2.0"},
+                       {"method", "textDocument/publishDiagnostics"},
+                       {"params", {{"uri", uri}, {"diagnostics", std::move(diagnostics)}}}}
+                      .dump());
+  };
+  for (const std::string& uri : std::exchange(closed_, {})) publish(uri, json::array());
+  for (auto& [uri, document] : documents_) {
+    if (!document.diagnosticsDue) continue;
+    document.diagnosticsDue = false;
+    json diagnostics = json::array();
+    if (const std::optional<TextRules> rules = rulesFor(document)) {
+      std::string work = document.text;
+      std::string grown;
+      const Converted converted = Convert(work.data(), work.size(), *rules, grown);
+      if (converted.changed) {
+        const std::vector<std::string_view> lines = SplitLines(document.text);
+        for (const std::size_t line : ChangedLines(document.text, converted.text)) {
+          const std::size_t length = line < lines.size() ? Utf16Length(WithoutEnd(lines[line])) : 0;
+          diagnostics.push_back(
+              {{"range", {{"start", Position(line, 0)}, {"end", Position(line, length)}}},
+               {"severity", 2},
+               {"source", "zindle"},
+               {"message", "not in the style"}});
+        }
+      }
+    }
+    publish(uri, std::move(diagnostics));
+  }
+}
+
+int RunLanguageServer(const Options& options) {
+  PrepareStandardStreams();
+  LanguageServer server(options);
+  MessageReader reader;
+  std::vector<std::string> out;
+  const auto send = [&] {
+    for (const std::string& body : out) {
+      WriteStandard(Stream::Output, "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+      WriteStandard(Stream::Output, body);
+    }
+    out.clear();
+  };
+  char chunk[1 << 16];
+  try {
+    for (;;) {
+      // Diagnostics wait until the client pauses: a burst of changes costs one pass.
+      if (server.diagnosticsDue()) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&input, 1, 150) == 0) {
+          server.publishDiagnostics(out);
+          send();
+          continue;
+        }
+      }
+      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return server.exitStatus().value_or(1);
+      reader.feed({chunk, static_cast<std::size_t>(got)});
+      std::string body;
+      std::string error;
+      for (;;) {
+        const MessageReader::Got what = reader.next(body, error);
+        if (what == MessageReader::Got::Nothing) break;
+        if (what == MessageReader::Got::BadHeader) {
+          server.badHeader(error, out);
+        } else {
+          server.handle(body, out);
+        }
+        send();
+        if (server.exitStatus()) return *server.exitStatus();
+      }
+    }
+  } catch (const OutputClosed&) {
+    return 1;
+  }
+}
+
+}  // namespace zindle::cli
