@@ -3,13 +3,13 @@
 # they are all there. Groups: build (always), test, package, xvfb, windows, screenshots, bench.
 set -euo pipefail
 
-packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine xdg-utils libgit2-dev)
+packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine xdg-utils libgit2-dev nlohmann-json3-dev)
 for group in "$@"; do
   case "$group" in
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev file
                      xvfb xauth xdotool
-                     desktop-file-utils git pre-commit) ;;
+                     desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot) ;;
     package) packages+=(dpkg-dev file) ;;
     xvfb) packages+=(xvfb xauth) ;;
     windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file
