@@ -188,19 +188,13 @@ struct LanguageServer::Document {
   std::string path;  // absolute, empty for a document that is no file
   std::string text;
   std::vector<std::size_t> lineStarts;  // from 0, and one past the last: text.size()
+  std::optional<TextLayout> layout;     // read at the first range formatting of a version
   bool diagnosticsDue = true;
 
   void setText(std::string content) {
     text = std::move(content);
-    lineStarts.clear();
-    lineStarts.push_back(0);
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find_first_of("\r\n", at);
-      if (end == std::string::npos) break;
-      at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-      lineStarts.push_back(at);
-    }
-    if (lineStarts.back() != text.size()) lineStarts.push_back(text.size());
+    lineStarts = LineStarts(text);
+    layout.reset();
     diagnosticsDue = true;
   }
 
@@ -390,9 +384,12 @@ json LanguageServer::format(const json& params, bool range) {
   json edits = json::array();
   const std::optional<TextRules> rules = rulesFor(*document);
   if (!rules) return edits;
-  std::string work = document->text;
+  // The document's lines from `offset` on, and what they become.
+  std::vector<std::string_view> before;
+  std::vector<std::string_view> after;
+  std::size_t offset = 0;
+  std::string work;
   std::string grown;
-  Converted converted;
   if (range) {
     const json& span = Member(params, "range");
     const std::size_t first = Natural(Member(Member(span, "start"), "line"), "line");
@@ -401,23 +398,40 @@ json LanguageServer::format(const json& params, bool range) {
     if (last > first && Natural(Member(Member(span, "end"), "character"), "character") == 0) {
       --last;
     }
-    converted = ConvertLines(work.data(), work.size(), *rules, {{first, last}}, grown);
+    // The statements and the levels are read once a version, the range's lines converted alone.
+    if (!document->layout) document->layout = LayoutOf(document->text);
+    const TextLayout& layout = *document->layout;
+    ConvertedRange converted = ConvertRange(document->text, layout, *rules, {first, last});
+    if (converted.text.empty()) return edits;
+    offset = converted.first;
+    work = std::move(converted.text);
+    const std::size_t begin = layout.lineStarts[converted.first];
+    before = SplitLines(std::string_view(document->text)
+                            .substr(begin, layout.lineStarts[converted.last + 1] - begin));
+    after = SplitLines(work);
   } else {
-    converted = Convert(work.data(), work.size(), *rules, grown);
+    work = document->text;
+    const Converted converted = Convert(work.data(), work.size(), *rules, grown);
+    if (!converted.changed) return edits;
+    before = SplitLines(document->text);
+    after = SplitLines(converted.text);
   }
-  if (!converted.changed) return edits;
-  const std::vector<std::string_view> before = SplitLines(document->text);
-  const std::vector<std::string_view> after = SplitLines(converted.text);
-  // Lines [from, to) replaced: up to the start of the line after them, or, for a last line
-  // without an end, to its end.
+  // Lines [from, to) replaced: up to the start of the line after them, or, for the document's
+  // last line without an end, to its end.
+  const bool openEnd =
+      !document->text.empty() && document->text.back() != '\n' && document->text.back() != '\r';
   const auto edit = [&](std::size_t from, std::size_t to, std::string text) {
-    const bool open = to == before.size() && to > 0 && WithoutEnd(before[to - 1]) == before[to - 1];
-    const json end = open ? Position(to - 1, Utf16Length(before[to - 1])) : Position(to, 0);
-    edits.push_back(
-        {{"range", {{"start", Position(from, 0)}, {"end", end}}}, {"newText", std::move(text)}});
+    const bool open =
+        openEnd && to == before.size() && to > 0 && document->lineStarts.size() - 1 == offset + to;
+    const json end =
+        open ? Position(offset + to - 1, Utf16Length(before[to - 1])) : Position(offset + to, 0);
+    edits.push_back({{"range", {{"start", Position(offset + from, 0)}, {"end", end}}},
+                     {"newText", std::move(text)}});
   };
   if (before.size() != after.size()) {
-    edit(0, before.size(), std::string(converted.text));
+    std::string text;
+    for (const std::string_view line : after) text.append(line);
+    edit(0, before.size(), std::move(text));
     return edits;
   }
   for (std::size_t i = 0; i < before.size();) {

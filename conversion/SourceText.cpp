@@ -160,16 +160,11 @@ std::string RestoreOffLines(std::string_view original, const std::vector<Span>& 
   return out;
 }
 
-std::vector<LineRange> StatementUnits(std::string_view text) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  abap::Indenter reader;
-  reader.recordStatements(&spans);
-  reader.scan(text.data(), text.size());
-  std::size_t lines = 0;
-  for (std::size_t at = 0; at < text.size(); ++lines) {
-    const LineSpan line = NextLine(text, at, LineEnds::Keep);
-    at = line.end + line.lineEnd;
-  }
+namespace {
+
+// The units of a text of `lines` lines from its statements' spans.
+std::vector<LineRange> UnitsOf(const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                               std::size_t lines) {
   std::vector<LineRange> units;
   std::size_t next = 0;  // the first line not in a unit yet
   for (const auto& [first, last] : spans) {
@@ -183,6 +178,99 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   }
   for (; next < lines; ++next) units.push_back({next, next});
   return units;
+}
+
+}  // namespace
+
+std::vector<std::size_t> LineStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size();) {
+    starts.push_back(at);
+    const LineSpan line = NextLine(text, at, LineEnds::Keep);
+    at = line.end + line.lineEnd;
+  }
+  starts.push_back(text.size());
+  return starts;
+}
+
+std::vector<LineRange> StatementUnits(std::string_view text) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  abap::Indenter reader;
+  reader.recordStatements(&spans);
+  reader.scan(text.data(), text.size());
+  return UnitsOf(spans, LineStarts(text).size() - 1);
+}
+
+TextLayout LayoutOf(std::string_view text) {
+  TextLayout layout;
+  layout.lineStarts = LineStarts(text);
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::optional<abap::Indenter> reader(std::in_place);
+  reader->recordStatements(&spans);
+  reader->scan(text.data(), text.size());
+  if (const int levels = reader->startsInside(); levels > 0) {
+    // As the whole text's indentation reads it: again, from inside.
+    spans.clear();
+    reader.emplace();
+    reader->recordStatements(&spans);
+    reader->beginInside(levels);
+    reader->scan(text.data(), text.size());
+  }
+  layout.units = UnitsOf(spans, layout.lineStarts.size() - 1);
+  layout.moves = reader->moves();
+  layout.offSwitch = !OffRegions(text).empty();
+  return layout;
+}
+
+ConvertedRange ConvertRange(std::string_view text, const TextLayout& layout, const TextRules& rules,
+                            LineRange range) {
+  ConvertedRange result;
+  const std::vector<LineRange>& units = layout.units;
+  if (units.empty()) return result;
+  // The units that touch the range: from the first that ends in it or after it.
+  const auto from =
+      std::lower_bound(units.begin(), units.end(), range.first,
+                       [](const LineRange& u, std::size_t line) { return u.last < line; });
+  if (from == units.end()) return result;
+  auto to = std::upper_bound(from, units.end(), range.last,
+                             [](std::size_t line, const LineRange& u) { return line < u.first; });
+  if (to == from) ++to;
+  result.first = from->first;
+  result.last = std::prev(to)->last;
+  const std::size_t begin = layout.lineStarts[result.first];
+  const std::size_t end = layout.lineStarts[result.last + 1];
+  if (rules.lineEnds != LineEnds::Keep || layout.offSwitch) {
+    // What depends on the whole text's lines: converted whole, then cut.
+    std::string copy(text);
+    std::string grown;
+    const Converted all =
+        ConvertLines(copy.data(), copy.size(), rules, {{result.first, result.last}}, grown);
+    const std::vector<std::size_t> starts = LineStarts(all.text);
+    result.text.assign(all.text.substr(
+        starts[result.first],
+        starts[std::min(result.last + 1, starts.size() - 1)] - starts[result.first]));
+    return result;
+  }
+  // A unit begins where no statement, literal or template is open: its case is its own.
+  std::string part(text.substr(begin, end - begin));
+  ConvertInPlace(part.data(), part.size(),
+                 {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle});
+  if (!rules.indent) {
+    result.text = std::move(part);
+    return result;
+  }
+  std::vector<abap::LineMove> moves;
+  for (const abap::LineMove& move : layout.moves) {
+    const std::size_t first = std::max(move.first, result.first);
+    const std::size_t last = std::min(move.first + move.count - 1, result.last);
+    if (first > last) continue;
+    moves.push_back(
+        {first - result.first, layout.lineStarts[first] - begin, last - first + 1, move.columns});
+  }
+  std::vector<abap::LineEdit> edits;
+  abap::CollectEdits(part, moves, edits);
+  abap::ApplyEdits(part, edits, result.text);
+  return result;
 }
 
 Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/abap/Indenter.h"
 
 namespace zindle {
 
@@ -90,6 +91,29 @@ std::vector<LineRange> StatementUnits(std::string_view text);
 Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
                        const std::vector<LineRange>& ranges, std::string& grown,
                        std::size_t capacity = 0);
+
+// Where each line of the text begins (lines end at LF, CR LF or CR), and its size after them.
+std::vector<std::size_t> LineStarts(std::string_view text);
+
+// What a text's statements are and where its lines go, read once for many conversions of a few
+// of its lines (an editor's range formatting, again after each change).
+struct TextLayout {
+  std::vector<std::size_t> lineStarts;  // of each line, and the text's size after the last
+  std::vector<LineRange> units;         // as StatementUnits gives them
+  std::vector<abap::LineMove> moves;    // where indentation puts each line
+  bool offSwitch = false;               // a "zindle:off" line is in the text
+};
+TextLayout LayoutOf(std::string_view text);
+
+// The lines of the units that touch `range`, converted by the rules as the whole text would
+// convert them: lines `first` to `last`, with their ends.
+struct ConvertedRange {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  std::string text;
+};
+ConvertedRange ConvertRange(std::string_view text, const TextLayout& layout, const TextRules& rules,
+                            LineRange range);
 
 // A run of bytes, [begin, end).
 struct Span {

@@ -2,6 +2,7 @@
 // that the rest of a text stays byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,44 @@ TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveThe
       cover.push_back({at, std::min(before.size() - 1, at + 6)});
     }
     ASSERT_EQ(InRanges(text, rules, cover), whole) << files[f];
+  }
+}
+
+TEST(LineRangeTest, ALayoutReadOnceConvertsARangeAsTheWholeTextWould) {
+  const std::vector<std::string> files = test::CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
+  TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals};
+  TextRules upperIndented{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
+  upperIndented.indent = true;
+  TextRules crlf = KeywordsIndented();
+  crlf.lineEnds = LineEnds::Crlf;
+  std::mt19937 random(19);
+  for (std::size_t f = 3; f < files.size(); f += 23) {
+    // Lowered and flattened, so that every line has something to do.
+    std::string text;
+    for (const std::string& line : Lines(test::ReadFile(files[f]))) {
+      const std::size_t lead = line.find_first_not_of(' ');
+      for (const char c : line.substr(lead == std::string::npos ? line.size() : lead)) {
+        text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+    const TextLayout layout = LayoutOf(text);
+    const std::size_t lines = layout.lineStarts.size() - 1;
+    if (lines == 0) continue;
+    for (const TextRules& rules : {KeywordsIndented(), lower, upperIndented, crlf}) {
+      for (int r = 0; r < 5; ++r) {
+        const std::size_t first = random() % lines;
+        const LineRange range{first, std::min(lines - 1, first + random() % 8)};
+        const ConvertedRange got = ConvertRange(text, layout, rules, range);
+        ASSERT_LE(got.first, range.first);
+        ASSERT_GE(got.last, range.last);
+        const std::vector<std::string> whole = Lines(InRanges(text, rules, {range}));
+        std::string want;
+        for (std::size_t i = got.first; i <= got.last; ++i) want += whole[i];
+        ASSERT_EQ(got.text, want) << files[f] << " lines " << range.first + 1 << ":"
+                                  << range.last + 1;
+      }
+    }
   }
 }
 
