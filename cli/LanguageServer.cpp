@@ -198,6 +198,29 @@ struct LanguageServer::Document {
     diagnosticsDue = true;
   }
 
+  // Replaces bytes [from, to): where no line begins or ends on the way, the lines after only
+  // move, and are not looked for again.
+  void replace(std::size_t from, std::size_t to, const std::string& with) {
+    const auto breaks = [](std::string_view bytes) {
+      return bytes.find_first_of("\r\n") != std::string_view::npos;
+    };
+    const bool sameLines =
+        !text.empty() && !breaks(with) && !breaks(std::string_view(text).substr(from, to - from)) &&
+        (from == 0 || text[from - 1] != '\r') && (to >= text.size() || text[to] != '\n');
+    text.replace(from, to - from, with);
+    layout.reset();
+    diagnosticsDue = true;
+    if (!sameLines) {
+      lineStarts = LineStarts(text);
+      return;
+    }
+    const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), from);
+    const long long delta = static_cast<long long>(with.size()) - static_cast<long long>(to - from);
+    for (auto at = after; at != lineStarts.end(); ++at) {
+      *at = static_cast<std::size_t>(static_cast<long long>(*at) + delta);
+    }
+  }
+
   // The byte of a position: a line past the last is the end, a character past its line the
   // line's end.
   std::size_t byteOf(const json& position) const {
@@ -341,9 +364,7 @@ void LanguageServer::notification(const json& message) {
       }
       const std::size_t from = document->byteOf(Member(range, "start"));
       const std::size_t to = std::max(from, document->byteOf(Member(range, "end")));
-      std::string updated = std::move(document->text);
-      updated.replace(from, to - from, text.get<std::string>());
-      document->setText(std::move(updated));
+      document->replace(from, to, text.get<std::string>());
     }
   } else if (method == "textDocument/didClose") {
     const json& uri = Member(Member(params, "textDocument"), "uri");
@@ -399,7 +420,7 @@ json LanguageServer::format(const json& params, bool range) {
       --last;
     }
     // The statements and the levels are read once a version, the range's lines converted alone.
-    if (!document->layout) document->layout = LayoutOf(document->text);
+    if (!document->layout) document->layout = LayoutOf(document->text, document->lineStarts);
     const TextLayout& layout = *document->layout;
     ConvertedRange converted = ConvertRange(document->text, layout, *rules, {first, last});
     if (converted.text.empty()) return edits;

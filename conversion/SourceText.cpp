@@ -201,9 +201,9 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   return UnitsOf(spans, LineStarts(text).size() - 1);
 }
 
-TextLayout LayoutOf(std::string_view text) {
+TextLayout LayoutOf(std::string_view text, std::vector<std::size_t> lineStarts) {
   TextLayout layout;
-  layout.lineStarts = LineStarts(text);
+  layout.lineStarts = lineStarts.empty() ? LineStarts(text) : std::move(lineStarts);
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::optional<abap::Indenter> reader(std::in_place);
   reader->recordStatements(&spans);

@@ -103,7 +103,8 @@ struct TextLayout {
   std::vector<abap::LineMove> moves;    // where indentation puts each line
   bool offSwitch = false;               // a "zindle:off" line is in the text
 };
-TextLayout LayoutOf(std::string_view text);
+// `lineStarts`: the text's LineStarts when the caller has them.
+TextLayout LayoutOf(std::string_view text, std::vector<std::size_t> lineStarts = {});
 
 // The lines of the units that touch `range`, converted by the rules as the whole text would
 // convert them: lines `first` to `last`, with their ends.

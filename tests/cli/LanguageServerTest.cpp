@@ -160,6 +160,27 @@ TEST_F(LanguageServerTest, IncrementalChangesCountUtf16UnitsPastNonAsciiText) {
   EXPECT_EQ(edits[0]["newText"], "WRITE 'é😀y'. \" ü\nWRITE C.\n");
 }
 
+TEST_F(LanguageServerTest, ChangesThatMakeAndJoinLinesKeepTheLinesInStep) {
+  start();
+  open("");
+  const auto change = [&](int line, int from, int endLine, int to, const std::string& text) {
+    notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                      {"contentChanges",
+                                       {{{"range",
+                                          {{"start", {{"line", line}, {"character", from}}},
+                                           {"end", {{"line", endLine}, {"character", to}}}}},
+                                         {"text", text}}}}});
+  };
+  change(0, 0, 0, 0, "write a.");
+  change(0, 8, 0, 8, "\r\nwrite b.\nwrite c.");
+  change(1, 6, 2, 6, "x.\nwrite ");  // "write b." / "write c." → "write x." / "write c."
+  change(2, 6, 2, 7, "d");
+  const json edits = formatting()["result"];
+  ASSERT_EQ(edits.size(), 1u) << edits;
+  EXPECT_EQ(edits[0]["newText"], "WRITE A.\r\nWRITE X.\nWRITE D.");
+  EXPECT_EQ(edits[0]["range"]["end"], (json{{"line", 2}, {"character", 8}}));
+}
+
 TEST_F(LanguageServerTest, RangeFormattingTakesTheStatementsThatTouchTheRange) {
   start({{"case", "upper"}});
   open("write a.\nwrite: b,\n c.\nwrite d.");
