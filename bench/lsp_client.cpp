@@ -127,17 +127,22 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) command.emplace_back(argv[i]);
   Server server(command);
   int id = 0;
-  server.send({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "initialize"}, {"params", json::object()}});
+  server.send(
+      {{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "initialize"}, {"params", json::object()}});
   server.answer(id);
   const std::string uri = "untitled:bench.abap";
   server.send({{"jsonrpc", "2.0"},
                {"method", "textDocument/didOpen"},
-               {"params", {{"textDocument", {{"uri", uri}, {"languageId", "abap"}, {"version", 1}, {"text", utf8}}}}}});
+               {"params",
+                {{"textDocument",
+                  {{"uri", uri}, {"languageId", "abap"}, {"version", 1}, {"text", utf8}}}}}});
   std::vector<double> whole;
   std::size_t edits = 0;
   for (int r = 0; r < std::max(3, rounds / 4); ++r) {
     const Clock::time_point start = Clock::now();
-    server.send({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "textDocument/formatting"},
+    server.send({{"jsonrpc", "2.0"},
+                 {"id", ++id},
+                 {"method", "textDocument/formatting"},
                  {"params", {{"textDocument", {{"uri", uri}}}, {"options", json::object()}}}});
     edits = server.answer(id)["result"].size();
     whole.push_back(Milliseconds(start));
@@ -153,20 +158,26 @@ int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     server.send({{"jsonrpc", "2.0"},
                  {"method", "textDocument/didChange"},
-                 {"params", {{"textDocument", {{"uri", uri}, {"version", 2 + r}}},
-                             {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", add ? " " : ""}}}}}}});
-    server.send({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "textDocument/rangeFormatting"},
-                 {"params", {{"textDocument", {{"uri", uri}}},
-                             {"range", {{"start", start}, {"end", {{"line", line}, {"character", 3}}}}},
-                             {"options", json::object()}}}});
+                 {"params",
+                  {{"textDocument", {{"uri", uri}, {"version", 2 + r}}},
+                   {"contentChanges",
+                    {{{"range", {{"start", start}, {"end", end}}}, {"text", add ? " " : ""}}}}}}});
+    server.send({{"jsonrpc", "2.0"},
+                 {"id", ++id},
+                 {"method", "textDocument/rangeFormatting"},
+                 {"params",
+                  {{"textDocument", {{"uri", uri}}},
+                   {"range", {{"start", start}, {"end", {{"line", line}, {"character", 3}}}}},
+                   {"options", json::object()}}}});
     server.answer(id);
     range.push_back(Milliseconds(started));
   }
   server.send({{"jsonrpc", "2.0"}, {"id", ++id}, {"method", "shutdown"}});
   server.answer(id);
   server.send({{"jsonrpc", "2.0"}, {"method", "exit"}});
-  std::printf("formatting: %.1f ms (median of %zu, %zu edits); didChange + rangeFormatting of line %zu: "
-              "%.2f ms (median of %d, max %.2f)\n",
-              Median(whole), whole.size(), edits, line + 1, Median(range), rounds,
-              *std::max_element(range.begin(), range.end()));
+  std::printf(
+      "formatting: %.1f ms (median of %zu, %zu edits); didChange + rangeFormatting of line %zu: "
+      "%.2f ms (median of %d, max %.2f)\n",
+      Median(whole), whole.size(), edits, line + 1, Median(range), rounds,
+      *std::max_element(range.begin(), range.end()));
 }
