@@ -9,6 +9,11 @@ window_save=${3:-}
 source_dir=${4:-}
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+# git as on a fresh machine: no identity, no global ignore rules of the user's.
+export HOME=$work/home GIT_CONFIG_NOSYSTEM=1
+export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.org
+export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@example.org
+mkdir -p "$HOME"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expect_status() {  # expect_status WANT DESCRIPTION COMMAND...
