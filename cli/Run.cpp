@@ -1,16 +1,13 @@
 #include "cli/Run.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "cli/Diff.h"
+#include "cli/OrderedPool.h"
 #include "cli/System.h"
 #include "cli/Walk.h"
 #include "conversion/SourceFile.h"
@@ -32,7 +29,7 @@ struct Outcome {
 
 // Standard output in large writes; flushed before anything goes to standard error, so that the
 // two keep their order on a terminal.
-class Output {
+class BufferedStandardOutput {
  public:
   void add(std::string_view text) {
     if (buffer_.size() + text.size() > kBuffer) flush();
@@ -158,61 +155,6 @@ Outcome Process(const Job& job, const Options& options) {
   return outcome;
 }
 
-// Runs the jobs on `workers` threads, this one among them, and hands each outcome to `report` in
-// job order as soon as it and all before it are done.
-template <typename Report>
-void RunInOrder(const std::vector<Job>& jobs, const Options& options, unsigned workers,
-                Report&& report) {
-  if (workers <= 1 || jobs.size() <= 1) {
-    for (const Job& job : jobs) report(Process(job, options));
-    return;
-  }
-  std::vector<std::optional<Outcome>> done(jobs.size());
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::size_t waitingFor = jobs.size();  // under the mutex: the outcome this thread waits for
-  const auto finish = [&](std::size_t i, Outcome outcome) {
-    const std::lock_guard lock(mutex);
-    done[i] = std::move(outcome);
-    if (i == waitingFor) ready.notify_one();
-  };
-  std::vector<std::jthread> threads;
-  for (unsigned w = 1; w < workers && w < jobs.size(); ++w) {
-    threads.emplace_back([&] {
-      for (std::size_t i; !stop && (i = next++) < jobs.size();)
-        finish(i, Process(jobs[i], options));
-    });
-  }
-  try {
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      std::unique_lock lock(mutex);
-      while (!done[i].has_value()) {
-        // Rather than wait, this thread does the next job itself, while there is one.
-        lock.unlock();
-        if (const std::size_t mine = next++; mine < jobs.size()) {
-          finish(mine, Process(jobs[mine], options));
-          lock.lock();
-          continue;
-        }
-        lock.lock();
-        waitingFor = i;
-        ready.wait(lock, [&] { return done[i].has_value(); });
-        waitingFor = jobs.size();
-      }
-      Outcome outcome = std::move(*done[i]);
-      done[i].reset();
-      lock.unlock();
-      report(std::move(outcome));
-    }
-  } catch (...) {
-    // The files under way finish (a save is never cut off); no new one starts.
-    stop = true;
-    throw;
-  }
-}
-
 }  // namespace
 
 int Run(const Options& options) {
@@ -241,8 +183,17 @@ int Run(const Options& options) {
   std::size_t changed = 0;
   std::size_t failed = 0;
   try {
-    Output output;
-    RunInOrder(jobs, options, options.jobs, [&](Outcome outcome) {
+    BufferedStandardOutput output;
+    const auto process = [&](std::size_t i) { return Process(jobs[i], options); };
+    // Anything else a file's conversion throws is that file's failure.
+    const auto failure = [&](std::size_t i, const std::string& what) {
+      Outcome outcome;
+      outcome.done = true;
+      outcome.failed = true;
+      outcome.err = Failure(jobs[i].path, what);
+      return outcome;
+    };
+    RunInOrder<Outcome>(jobs.size(), options.jobs, process, failure, [&](Outcome outcome) {
       output.add(outcome.out);
       output.add(outcome.converted.view());
       if (!outcome.err.empty()) {
