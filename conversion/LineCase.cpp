@@ -15,6 +15,9 @@ void RecaseCopy(char* dst, const char* src, std::size_t n, CaseChoice choice) no
   }
 }
 
+// The block reader (files/LineReader.cpp) applies this rule again as bytes stream in, before a
+// line's end is known, with one SIMD search for both quote and line end; one table of cases
+// (tests/support/LineRuleCases.h) drives both.
 std::size_t CodePartLength(std::string_view line) noexcept {
   if (line.empty() || line.front() == '*') return 0;
   const void* quote = std::memchr(line.data(), '"', line.size());

@@ -112,6 +112,8 @@ bool LineReader::takeTail(std::size_t size) {
   while (pos < end) {
     if (!lineOpen) {
       lineOpen = true;
+      // CodePartLength's rule, as the bytes come: a line that starts with '*' is all comment, any
+      // other up to its first '"'.
       inComment = text[pos] == '*' || text[pos] == '"';
     }
     const std::size_t cr = ScanLine(text, pos, end, inComment, choice_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LineRuleCases.h"
 #include "support/TestFiles.h"
 
 namespace zindle {
@@ -70,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NulKept", std::string("a\0b\r\n", 5), {std::string("A\0B", 3)}},
         ReadCase{"CommentsPerLine", "*a\r\nb\"c\r\n\"d\r\ne", {"*a", "B\"c", "\"d", "E"}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// The line rule's table, through the reader: each line as the last of a stream, and followed by
+// CR LF, in one block and cut at every byte.
+class LineRuleThroughTheReaderTest : public testing::TestWithParam<test::LineCase> {};
+
+TEST_P(LineRuleThroughTheReaderTest, GivesWhatConvertLineGives) {
+  const test::LineCase& c = GetParam();
+  const Lines expected = c.line.empty() ? Lines{} : Lines{c.expected};
+  EXPECT_EQ(ReadInBlocks(c.line, {}, c.choice), expected);
+  const std::string ended = c.line + "\r\n";
+  for (std::size_t cut = 0; cut <= ended.size(); ++cut) {
+    EXPECT_EQ(ReadInBlocks(ended, {cut}, c.choice), Lines{c.expected}) << "cut at " << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LineRuleThroughTheReaderTest,
+                         testing::ValuesIn(test::LineRuleCases()),
+                         [](const testing::TestParamInfo<test::LineCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(LineReaderTest, MatchesAPlainReadingOnRandomStreamsAndCuts) {
   std::mt19937 random(20261216);
