@@ -1,5 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/ListBox.h"
+#include "platform/Texts.h"
+
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -95,21 +98,11 @@ void LoadPlatformResources() {
 }
 
 QString ErrorText(const std::exception_ptr& error) {
-  QString text;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::system_error& e) {
-    // The platform's own words for the code, in its French edition, under ours.
-    text = QString::fromLocal8Bit(e.what()) +
-           QStringLiteral("\nErreur d'E/S %1").arg(e.code().value());
-  } catch (const std::bad_alloc&) {
-    text = QStringLiteral("Mémoire insuffisante");
-  } catch (const std::exception& e) {
-    text = QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    text = QStringLiteral("Exception inconnue");
-  }
-  if (!text.isEmpty() && text.back() > u'.') text += u'.';
+  const ErrorWords words = DescribeError(error);
+  QString text = QString::fromLocal8Bit(words.own);
+  if (!words.own.empty() && !words.platform.empty()) text += u'\n';
+  text += FromWindows1252(words.platform);
+  if (words.fullStop) text += u'.';
   return text;
 }
 

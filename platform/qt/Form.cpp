@@ -10,12 +10,8 @@
 namespace zindle::platform {
 
 TForm::Handler TForm::handlerNamed(const QString& name, const QObject* owner) const {
-  for (const HandlerEntry& entry : handlers()) {
-    if (name == QLatin1String(entry.name)) return entry.run;
-  }
-  throw std::logic_error("The layout of " + objectName().toStdString() + " names the handler \"" +
-                         name.toStdString() + "\" for " + owner->objectName().toStdString() +
-                         ", but the form has no such handler");
+  return FindHandler(handlers(), name.toStdString(), objectName().toStdString(),
+                     owner->objectName().toStdString());
 }
 
 void TForm::completeLayout() {

@@ -1,5 +1,7 @@
 #include "platform/ListBox.h"
 
+#include "platform/Texts.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,34 +19,25 @@ constexpr char16_t kHighControls[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-constexpr int kTabWidth = 8;
 // Wider than the list can ever show, so a line of any length costs one screen's worth of work.
 constexpr int kMaxColumns = 512;
 constexpr int kTextIndent = 2;
 
 }  // namespace
 
-QString DisplayText(std::string_view line, int maxColumns) {
+QString FromWindows1252(std::string_view bytes) {
   QString text;
-  text.reserve(std::min<qsizetype>(static_cast<qsizetype>(line.size()), maxColumns));
-  for (const char byte : line) {
-    if (text.size() >= maxColumns) break;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (const char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
-    if (c == '\t') {
-      text.append(QString(kTabWidth - text.size() % kTabWidth, u' '));
-    } else if (c < 0x20 || c == 0x7F) {
-      // Caret notation, as terminals show them: ^@ for NUL, ^J for a lone LF, ^? for DEL. The
-      // bitmap faces have no glyphs for Unicode's control pictures.
-      text.append(u'^');
-      text.append(QChar(static_cast<char16_t>(c ^ 0x40)));
-    } else if (c >= 0x80 && c < 0xA0) {
-      text.append(QChar(kHighControls[c - 0x80]));
-    } else {
-      text.append(QChar(static_cast<char16_t>(c)));
-    }
+    text.append(c >= 0x80 && c < 0xA0 ? QChar(kHighControls[c - 0x80])
+                                      : QChar(static_cast<char16_t>(c)));
   }
-  if (text.size() > maxColumns) text.truncate(maxColumns);
   return text;
+}
+
+QString DisplayText(std::string_view line, int maxColumns) {
+  return FromWindows1252(DisplayBytes(line, maxColumns));
 }
 
 TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Dialogs.h"
+#include "platform/Texts.h"
 
 namespace zindle::platform {
 
@@ -35,20 +36,12 @@ std::string TApplication::TitleFrom(const std::string& programPath) {
 }
 
 std::string ErrorText(const std::exception_ptr& error) {
-  std::string text;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::system_error& e) {
-    // The platform's own words for the code, in its French edition, under ours.
-    text = std::string(e.what()) + "\nErreur d'E/S " + std::to_string(e.code().value());
-  } catch (const std::bad_alloc&) {
-    text = "M\xE9moire insuffisante";  // Windows-1252, for the ANSI box
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = "Exception inconnue";
-  }
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  // The box is an ANSI one: both parts go to it as they are.
+  const ErrorWords words = DescribeError(error);
+  std::string text = words.own;
+  if (!words.own.empty() && !words.platform.empty()) text += '\n';
+  text += words.platform;
+  if (words.fullStop) text += '.';
   return text;
 }
 

@@ -78,11 +78,7 @@ TForm::~TForm() {
 }
 
 TForm::Handler TForm::handlerNamed(const std::string& name, const TComponent& owner) const {
-  for (const HandlerEntry& entry : handlers()) {
-    if (name == entry.name) return entry.run;
-  }
-  throw std::logic_error("The layout of " + objectName() + " names the handler \"" + name +
-                         "\" for " + owner.objectName() + ", but the form has no such handler");
+  return FindHandler(handlers(), name, objectName(), owner.objectName());
 }
 
 void TForm::setClientGeometry(int x, int y, int width, int height) {

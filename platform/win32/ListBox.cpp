@@ -1,5 +1,7 @@
 #include "platform/ListBox.h"
 
+#include "platform/Texts.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -7,7 +9,6 @@ namespace zindle::platform {
 
 namespace {
 
-constexpr int kTabWidth = 8;
 // Wider than the list can ever show, so a line of any length costs one screen's worth of work.
 constexpr int kMaxColumns = 512;
 constexpr int kTextIndent = 2;
@@ -15,23 +16,8 @@ constexpr int kTextIndent = 2;
 }  // namespace
 
 std::string DisplayText(std::string_view line, int maxColumns) {
-  std::string text;
-  text.reserve(std::min<std::size_t>(line.size(), static_cast<std::size_t>(maxColumns)));
-  for (const char byte : line) {
-    if (text.size() >= static_cast<std::size_t>(maxColumns)) break;
-    const auto c = static_cast<unsigned char>(byte);
-    if (c == '\t') {
-      text.append(kTabWidth - text.size() % kTabWidth, ' ');
-    } else if (c < 0x20 || c == 0x7F) {
-      // Caret notation, as terminals show them: ^@ for NUL, ^J for a lone LF, ^? for DEL.
-      text += '^';
-      text += static_cast<char>(c ^ 0x40);
-    } else {
-      text += byte;
-    }
-  }
-  if (text.size() > static_cast<std::size_t>(maxColumns)) text.resize(maxColumns);
-  return text;
+  // The list box draws the bytes in the ANSI code page, Windows-1252, as they are.
+  return DisplayBytes(line, maxColumns);
 }
 
 TListBox::TListBox(TForm* form)

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <span>
 
+#include "platform/Handlers.h"
+
 class QAction;
 
 namespace zindle::platform {
@@ -15,17 +17,12 @@ class TForm : public QMainWindow {
  public:
   explicit TForm(QWidget* parent = nullptr) : QMainWindow(parent) {}
 
-  static constexpr const char* kClickProperty = "onClick";
-  static constexpr const char* kCloseProperty = "onClose";
   // The window's place and the size of its client area below the menu bar, a rectangle: Qt's
   // generated layout code would keep only the outer size of a top-level window.
   static constexpr const char* kClientGeometryProperty = "clientGeometry";
 
+  using HandlerEntry = platform::HandlerEntry<TForm>;
   using Handler = void (*)(TForm& form);
-  struct HandlerEntry {
-    const char* name;
-    Handler run;
-  };
 
   // The handler that a name from the layout stands for; throws std::logic_error when none does.
   Handler handlerNamed(const QString& name, const QObject* owner) const;
@@ -47,9 +44,3 @@ class TForm : public QMainWindow {
 };
 
 }  // namespace zindle::platform
-
-// An entry of a form's handler table: the method `name` of the form class `Form`.
-#define ZINDLE_HANDLER(Form, name)                                                 \
-  zindle::platform::TForm::HandlerEntry {                                          \
-#name, [](zindle::platform::TForm & form) { static_cast<Form&>(form).name(); } \
-  }

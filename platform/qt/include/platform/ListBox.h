@@ -11,6 +11,9 @@ namespace zindle::platform {
 // A line as a person should see it: Windows-1252 decoded, tabs expanded to the next multiple of 8
 // columns, control bytes in caret notation (^J), cut after maxColumns. The bytes are never changed.
 QString DisplayText(std::string_view line, int maxColumns);
+// Bytes of the form's encoding (Windows-1252) as Qt's text; the five bytes it leaves undefined
+// show as U+FFFD.
+QString FromWindows1252(std::string_view bytes);
 
 // The list box: owns the lines and shows them one per row, all rows of one height, scrolling
 // vertically only, with one selectable row. It paints just the rows in sight straight from the

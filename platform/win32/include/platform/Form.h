@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handlers.h"
+
 namespace zindle::platform {
 
 class TForm;
@@ -62,14 +64,8 @@ class TForm : public TComponent {
   TForm();
   ~TForm() override;
 
-  static constexpr const char* kClickProperty = "onClick";
-  static constexpr const char* kCloseProperty = "onClose";
-
+  using HandlerEntry = platform::HandlerEntry<TForm>;
   using Handler = void (*)(TForm& form);
-  struct HandlerEntry {
-    const char* name;
-    Handler run;
-  };
 
   // The handler that a name from the layout stands for; throws std::logic_error when none does.
   Handler handlerNamed(const std::string& name, const TComponent& owner) const;
@@ -119,9 +115,3 @@ class TForm : public TComponent {
 };
 
 }  // namespace zindle::platform
-
-// An entry of a form's handler table: the method `name` of the form class `Form`.
-#define ZINDLE_HANDLER(Form, name)                                                 \
-  zindle::platform::TForm::HandlerEntry {                                          \
-#name, [](zindle::platform::TForm & form) { static_cast<Form&>(form).name(); } \
-  }

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -201,12 +202,15 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
+// Where the stand-ins live; a layout may name one of them with it.
+constexpr std::string_view kNamespace = "zindle::platform::";
+
 // The stand-in for each kind of component the layout may use.
 std::string StandIn(const std::string& qtClass) {
   static const std::map<std::string, std::string> kinds = {
       {"QGroupBox", "TRadioGroup"}, {"QRadioButton", "TRadioButton"}, {"QMenuBar", "TMainMenu"},
       {"QMenu", "TMenu"},           {"QAction", "TMenuItem"},         {"QWidget", ""}};
-  if (qtClass.rfind("zindle::platform::", 0) == 0) return qtClass.substr(18);
+  if (qtClass.rfind(kNamespace, 0) == 0) return qtClass.substr(kNamespace.size());
   const auto found = kinds.find(qtClass);
   if (found == kinds.end()) Fail("no stand-in for the component kind " + qtClass);
   return found->second;
@@ -280,7 +284,7 @@ class FormWriter {
   }
   std::string component(const Element& w, const std::string& kind, const std::string& parent) {
     const std::string name = w.attribute("name");
-    const std::string type = "zindle::platform::" + StandIn(kind);
+    const std::string type = std::string(kNamespace) + StandIn(kind);
     members_ += "  " + type + "* " + name + ";\n";
     body_ += "    " + name + " = new " + type + "(" + parent + ");\n";
     body_ += "    " + name + "->setObjectName(" + Quoted(name) + ");\n";
