@@ -283,11 +283,18 @@ for i in $(seq 1 40); do
   mkdir -p "$tree/d$i"
   for j in $(seq 1 50); do printf 'data x%d type i.\nwrite x%d.\n' "$j" "$j" > "$tree/d$i/f$j.abap"; done
 done
+# Whether the process catches the signal (its number) yet: before that, it would simply die of it.
+catches() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2> /dev/null)
+  [[ -n "$mask" ]] && (((16#$mask >> ($2 - 1)) & 1))
+}
 for signal in INT TERM HUP; do
   find "$tree" -name '*.abap' -exec sed -i 's/.*/\L&/' {} +
+  case $signal in INT) number=2 want=130 ;; TERM) number=15 want=143 ;; HUP) number=1 want=129 ;; esac
   "$zindle" -j2 "$tree" 2> "$work/err" & pid=$!
-  sleep 0.05; kill -s "$signal" "$pid"; wait "$pid"; status=$?
-  case $signal in INT) want=130 ;; TERM) want=143 ;; HUP) want=129 ;; esac
+  for _ in $(seq 1 500); do catches "$pid" "$number" && break; sleep 0.01; done
+  sleep 0.02; kill -s "$signal" "$pid" 2> /dev/null; wait "$pid"; status=$?
   if [[ $status -ne 0 ]]; then
     [[ $status -eq $want ]] || fail "SIG$signal: status $status, wanted $want"
     grep -q "^zindle: [0-9]* files, [0-9]* converted; interrupted$" "$work/err" ||
