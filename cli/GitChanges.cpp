@@ -95,7 +95,8 @@ struct GitChanges::Trees {
       git_object_free(object);
       return;
     }
-    git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+    git_diff_options options;
+    git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
     options.context_lines = 0;
     options.interhunk_lines = 0;
     // New files count as changed, every line of them.

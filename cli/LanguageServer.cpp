@@ -307,18 +307,21 @@ json LanguageServer::initialize(const json& params) {
   const json& given = Member(params, "initializationOptions");
   if (given.is_object()) {
     std::string text;
-    for (const auto& [key, value] : given.items()) {
-      const auto line = [&](const json& item) {
-        if (item.is_boolean()) {
-          text += key + " = " + (item.get<bool>() ? "true" : "false") + "\n";
-        } else if (item.is_string()) {
-          text += key + " = " + item.get<std::string>() + "\n";
+    for (const auto& entry : given.items()) {
+      // Named, not bound: clang before 16 lets no lambda capture a structured binding.
+      const std::string key = entry.key();
+      const json& value = entry.value();
+      const auto line = [&](const json& one) {
+        if (one.is_boolean()) {
+          text += key + " = " + (one.get<bool>() ? "true" : "false") + "\n";
+        } else if (one.is_string()) {
+          text += key + " = " + one.get<std::string>() + "\n";
         } else {
           throw BadParams{"initializationOptions." + key + " is not a string"};
         }
       };
       if (value.is_array()) {
-        for (const json& item : value) line(item);
+        for (const json& element : value) line(element);
       } else {
         line(value);
       }
