@@ -1,11 +1,14 @@
 // The seam over Win32: a file another program has open for writing is refused by the system
-// itself (a sharing violation, 32), and a save writes a new file beside the target, flushes it
-// and lets ReplaceFileA put it in place, which keeps the target's ACL, attributes and creation
-// time.
+// itself (a sharing violation, 32). A save writes a new file beside the target, flushes it and
+// lets ReplaceFileA put it in place, which keeps the target's ACL, attributes and creation time;
+// where a replacement would not be the same file (a second hard link) or is not allowed (a
+// reader that shares writing but not deleting, a folder that takes no new file) the target is
+// written in place, as an editor that keeps a file open expects.
 #include <windows.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "conversion/files/FileSystem.h"
 
@@ -89,36 +92,83 @@ std::string FolderOf(const std::string& path) {
 // A new file beside the target, removed again unless it took the target's place.
 class Replacement {
  public:
-  explicit Replacement(const std::string& target, const std::string& fileName) {
+  // False, with the system's error, when the folder takes no new file.
+  bool create(const std::string& target) {
     char name[MAX_PATH];
-    if (::GetTempFileNameA(FolderOf(target).c_str(), "zdl", 0, name) == 0) {
-      FailLast(fileName, Step::Create);
-    }
+    if (::GetTempFileNameA(FolderOf(target).c_str(), "zdl", 0, name) == 0) return false;
     path_ = name;
     file_ = Handle(::CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_.valid()) FailLast(fileName, Step::Create);
+    return file_.valid();
   }
   ~Replacement() {
     file_ = Handle();
     if (!path_.empty()) ::DeleteFileA(path_.c_str());
   }
   HANDLE get() const noexcept { return file_.get(); }
-  void commit(const std::string& target, bool targetExists, const std::string& fileName) {
+  const std::string& path() const noexcept { return path_; }
+  void finish(const std::string& fileName) {
     if (!::FlushFileBuffers(file_.get())) FailLast(fileName, Step::Write);
-    ::CloseHandle(file_.release());
+    if (!::CloseHandle(file_.release())) FailLast(fileName, Step::Write);
+  }
+  // Puts the finished file in the target's place; false, with the system's error, when refused.
+  bool replace(const std::string& target, bool targetExists) {
     const BOOL replaced =
         targetExists ? ::ReplaceFileA(target.c_str(), path_.c_str(), nullptr,
                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                      : ::MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!replaced) FailLast(fileName, Step::Replace);
-    path_.clear();
+    if (replaced) path_.clear();
+    return replaced != FALSE;
   }
 
  private:
   Handle file_;
   std::string path_;
 };
+
+// The existing file open for writing, others still reading; with `access` DELETE too, which a
+// replacement needs. The open meets exactly the refusal that writing would: read-only (5) or open
+// for writing elsewhere (32).
+Handle OpenExisting(const std::string& target, DWORD access) {
+  return Handle(::CreateFileA(target.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// A replacement would leave the file's other names with the old text.
+bool HasOtherNames(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  // Unknown counts as more: writing in place keeps whatever the file is.
+  return !::GetFileInformationByHandle(file, &info) || info.nNumberOfLinks != 1;
+}
+
+// The refusals of a replacement that leave the target as it was: someone opened it since.
+bool ReplaceRefused(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+void WriteInPlace(HANDLE file, const std::string& fileName,
+                  const std::function<void(Output&)>& write) {
+  HandleOutput output(file, fileName);
+  write(output);
+  if (!::SetEndOfFile(file) || !::FlushFileBuffers(file)) FailLast(fileName, Step::Write);
+}
+
+// The finished replacement's bytes, for writing them in place after all.
+void CopyOf(const std::string& path, Output& output, const std::string& fileName) {
+  Handle file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) FailLast(fileName, Step::Write);
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+      FailLast(fileName, Step::Write);
+    }
+    if (got == 0) return;
+    output.write(buffer.data(), got);
+  }
+}
 
 }  // namespace
 
@@ -163,21 +213,46 @@ void InputFile::close() {
 }
 
 void SaveFile(const std::string& fileName, const std::function<void(Output&)>& write) {
-  // Opening the target for writing first gives exactly the refusal that writing it would meet:
-  // read-only (5) or open in another program (32).
   const std::string target = FullPath(fileName, fileName);
-  Handle existing(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!existing.valid() && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-    FailLast(fileName, Step::Create);
+  Handle existing = OpenExisting(target, GENERIC_WRITE | DELETE);
+  bool mayReplace = existing.valid();
+  if (!existing.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+      // A reader that does not share deletion, or rights to write but not to delete: the file
+      // may still be written, only not replaced. Asked first, as a refused ReplaceFileA may
+      // leave a file of its own behind.
+      existing = OpenExisting(target, GENERIC_WRITE);
+      if (!existing.valid()) FailLast(fileName, Step::Create);
+    } else if (error != ERROR_FILE_NOT_FOUND) {
+      FailLast(fileName, Step::Create);
+    }
   }
-  if (existing.valid()) RequireDiskFile(existing.get(), fileName, Step::Create);
   const bool exists = existing.valid();
+  if (exists) {
+    RequireDiskFile(existing.get(), fileName, Step::Create);
+    if (!mayReplace || HasOtherNames(existing.get())) {
+      return WriteInPlace(existing.get(), fileName, write);
+    }
+  }
+  Replacement replacement;
+  if (!replacement.create(target)) {
+    if (!exists || ::GetLastError() != ERROR_ACCESS_DENIED) FailLast(fileName, Step::Create);
+    return WriteInPlace(existing.get(), fileName, write);
+  }
+  // Ours may not be open either while the file is replaced.
   existing = Handle();
-  Replacement replacement(target, fileName);
-  HandleOutput output(replacement.get(), fileName);
-  write(output);
-  replacement.commit(target, exists, fileName);
+  {
+    HandleOutput output(replacement.get(), fileName);
+    write(output);
+  }
+  replacement.finish(fileName);
+  if (replacement.replace(target, exists)) return;
+  if (!exists || !ReplaceRefused(::GetLastError())) FailLast(fileName, Step::Replace);
+  existing = OpenExisting(target, GENERIC_WRITE);
+  if (!existing.valid()) FailLast(fileName, Step::Create);
+  WriteInPlace(existing.get(), fileName,
+               [&](Output& output) { CopyOf(replacement.path(), output, fileName); });
 }
 
 }  // namespace zindle::files

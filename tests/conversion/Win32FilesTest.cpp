@@ -76,6 +76,69 @@ TEST(Win32FilesTest, AFileOpenForWritingElsewhereIsRefusedWithThirtyTwo) {
   EXPECT_EQ(test::ToVector(lines), Lines{"OLD"});
 }
 
+// The file's identity and how many names it has, as the system tells them.
+BY_HANDLE_FILE_INFORMATION InfoOf(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  HANDLE file = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+  EXPECT_TRUE(::GetFileInformationByHandle(file, &info)) << path;
+  ::CloseHandle(file);
+  return info;
+}
+
+TEST(Win32FilesTest, SavingWritesInPlaceWhereAReplacementWouldNotBeTheSameFile) {
+  TempDir dir;
+  const std::string path = dir.file("prog.abap");
+  const LineList lines = test::FromVector({"REPORT Z.", "WRITE 1."});
+  const std::string saved = "REPORT Z.\r\nWRITE 1.\r\n";
+  const auto save = [&] { EXPECT_EQ(ErrorOf([&] { SaveSourceFile(path, lines); }), 0); };
+
+  // One name and nobody reading: replaced by a new file.
+  WriteFile(path, "old\r\n");
+  const DWORD before = InfoOf(path).nFileIndexLow;
+  save();
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_NE(InfoOf(path).nFileIndexLow, before);
+
+  // A second name: both show the new text.
+  WriteFile(path, std::string(100, 'x') + "\r\n");
+  ASSERT_TRUE(::CreateHardLinkA(dir.file("other.abap").c_str(), path.c_str(), nullptr));
+  save();
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(ReadFile(dir.file("other.abap")), saved);
+  EXPECT_EQ(InfoOf(path).nNumberOfLinks, 2u);
+  ASSERT_TRUE(::DeleteFileA(dir.file("other.abap").c_str()));
+
+  // A reader that shares writing but not deleting: the replace is refused, the file written.
+  WriteFile(path, std::string(100, 'y'));
+  HANDLE reader = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  save();
+  char got[64] = {};
+  DWORD size = 0;
+  EXPECT_TRUE(::ReadFile(reader, got, sizeof got, &size, nullptr));
+  EXPECT_EQ(std::string(got, size), saved);  // the reader sees the new bytes through its handle
+  ::CloseHandle(reader);
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
+}
+
+TEST(Win32FilesTest, SavingAFileOpenForWritingElsewhereIsRefusedWithThirtyTwo) {
+  TempDir dir;
+  const std::string path = dir.file("prog.abap");
+  WriteFile(path, "old\r\n");
+  HANDLE writer = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ErrorOf([&] { SaveSourceFile(path, test::FromVector({"NEW"})); }),
+            ERROR_SHARING_VIOLATION);
+  ::CloseHandle(writer);
+  EXPECT_EQ(ReadFile(path), "old\r\n");
+  EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
+}
+
 TEST(Win32FilesTest, AFolderIsNotAFile) {
   TempDir dir;
   LineList lines;
