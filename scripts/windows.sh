@@ -60,7 +60,8 @@ exe=$PWD/build-windows-x86_64/cli/zindle.exe
 "$wine" build-windows-x86_64/tests/win32_platform_tests.exe --gtest_brief=1 | tr -d '\r' |
   tail -n 2 || fail "the Win32 layer's tests failed under wine"
 WINEPREFIX="$WINEPREFIX" bash tests/ui/wine_window_from_outside.sh \
-  build-windows-x86_64/ZindlePr.exe ${1:+"$(realpath -m "$1")"} || fail "the window under wine"
+  build-windows-x86_64/ZindlePr.exe build-windows-x86_64/tests/window_probe.exe \
+  ${1:+"$(realpath -m "$1")"} || fail "the window under wine"
 got=$(printf "data TYPE type string.\r\nwrite 'abc'.\r\n" | "$wine" "$exe" --keywords=upper)
 [[ "$got" == $'DATA type TYPE string.\r\nWRITE \x27abc\x27.\r' ]] || fail "stdin under wine: $got"
 if [[ -d "$corpus" ]]; then

@@ -59,9 +59,10 @@ void TControl::setEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE :
 
 TForm::TForm() : TComponent(nullptr) {
   RegisterFormClass();
+  // Owned by the application's window, which stands for it on the taskbar.
   window_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, ApplicationWindow(),
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window_ == nullptr) throw std::runtime_error("cannot create the form's window");
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::Procedure));
@@ -151,9 +152,23 @@ void TForm::completeLayout() {
     closeHandler_ = handlerNamed(*name, *this);
 }
 
-void TForm::show() {
-  ShowWindow(window_, SW_SHOWNORMAL);
+void TForm::show(int command) {
+  ShowWindow(window_, command);
   UpdateWindow(window_);
+}
+
+void TForm::rememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(window_, focus)) focused_ = focus;
+}
+
+void TForm::restoreFocus() {
+  HWND to = focused_;
+  if (to == nullptr || !IsWindow(to) || !IsChild(window_, to) || !IsWindowVisible(to) ||
+      !IsWindowEnabled(to)) {
+    to = GetNextDlgTabItem(window_, nullptr, FALSE);
+  }
+  if (to != nullptr) SetFocus(to);
 }
 
 bool TForm::preTranslate(MSG& message) {
@@ -203,6 +218,24 @@ LRESULT TForm::receive(UINT message, WPARAM w, LPARAM l) {
       if (TListBox* list = listWithId(reinterpret_cast<const DRAWITEMSTRUCT*>(l)->CtlID)) {
         list->draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
         return TRUE;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(w) == WA_INACTIVE) {
+        rememberFocus();
+      } else if (HIWORD(w) == 0) {
+        restoreFocus();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      restoreFocus();
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimized is the program's button alone, as the application's window does it.
+      if ((w & 0xFFF0) == SC_MINIMIZE && GetWindow(window_, GW_OWNER) != nullptr) {
+        ShowWindow(GetWindow(window_, GW_OWNER), SW_MINIMIZE);
+        return 0;
       }
       break;
     case WM_CLOSE:

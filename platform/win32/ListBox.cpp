@@ -20,11 +20,45 @@ std::string DisplayText(std::string_view line, int maxColumns) {
   return DisplayBytes(line, maxColumns);
 }
 
+int ThumbRow(int trackPosition, WORD messagePosition) noexcept {
+  const long long track = trackPosition;
+  long long row = (track & ~0xFFFFLL) | messagePosition;
+  if (row - track > 0x8000) row -= 0x10000;
+  if (track - row > 0x8000) row += 0x10000;
+  return static_cast<int>(std::clamp<long long>(row, 0, INT_MAX));
+}
+
 TListBox::TListBox(TForm* form)
     : TControl(form, "LISTBOX",
                WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NODATA | LBS_OWNERDRAWFIXED |
                    LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-               WS_EX_CLIENTEDGE) {}
+               WS_EX_CLIENTEDGE) {
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  original_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TListBox::Procedure)));
+}
+
+TListBox::~TListBox() {
+  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK TListBox::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  const auto* box = reinterpret_cast<const TListBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (box == nullptr) return DefWindowProcA(window, message, w, l);
+  if (message == WM_VSCROLL && (LOWORD(w) == SB_THUMBTRACK || LOWORD(w) == SB_THUMBPOSITION) &&
+      box->lines_.size() > 0xFFFF) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(window, SB_VERT, &bar)) {
+      const int row = ThumbRow(bar.nTrackPos, HIWORD(w));
+      CallWindowProcA(box->original_, window, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+      return 0;
+    }
+  }
+  return CallWindowProcA(box->original_, window, message, w, l);
+}
 
 void TListBox::setFont(const char* face, int points) {
   TControl::setFont(face, points);

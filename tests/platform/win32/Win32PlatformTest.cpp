@@ -53,6 +53,45 @@ TEST(Win32Application, ErrorTexts) {
   EXPECT_EQ(text(std::runtime_error("(x)")), "(x)");  // ')' sorts before '.'
 }
 
+TEST(Win32Application, FirstShowFollowsHowTheProgramWasStarted) {
+  struct Case {
+    DWORD flags;
+    WORD showWindow;
+    int command;
+  };
+  for (const Case& c : {Case{0, SW_SHOWMAXIMIZED, SW_SHOWNORMAL},  // no show state given
+                        Case{STARTF_USESHOWWINDOW, SW_SHOWNORMAL, SW_SHOWNORMAL},
+                        Case{STARTF_USESHOWWINDOW, SW_SHOWDEFAULT, SW_SHOWNORMAL},
+                        Case{STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+                        Case{STARTF_USESHOWWINDOW, SW_SHOWMINIMIZED, SW_SHOWMINIMIZED},
+                        Case{STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},
+                        Case{STARTF_USESHOWWINDOW, SW_MINIMIZE, SW_SHOWMINNOACTIVE},
+                        Case{STARTF_USESHOWWINDOW, SW_FORCEMINIMIZE, SW_SHOWMINNOACTIVE},
+                        Case{STARTF_USESHOWWINDOW, SW_HIDE, SW_SHOWNORMAL}}) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = c.flags;
+    startup.wShowWindow = c.showWindow;
+    EXPECT_EQ(FirstShowCommand(startup), c.command) << c.flags << " " << c.showWindow;
+  }
+}
+
+TEST(Win32ListBox, TheThumbNamesRowsBeyondSixteenBits) {
+  struct Case {
+    int track;
+    WORD message;
+    int row;
+  };
+  for (const Case& c :
+       {Case{72711, 72711 & 0xFFFF, 72711},  // the tracking position as it is
+        Case{1000, 1000, 1000}, Case{72700, 72711 & 0xFFFF, 72711},  // a stale one, near the drop
+        Case{65530, 3, 65539},                                       // across a 64 Ki boundary
+        Case{65540, 0xFFFE, 65534}, Case{6000000, 6000000 & 0xFFFF, 6000000},
+        Case{0, 0xFFFF, 0}}) {  // never before the first row
+    EXPECT_EQ(ThumbRow(c.track, c.message), c.row) << c.track << " " << c.message;
+  }
+}
+
 TEST(Win32ListBox, DisplayText) {
   EXPECT_EQ(DisplayText("a\tb", 512), "a       b");
   EXPECT_EQ(DisplayText(std::string("x\0y\n\x7F", 5), 512), "x^@y^J^?");

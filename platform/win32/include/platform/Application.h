@@ -8,7 +8,9 @@
 
 namespace zindle::platform {
 
-// The application: the message loop of the main window, with one error guard.
+// The application: the message loop of the main window, with one error guard, and a window of its
+// own that never shows but stands for the program on the taskbar and in Alt+Tab under the
+// program's title, and owns the forms.
 class TApplication {
  public:
   // The program reads no command line.
@@ -24,15 +26,29 @@ class TApplication {
     form = new Form();
     if (mainForm_ == nullptr) mainForm_ = form;
   }
-  // Shows the main window and runs the message loop until it has closed; gives the exit status.
+  // Shows the main window as the program was started (normal, maximized or minimized) and runs
+  // the message loop until it has closed; gives the exit status.
   int Run();
 
   // The program file's name up to its first full stop, in small letters but the first.
   static std::string TitleFrom(const std::string& programPath);
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT receive(UINT message, WPARAM w, LPARAM l);
+
+  HWND window_ = nullptr;
   TForm* mainForm_ = nullptr;
+  bool minimized_ = false;
 };
+
+// The application's window, which owns every form; nullptr while no application exists.
+HWND ApplicationWindow() noexcept;
+// How the first show of the main window goes for a program started this way: SW_SHOWNORMAL,
+// SW_SHOWMAXIMIZED, or minimized (SW_SHOWMINIMIZED, or SW_SHOWMINNOACTIVE for the kinds that do
+// not activate). Hidden and the other kinds show normally: a program started hidden would have
+// no window and no taskbar button to be reached by.
+int FirstShowCommand(const STARTUPINFOA& startup) noexcept;
 
 // Runs a command; an exception that leaves it is shown in the error box and goes no further, as
 // no exception may cross the window procedure.

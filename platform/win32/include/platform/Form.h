@@ -76,7 +76,8 @@ class TForm : public TComponent {
   void setWindowTitle(const std::string& title);
   void setFont(const char* face, int points);
   void setMenuBar(TMainMenu* menu);
-  void show();
+  // ShowWindow's command: SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOW (as it was before it hid).
+  void show(int command = SW_SHOWNORMAL);
   // Handles the keys of menu shortcuts and moving between controls; true when the message was.
   bool preTranslate(MSG& message);
 
@@ -100,8 +101,13 @@ class TForm : public TComponent {
   // The owner-drawn list box that a control id names, or nullptr.
   TListBox* listWithId(UINT id) const;
   void run(Handler handler);
+  // The keyboard focus goes back where it was when the form was last active, else to the first
+  // control in the tab order.
+  void rememberFocus();
+  void restoreFocus();
 
   HWND window_ = nullptr;
+  HWND focused_ = nullptr;
   RECT client_{};
   bool placed_ = false;
   TMainMenu* menuBar_ = nullptr;

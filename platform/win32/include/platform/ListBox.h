@@ -15,13 +15,21 @@ namespace zindle::platform {
 // maxColumns. The lines themselves are never changed.
 std::string DisplayText(std::string_view line, int maxColumns);
 
+// The row a scroll bar's thumb message stands for: the message carries only the low 16 bits of
+// it, the scroll bar's tracking position the whole. The row with those low bits nearest to the
+// tracking position, which is the position itself while it is current.
+int ThumbRow(int trackPosition, WORD messagePosition) noexcept;
+
 // The list box: owns the lines and shows them one per row, scrolling vertically only. Win32's
 // list box without data (LBS_NODATA) knows only how many rows there are and asks the form to
 // paint each row in sight, which it does straight from the line list: millions of lines cost no
-// more than a screenful.
+// more than a screenful. With more rows than 16 bits count it places the rows a dragged thumb
+// names itself, from the scroll bar's tracking position.
 class TListBox : public TControl {
  public:
   explicit TListBox(TForm* form);
+  // The form deletes its components before its window, so the list box's window outlives this.
+  ~TListBox() override;
 
   LineList& Items() noexcept { return lines_; }
   const LineList& Items() const noexcept { return lines_; }
@@ -47,9 +55,11 @@ class TListBox : public TControl {
   int rowHeight() const;
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   void sync();
 
   LineList lines_;
+  WNDPROC original_ = nullptr;
 };
 
 }  // namespace zindle::platform
