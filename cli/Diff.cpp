@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "conversion/SourceText.h"
+
 namespace zindle::cli {
 
 namespace {
 
 constexpr std::size_t kContext = 3;
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
+// Lines as diff and patch count them: ended by LF alone.
+std::vector<std::string_view> PatchLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -69,8 +72,8 @@ std::vector<std::size_t> ChangedLines(std::string_view before, std::string_view 
 
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        std::string& out) {
-  const std::vector<std::string_view> a = SplitLines(before);
-  const std::vector<std::string_view> b = SplitLines(after);
+  const std::vector<std::string_view> a = PatchLines(before);
+  const std::vector<std::string_view> b = PatchLines(after);
   out += "--- ";
   out.append(path);
   out += "\n+++ ";

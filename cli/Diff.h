@@ -11,7 +11,8 @@ namespace zindle::cli {
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        std::string& out);
 
-// The lines of `before` (from 0, split as the diff splits them) that are not in `after`.
+// The lines of `before` (from 0; ended by LF, CR LF or CR, as --lines and editors count them)
+// that are not in `after`.
 std::vector<std::size_t> ChangedLines(std::string_view before, std::string_view after);
 
 }  // namespace zindle::cli

@@ -75,6 +75,14 @@ bool IsSeparator(char c) { return c == '/' || c == kSeparator; }
 
 }  // namespace
 
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 bool GlobMatches(std::string_view glob, std::string_view text) { return Match(glob, text); }
 
 PathGlob::PathGlob(std::string pattern, std::string base)

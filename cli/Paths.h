@@ -37,5 +37,7 @@ std::string ParentFolder(std::string_view absolute);
 std::string_view BaseName(std::string_view path);
 // The folder and the name with one separator between them.
 std::string Joined(std::string_view folder, std::string_view name);
+// ASCII capitals made small, every other byte as it is: keys and values that go in any case.
+std::string Lowered(std::string_view text);
 
 }  // namespace zindle::cli

@@ -72,14 +72,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 template <typename T>
 void Take(Setting<T>& mine, const Setting<T>& nearer) {
   if (nearer.value) mine = nearer;

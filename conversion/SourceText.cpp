@@ -193,6 +193,16 @@ std::vector<std::size_t> LineStarts(std::string_view text) {
   return starts;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  const std::vector<std::size_t> starts = LineStarts(text);
+  std::vector<std::string_view> lines;
+  lines.reserve(starts.size() - 1);
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    lines.push_back(text.substr(starts[i], starts[i + 1] - starts[i]));
+  }
+  return lines;
+}
+
 std::vector<LineRange> StatementUnits(std::string_view text) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   abap::Indenter reader;

@@ -94,6 +94,8 @@ Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
 
 // Where each line of the text begins (lines end at LF, CR LF or CR), and its size after them.
 std::vector<std::size_t> LineStarts(std::string_view text);
+// The text's lines as LineStarts finds them, each with its end.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 // What a text's statements are and where its lines go, read once for many conversions of a few
 // of its lines (an editor's range formatting, again after each change).

@@ -206,7 +206,7 @@ TEST_F(LanguageServerTest, RangeFormattingTakesTheStatementsThatTouchTheRange) {
 
 TEST_F(LanguageServerTest, PublishesOneDiagnosticPerLineOutOfStyleAndClearsThemOnClose) {
   start();
-  open("WRITE a.\nwrite b.\n");
+  open("WRITE a.\rwrite b.\n");  // a lone CR ends a line too, as for the editor
   ASSERT_TRUE(server_.diagnosticsDue());
   std::vector<std::string> out;
   server_.publishDiagnostics(out);
@@ -216,6 +216,7 @@ TEST_F(LanguageServerTest, PublishesOneDiagnosticPerLineOutOfStyleAndClearsThemO
   const json& diagnostics = sent["params"]["diagnostics"];
   ASSERT_EQ(diagnostics.size(), 2u);  // "WRITE A." too: the a is code
   EXPECT_EQ(diagnostics[1]["range"]["start"]["line"], 1);
+  EXPECT_EQ(diagnostics[1]["range"]["end"], (json{{"line", 1}, {"character", 8}}));
   EXPECT_EQ(diagnostics[1]["message"], "not in the style");
   EXPECT_FALSE(server_.diagnosticsDue());
   notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});

@@ -237,6 +237,11 @@ printf 'WRITE A.\nwrite b.\nWRITE C.\nwrite d.\n' > "$work/lines.abap"
 out=$("$zindle" --check --report=lines -q "$work/lines.abap")
 [[ "$out" == "$work/lines.abap:2: not in the style"$'\n'"$work/lines.abap:4: not in the style" ]] ||
   fail "--report=lines: $out"
+# Counted as --lines counts them: a lone CR ends a line.
+printf 'WRITE A.\rwrite b.\rWRITE C.\r\nwrite d.\r' > "$work/lines.abap"
+out=$("$zindle" --check --report=lines -q "$work/lines.abap")
+[[ "$out" == "$work/lines.abap:2: not in the style"$'\n'"$work/lines.abap:4: not in the style" ]] ||
+  fail "--report=lines with CR line ends: $out"
 # Line ends as their names say.
 [[ "$(printf 'a. " x\nb.' | "$zindle" --line-ends=crlf | od -An -c | tr -s ' ')" == \
    "$(printf 'A. " x\r\nB.\r\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=crlf on LF lines"
