@@ -7,7 +7,7 @@ packages=(g++ cmake make pkgconf qt6-base-dev qt6-translations-l10n fonts-wine x
 for group in "$@"; do
   case "$group" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev libbenchmark-dev dpkg-dev file
+    test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev llvm libbenchmark-dev dpkg-dev file
                      xvfb xauth xdotool
                      desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot) ;;
     package) packages+=(dpkg-dev file) ;;
