@@ -37,7 +37,7 @@ json Error(const json& id, int code, const std::string& message) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-// The lines of a text, each with its end (LF, CR LF or CR).
+// A line without its end.
 std::string_view WithoutEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   return line;

@@ -233,9 +233,11 @@ LRESULT TForm::receive(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_SYSCOMMAND:
       // Minimized is the program's button alone, as the application's window does it.
-      if ((w & 0xFFF0) == SC_MINIMIZE && GetWindow(window_, GW_OWNER) != nullptr) {
-        ShowWindow(GetWindow(window_, GW_OWNER), SW_MINIMIZE);
-        return 0;
+      if ((w & 0xFFF0) == SC_MINIMIZE) {
+        if (HWND application = GetWindow(window_, GW_OWNER)) {
+          ShowWindow(application, SW_MINIMIZE);
+          return 0;
+        }
       }
       break;
     case WM_CLOSE:

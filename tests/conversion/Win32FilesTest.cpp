@@ -71,7 +71,11 @@ TEST(Win32FilesTest, AFileOpenForWritingElsewhereIsRefusedWithThirtyTwo) {
   LineList lines;
   EXPECT_EQ(ErrorOf([&] { LoadSourceFile(path, CaseChoice::Upper, lines); }),
             ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(ErrorOf([&] { SaveSourceFile(path, test::FromVector({"NEW"})); }),
+            ERROR_SHARING_VIOLATION);
   ::CloseHandle(writer);
+  EXPECT_EQ(ReadFile(path), "old\r\n");
+  EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
   LoadSourceFile(path, CaseChoice::Upper, lines);
   EXPECT_EQ(test::ToVector(lines), Lines{"OLD"});
 }
@@ -122,20 +126,6 @@ TEST(Win32FilesTest, SavingWritesInPlaceWhereAReplacementWouldNotBeTheSameFile) 
   EXPECT_EQ(std::string(got, size), saved);  // the reader sees the new bytes through its handle
   ::CloseHandle(reader);
   EXPECT_EQ(ReadFile(path), saved);
-  EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
-}
-
-TEST(Win32FilesTest, SavingAFileOpenForWritingElsewhereIsRefusedWithThirtyTwo) {
-  TempDir dir;
-  const std::string path = dir.file("prog.abap");
-  WriteFile(path, "old\r\n");
-  HANDLE writer = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ErrorOf([&] { SaveSourceFile(path, test::FromVector({"NEW"})); }),
-            ERROR_SHARING_VIOLATION);
-  ::CloseHandle(writer);
-  EXPECT_EQ(ReadFile(path), "old\r\n");
   EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
 }
 
