@@ -7,9 +7,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build test
 jobs=$(nproc)
+# Each stage has a budget for a machine of two cores, 40 minutes in all (CI stops a run at 90). A
+# stage past its budget is named at the end, so a slow stage shows before it becomes a stopped
+# run; the fuzz stage runs for a fixed time.
+fuzz_seconds=${ZINDLE_FUZZ_SECONDS:-60}
+declare -A budget=(
+  ["build and test"]=540
+  ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=780
+  ["Windows: cross builds, both programs under wine64"]=600
+  ["fuzz"]=$((5 * fuzz_seconds + 180))
+)
+run_start=$SECONDS
+report=()
 stage_start=$SECONDS
-stage() {  # ends the stage before, if any, with its time, and names the next
-  [[ -n "${stage_name:-}" ]] && echo "== $stage_name: $((SECONDS - stage_start)) s"
+stage() {  # ends the stage before, if any, with its time against its budget, and names the next
+  if [[ -n "${stage_name:-}" ]]; then
+    local took=$((SECONDS - stage_start)) allowed=${budget[$stage_name]:-0}
+    local line="$stage_name: $took s of $allowed s"
+    ((took > allowed)) && line+=" OVER BUDGET"
+    echo "== $line"
+    report+=("$line")
+  fi
   stage_name=$1
   stage_start=$SECONDS
   [[ -n "$stage_name" ]] && echo "== $stage_name"
@@ -33,6 +51,9 @@ bash scripts/windows.sh
 
 if [[ -d fuzz ]]; then
   stage "fuzz"
-  bash scripts/fuzz.sh "${ZINDLE_FUZZ_SECONDS:-60}"
+  bash scripts/fuzz.sh "$fuzz_seconds"
 fi
 stage ""
+echo "== stages, on $(nproc) cores:"
+printf '   %s\n' "${report[@]}"
+echo "== all: $((SECONDS - run_start)) s"
