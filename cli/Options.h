@@ -42,8 +42,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The command line's options by the option table (cli/OptionTable.h); throws UsageError.
 Options ParseOptions(const std::vector<std::string>& arguments);
-
-extern const char* const kHelp;
 
 }  // namespace zindle::cli

@@ -1,10 +1,12 @@
 #include "cli/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "cli/OptionTable.h"
 #include "cli/System.h"
 
 namespace zindle::cli {
@@ -12,49 +14,6 @@ namespace zindle::cli {
 const char* const kConfigName = ".zindle";
 
 namespace {
-
-struct Name {
-  const char* text;
-  int value;
-};
-
-constexpr Name kCaseNames[] = {{"upper", static_cast<int>(CaseMode::Upper)},
-                               {"lower", static_cast<int>(CaseMode::Lower)},
-                               {"keywords-upper", static_cast<int>(CaseMode::KeywordsUpper)},
-                               {"keywords-lower", static_cast<int>(CaseMode::KeywordsLower)},
-                               {"keep", static_cast<int>(CaseMode::Keep)}};
-constexpr Name kLiteralNames[] = {{"keep", static_cast<int>(CodeRule::AbapLiterals)},
-                                  {"recase", static_cast<int>(CodeRule::FirstQuote)}};
-constexpr Name kLineEndNames[] = {{"keep", static_cast<int>(LineEnds::Keep)},
-                                  {"crlf", static_cast<int>(LineEnds::Crlf)},
-                                  {"lf", static_cast<int>(LineEnds::Lf)}};
-constexpr Name kBoolNames[] = {{"true", 1}, {"false", 0}};
-
-template <std::size_t N>
-std::optional<int> Lookup(const Name (&names)[N], std::string_view text) {
-  for (const Name& name : names) {
-    if (text == name.text) return name.value;
-  }
-  return std::nullopt;
-}
-
-template <std::size_t N>
-const char* NameOf(const Name (&names)[N], int value) {
-  for (const Name& name : names) {
-    if (name.value == value) return name.text;
-  }
-  return "?";
-}
-
-template <std::size_t N>
-std::string Choices(const Name (&names)[N]) {
-  std::string text;
-  for (std::size_t i = 0; i < N; ++i) {
-    text += i == 0 ? "" : i + 1 == N ? " or " : ", ";
-    text += names[i].text;
-  }
-  return text;
-}
 
 // In quotes (built by appending: g++ 12 warns falsely about "'" + std::string).
 std::string Quoted(std::string_view text) {
@@ -72,9 +31,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-template <typename T>
-void Take(Setting<T>& mine, const Setting<T>& nearer) {
-  if (nearer.value) mine = nearer;
+// The name a key's value has in a file.
+const char* KeyValueName(std::string_view key, int value) {
+  for (const Option* row : KeyRows(key)) {
+    for (const Choice& choice : KeyChoices(*row)) {
+      if (choice.key != nullptr && choice.value == value) return choice.key;
+    }
+  }
+  return "?";
 }
 
 bool KeywordCase(const Setting<CaseMode>& mode) {
@@ -85,12 +49,24 @@ bool KeywordCase(const Setting<CaseMode>& mode) {
 
 void Settings::takeFrom(const Settings& nearer) {
   fromFile |= nearer.fromFile;
-  Take(caseMode, nearer.caseMode);
-  Take(literals, nearer.literals);
-  Take(lineEnds, nearer.lineEnds);
-  Take(indent, nearer.indent);
-  includes.insert(includes.end(), nearer.includes.begin(), nearer.includes.end());
-  excludes.insert(excludes.end(), nearer.excludes.begin(), nearer.excludes.end());
+  // Each slot once: rows of one key share it, and globs taken twice would count twice.
+  static const std::vector<const Slot*> slots = [] {
+    std::vector<const Slot*> distinct;
+    for (const Option& row : OptionTable()) {
+      if (row.slot != nullptr && row.slot->take != nullptr &&
+          std::find(distinct.begin(), distinct.end(), row.slot) == distinct.end()) {
+        distinct.push_back(row.slot);
+      }
+    }
+    return distinct;
+  }();
+  for (const Slot* slot : slots) slot->take(*this, nearer);
+}
+
+CaseMode CaseInEffect(const Settings& settings) {
+  // Indentation alone changes nothing but the start of lines.
+  return settings.caseMode.value.value_or(settings.indent.value.value_or(false) ? CaseMode::Keep
+                                                                                : CaseMode::Upper);
 }
 
 Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder) {
@@ -121,30 +97,36 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
     const std::string value = Lowered(raw);
     const std::string origin = where();
     if (raw.empty()) fail(key + " needs a value");
-    const auto set = [&]<typename T, std::size_t N>(Setting<T>& setting, const Name(&names)[N]) {
-      if (setting.value) fail(key + " is set twice (first at " + setting.origin + ")");
-      const std::optional<int> found = Lookup(names, value);
-      if (!found) fail(key + " is " + Choices(names) + ", not " + Quoted(raw));
-      setting = {static_cast<T>(*found), origin};
-    };
-    if (key == "case") {
-      set(settings.caseMode, kCaseNames);
-    } else if (key == "literals") {
-      set(settings.literals, kLiteralNames);
-    } else if (key == "line-ends") {
-      set(settings.lineEnds, kLineEndNames);
-    } else if (key == "indent") {
-      set(settings.indent, kBoolNames);
-    } else if (key == "root") {
-      const std::optional<int> found = Lookup(kBoolNames, value);
-      if (!found) fail("root is true or false, not " + Quoted(raw));
-      settings.root = *found != 0;
-    } else if (key == "include" || key == "exclude") {
-      (key == "include" ? settings.includes : settings.excludes)
-          .push_back({PathGlob(std::string(raw), folder), origin});
-    } else {
-      fail("unknown key " + Quoted(key));
+    const std::vector<const Option*> rows = KeyRows(key);
+    if (rows.empty()) fail("unknown key " + Quoted(key));
+    Given given;
+    given.origin = origin;
+    given.folder = folder;
+    const Option& first = *rows.front();
+    if (first.value == Value::Text) {
+      given.text = raw;
+      first.slot->set(settings, given);
+      continue;
     }
+    if (const std::string* at = first.slot->setAt ? first.slot->setAt(settings) : nullptr) {
+      fail(key + " is set twice (first at " + *at + ")");
+    }
+    // The key's values are those of all its rows (`case` has the values of --upper, --lower,
+    // --keywords and --keep-case).
+    std::vector<const char*> names;
+    const Option* chosen = nullptr;
+    for (const Option* row : rows) {
+      for (const Choice& choice : KeyChoices(*row)) {
+        if (choice.key == nullptr) continue;
+        names.push_back(choice.key);
+        if (chosen == nullptr && value == choice.key) {
+          chosen = row;
+          given.value = choice.value;
+        }
+      }
+    }
+    if (chosen == nullptr) fail(key + " is " + ChoiceList(names) + ", not " + Quoted(raw));
+    chosen->slot->set(settings, given);
   }
   settings.fromFile = true;
   // Within one file the settings must agree; across files the nearer one wins.
@@ -167,8 +149,7 @@ TextRules RulesOf(const Settings& settings) {
   rules.indent = settings.indent.value.value_or(false);
   rules.codeRule = settings.literals.value.value_or(CodeRule::AbapLiterals);
   rules.lineEnds = settings.lineEnds.value.value_or(LineEnds::Keep);
-  // Indentation alone changes nothing but the start of lines.
-  switch (settings.caseMode.value.value_or(rules.indent ? CaseMode::Keep : CaseMode::Upper)) {
+  switch (CaseInEffect(settings)) {
     case CaseMode::Upper:
       break;
     case CaseMode::Lower:
@@ -196,25 +177,32 @@ std::string Describe(const Settings& settings) {
     text += entry + "  # " + std::string(origin) + "\n";
   };
   const TextRules rules = RulesOf(settings);
-  const auto originOf = [](const auto& setting) {
-    return setting.value ? setting.origin : std::string("default");
+  // The keys with named values, then the on/off ones, then the globs, each as its first row
+  // stands in the table.
+  const auto rank = [](const Option& row) {
+    return row.value == Value::Text ? 2 : row.value == Value::Switch ? 1 : 0;
   };
-  CaseMode mode = settings.caseMode.value.value_or(rules.indent ? CaseMode::Keep : CaseMode::Upper);
-  line("case", NameOf(kCaseNames, static_cast<int>(mode)), originOf(settings.caseMode));
-  line("literals", NameOf(kLiteralNames, static_cast<int>(rules.codeRule)),
-       originOf(settings.literals));
-  line("line-ends", NameOf(kLineEndNames, static_cast<int>(rules.lineEnds)),
-       originOf(settings.lineEnds));
-  line("indent", rules.indent ? "true" : "false", originOf(settings.indent));
-  if (settings.includes.empty()) {
-    line("include", "*.abap", "default");
-    line("include", "*.abp", "default");
-  }
-  for (const Glob& glob : settings.includes) {
-    line("include", glob.glob.text(), glob.origin + ", in " + glob.glob.base());
-  }
-  for (const Glob& glob : settings.excludes) {
-    line("exclude", glob.glob.text(), glob.origin + ", in " + glob.glob.base());
+  for (int group = 0; group < 3; ++group) {
+    std::vector<std::string_view> shown;
+    for (const Option& row : OptionTable()) {
+      if (row.key == nullptr || rank(row) != group) continue;
+      if (std::find(shown.begin(), shown.end(), row.key) != shown.end()) continue;
+      if (row.slot->globs != nullptr) {
+        shown.push_back(row.key);
+        const std::vector<Glob>& globs = row.slot->globs(settings);
+        if (globs.empty()) {
+          for (const char* glob : row.defaults) line(row.key, glob, "default");
+        }
+        for (const Glob& glob : globs) {
+          line(row.key, glob.glob.text(), glob.origin + ", in " + glob.glob.base());
+        }
+      } else if (row.shown != nullptr) {
+        shown.push_back(row.key);
+        const std::string* at = row.slot->setAt(settings);
+        line(row.key, KeyValueName(row.key, row.shown(settings, rules)),
+             at != nullptr ? *at : std::string("default"));
+      }
+    }
   }
   return text;
 }

@@ -39,7 +39,8 @@ struct Settings {
   bool root = false;
   bool fromFile = false;  // a configuration file said something here
 
-  // Each setting that `nearer` makes replaces this one's; globs add up.
+  // Each setting that `nearer` makes replaces this one's; globs add up (as the option table's
+  // slots say).
   void takeFrom(const Settings& nearer);
 };
 
@@ -52,6 +53,9 @@ class ConfigError : public std::runtime_error {
 // The settings of a configuration file's text; `name` is the file as messages show it, `folder`
 // the absolute folder its path globs are relative to.
 Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder);
+
+// The case that applies: the one set, else none with indentation, else upper case.
+CaseMode CaseInEffect(const Settings& settings);
 
 // The conversion rules the settings give (the off switch on), defaults where they say nothing.
 TextRules RulesOf(const Settings& settings);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
-      std::fputs(kHelp, stdout);
+      std::fputs(HelpText().c_str(), stdout);
       return 0;
     }
     if (options.version) {

@@ -145,6 +145,43 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
   for (const std::vector<std::string>& arguments : refused) {
     EXPECT_THROW(ParseOptions(arguments), UsageError) << arguments[0];
   }
+  // The messages name the option as given where it is the argument's own fault, and the option's
+  // long spelling where it is the value's or another option's.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> messages = {
+      {{"--frob=1"}, "unknown option '--frob=1'"},
+      {{"-ux"}, "unknown option '-ux'"},
+      {{"--no-upper"}, "unknown option '--no-upper'"},
+      {{"--ignore"}, "unknown option '--ignore'"},
+      {{"--upper=x"}, "--upper takes no value"},
+      {{"--no-indent=1"}, "--no-indent takes no value"},
+      {{"-j"}, "-j needs a value"},
+      {{"--literals"}, "--literals needs a value"},
+      {{"-jx"}, "--jobs takes a number from 1 to 1024, not 'x'"},
+      {{"--jobs=1025"}, "--jobs takes a number from 1 to 1024, not '1025'"},
+      {{"--keywords=UPPER"}, "--keywords is upper or lower, not 'UPPER'"},
+      {{"--line-ends", "cr"}, "--line-ends is keep, crlf or lf, not 'cr'"},
+      {{"--report=all"}, "--report is files or lines, not 'all'"},
+      {{"--lines=2:1"}, "--lines takes FIRST:LAST, lines from 1, not '2:1'"},
+      {{"--stdin-filename="}, "--stdin-filename needs a path"},
+      {{"--changed="}, "--changed= needs a revision"},
+      {{"-l", "--keywords=upper"}, "--lower and --keywords=upper both choose the case; give one"},
+      {{"--keep-case", "--like-window", "--indent"},
+       "--like-window takes the window's rules; it does not go with --keep-case"},
+      {{"--like-window", "--no-indent"},
+       "--like-window takes the window's rules; it does not go with --no-indent"},
+      {{"--literals=recase", "--keywords=lower"},
+       "--keywords keeps literals; it does not go with --literals=recase"},
+      {{"--lsp", "-c"}, "--lsp takes its files from the editor: no paths, no mode, no lines"},
+      {{"--print-config=a", "b"}, "--print-config tells of one file"},
+  };
+  for (const auto& [arguments, message] : messages) {
+    try {
+      ParseOptions(arguments);
+      ADD_FAILURE() << "accepted: " << arguments[0];
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
   // The same option twice is no conflict, and -u picks the window's case with --like-window.
   EXPECT_EQ(ParseOptions({"-l", "--lower"}).commandLine.caseMode.value, CaseMode::Lower);
   const Options window = ParseOptions({"--like-window", "-l"});
