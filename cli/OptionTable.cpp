@@ -132,7 +132,9 @@ LineRange ParseLines(std::string_view text) {
   return {first - 1, last - 1};
 }
 
-// In the help's order.
+// In the help's order. A new option is a row here and the use of its value: a run's in Options, a
+// style's in a Settings member that RulesOf turns into the conversion's rules. The man page must
+// name it (tests/cli/OptionTableTest.cpp).
 constexpr Option kOptions[] = {
     {.section = Section::Style,
      .name = "upper",

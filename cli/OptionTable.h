@@ -76,9 +76,10 @@ struct Option {
   bool withWindow = true;
   const char* key = nullptr;  // in a .zindle file; rows of one key share its slot
   const Slot* slot = nullptr;
-  // A one-value key's value in effect, for --print-config: what it says, or the default.
+  // A one-value key's value in effect, for --print-config: what it says, or the default (on the
+  // key's first row).
   int (*shown)(const Settings&, const TextRules&) = nullptr;
-  std::span<const char* const> defaults = {};          // a list key's, shown when nothing gives one
+  std::span<const char* const> defaults = {};     // a list key's, shown when nothing gives one
   void (*set)(Options&, const Given&) = nullptr;  // what a run does, beside the style
   const char* help = nullptr;
   const char* offHelp = nullptr;  // a Switch's "--no-NAME"

@@ -177,13 +177,13 @@ std::string Describe(const Settings& settings) {
     text += entry + "  # " + std::string(origin) + "\n";
   };
   const TextRules rules = RulesOf(settings);
-  // The keys with named values, then the on/off ones, then the globs, each as its first row
-  // stands in the table.
+  // The keys with named values, then the on/off ones, then the globs (as a .zindle file is
+  // written), each where its first row stands in the table; what no file applies to (root) not.
   const auto rank = [](const Option& row) {
     return row.value == Value::Text ? 2 : row.value == Value::Switch ? 1 : 0;
   };
+  std::vector<std::string_view> shown;
   for (int group = 0; group < 3; ++group) {
-    std::vector<std::string_view> shown;
     for (const Option& row : OptionTable()) {
       if (row.key == nullptr || rank(row) != group) continue;
       if (std::find(shown.begin(), shown.end(), row.key) != shown.end()) continue;
