@@ -1,10 +1,6 @@
 #include "cli/LanguageServer.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -87,51 +83,6 @@ std::size_t Natural(const json& value, const char* what) {
 }
 
 }  // namespace
-
-MessageReader::Got MessageReader::next(std::string& body, std::string& error) {
-  const std::size_t blank = buffer_.find("\r\n\r\n");
-  if (blank == std::string::npos) {
-    if (buffer_.size() > (1u << 16)) {
-      buffer_.clear();
-      error = "no end of the header in 64 KiB";
-      return Got::BadHeader;
-    }
-    return Got::Nothing;
-  }
-  std::optional<std::size_t> length;
-  error.clear();
-  for (std::size_t at = 0; at < blank;) {
-    std::size_t end = buffer_.find("\r\n", at);
-    if (end > blank) end = blank;
-    const std::string_view line(buffer_.data() + at, end - at);
-    at = end + 2;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
-      error = "a header line without ':'";
-      break;
-    }
-    if (Lowered(line.substr(0, colon)) != "content-length") continue;
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-    std::size_t n = 0;
-    const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (failed != std::errc() || stop != value.data() + value.size() || n > (1u << 30)) {
-      error = "a Content-Length that is not a length";
-      break;
-    }
-    length = n;
-  }
-  if (error.empty() && !length) error = "no Content-Length";
-  if (!error.empty()) {
-    buffer_.erase(0, blank + 4);
-    return Got::BadHeader;
-  }
-  if (buffer_.size() - blank - 4 < *length) return Got::Nothing;
-  body.assign(buffer_, blank + 4, *length);
-  buffer_.erase(0, blank + 4 + *length);
-  return Got::Message;
-}
 
 std::size_t ByteOfUtf16(std::string_view line, std::size_t units) {
   std::size_t at = 0;
@@ -483,53 +434,6 @@ void LanguageServer::publishDiagnostics(std::vector<std::string>& out) {
       }
     }
     publish(uri, std::move(diagnostics));
-  }
-}
-
-int RunLanguageServer(const Options& options) {
-  PrepareStandardStreams();
-  LanguageServer server(options);
-  MessageReader reader;
-  std::vector<std::string> out;
-  const auto send = [&] {
-    for (const std::string& body : out) {
-      WriteStandard(Stream::Output, "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
-      WriteStandard(Stream::Output, body);
-    }
-    out.clear();
-  };
-  char chunk[1 << 16];
-  try {
-    for (;;) {
-      // Diagnostics wait until the client pauses: a burst of changes costs one pass.
-      if (server.diagnosticsDue()) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&input, 1, 150) == 0) {
-          server.publishDiagnostics(out);
-          send();
-          continue;
-        }
-      }
-      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return server.exitStatus().value_or(1);
-      reader.feed({chunk, static_cast<std::size_t>(got)});
-      std::string body;
-      std::string error;
-      for (;;) {
-        const MessageReader::Got what = reader.next(body, error);
-        if (what == MessageReader::Got::Nothing) break;
-        if (what == MessageReader::Got::BadHeader) {
-          server.badHeader(error, out);
-        } else {
-          server.handle(body, out);
-        }
-        send();
-        if (server.exitStatus()) return *server.exitStatus();
-      }
-    }
-  } catch (const OutputClosed&) {
-    return 1;
   }
 }
 

@@ -17,20 +17,6 @@
 
 namespace zindle::cli {
 
-// Cuts JSON-RPC messages out of a byte stream: headers ("Content-Length: N"), a blank line, N
-// bytes of body. The bytes may come in any pieces.
-class MessageReader {
- public:
-  void feed(std::string_view bytes) { buffer_.append(bytes); }
-  enum class Got { Nothing, Message, BadHeader };
-  // The next whole message's body, or a header that cannot be read (then what was wrong, and the
-  // header is dropped), or nothing while a message is still incomplete.
-  Got next(std::string& body, std::string& error);
-
- private:
-  std::string buffer_;
-};
-
 // The server's state and answers, without the streams: each message's body in, the bodies to
 // send out.
 class LanguageServer {

@@ -1,12 +1,26 @@
-// The language server without its streams: framing, the protocol's errors, documents kept in
-// step with a client's changes (UTF-16 positions), and the edits and diagnostics it answers.
+// The language server: framing, the loop over its input and standard input itself as each system
+// reads it; then without its streams: the protocol's errors, documents kept in step with a
+// client's changes (UTF-16 positions), and the edits and diagnostics it answers.
 #include "cli/LanguageServer.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <utility>
+#include <variant>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "cli/LspTransport.h"
+#include "cli/System.h"
 
 namespace zindle::cli {
 namespace {
@@ -45,6 +59,228 @@ TEST(MessageReaderTest, ABadHeaderIsReportedAndTheNextMessageRead) {
     ASSERT_EQ(reader.next(body, error), MessageReader::Got::Message) << bad;
     EXPECT_EQ(body, "{}");
   }
+}
+
+using namespace std::chrono_literals;
+
+// What a client does between the server's reads: sends bytes, pauses, or closes its end.
+struct Pause {};
+struct Close {};
+using Step = std::variant<std::string, Pause, Close>;
+
+// An input that plays steps in order and notes how long the loop was ready to wait at each read.
+class ScriptedInput final : public ServerInput {
+ public:
+  explicit ScriptedInput(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {}
+
+  Got read(std::string& bytes, std::optional<std::chrono::milliseconds> pause) override {
+    waits.push_back(pause.has_value());
+    if (steps_.empty()) return Got::End;
+    const Step step = steps_.front();
+    steps_.pop_front();
+    if (std::holds_alternative<Close>(step)) return Got::End;
+    if (std::holds_alternative<Pause>(step)) {
+      // A loop that waits without a limit would never see this pause: it would hang.
+      EXPECT_TRUE(pause) << "a pause where the loop waits for ever, read " << waits.size();
+      return pause ? Got::Pause : read(bytes, pause);
+    }
+    bytes.append(std::get<std::string>(step));
+    return Got::Bytes;
+  }
+
+  std::vector<bool> waits;  // per read: whether the loop asked for a pause
+
+ private:
+  std::deque<Step> steps_;
+};
+
+std::string Message(const json& message) { return Framed(message.dump()); }
+std::string Request(int id, const std::string& method, json params = json::object()) {
+  return Message({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+}
+std::string Notification(const std::string& method, json params = json::object()) {
+  return Message({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+}
+std::string DidOpen(const std::string& text) {
+  return Notification(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", "untitled:a.abap"}, {"languageId", "abap"}, {"version", 1}, {"text", text}}}});
+}
+
+// The loop over a script: the messages it sent, each checked for its framing, and its status.
+struct Served {
+  std::vector<json> messages;
+  int status = -1;
+  std::vector<bool> waits;
+};
+Served Serve(std::vector<Step> steps) {
+  const Options options;
+  LanguageServer server(options);
+  ScriptedInput input(std::move(steps));
+  std::string written;
+  Served served;
+  served.status = Serve(server, input, [&](std::string_view bytes) { written.append(bytes); });
+  served.waits = input.waits;
+  for (std::string_view rest = written; !rest.empty();) {
+    constexpr std::string_view kHeader = "Content-Length: ";
+    const std::size_t blank = rest.find("\r\n\r\n");
+    if (!rest.starts_with(kHeader) || blank == std::string_view::npos) {
+      ADD_FAILURE() << "not framed: " << rest;
+      break;
+    }
+    const std::size_t length = std::stoul(std::string(rest.substr(kHeader.size())));
+    served.messages.push_back(json::parse(rest.substr(blank + 4, length)));
+    rest.remove_prefix(blank + 4 + length);
+  }
+  return served;
+}
+
+std::vector<std::string> Kinds(const std::vector<json>& messages) {
+  std::vector<std::string> kinds;
+  for (const json& message : messages) {
+    kinds.push_back(message.contains("method") ? message["method"].get<std::string>()
+                                               : "answer " + message["id"].dump());
+  }
+  return kinds;
+}
+
+TEST(ServeTest, AnswersMessagesInAnyPiecesAndStopsReadingAtExit) {
+  const std::string init = Request(1, "initialize");
+  const Served served = Serve({
+      init.substr(0, 5),
+      init.substr(5) + DidOpen("write a.\n") +
+          Request(2, "textDocument/formatting", {{"textDocument", {{"uri", "untitled:a.abap"}}}}),
+      Request(3, "shutdown") + Notification("exit") + Request(4, "shutdown"),
+      "not read: the loop ended at exit",
+  });
+  EXPECT_EQ(served.status, 0);
+  ASSERT_EQ(Kinds(served.messages), (std::vector<std::string>{"answer 1", "answer 2", "answer 3"}));
+  EXPECT_EQ(served.messages[1]["result"][0]["newText"], "WRITE A.\n");
+  // No pause came, so no diagnostics either; the loop only waited for one once they were due.
+  EXPECT_EQ(served.waits, (std::vector<bool>{false, false, true}));
+}
+
+TEST(ServeTest, PublishesDiagnosticsWhenTheClientPausesOncePerBurst) {
+  const std::string change = Notification(
+      "textDocument/didChange", {{"textDocument", {{"uri", "untitled:a.abap"}, {"version", 2}}},
+                                 {"contentChanges", {{{"text", "WRITE a.\nwrite b.\n"}}}}});
+  const Served served = Serve({Request(1, "initialize"), DidOpen("write a.\n"), change, change,
+                               Pause{}, Request(2, "shutdown"), Notification("exit")});
+  EXPECT_EQ(served.status, 0);
+  ASSERT_EQ(Kinds(served.messages),
+            (std::vector<std::string>{"answer 1", "textDocument/publishDiagnostics", "answer 2"}));
+  EXPECT_EQ(served.messages[1]["params"]["diagnostics"].size(), 2u);
+  // Sent: nothing is due until the next change, and the loop waits without a limit again.
+  EXPECT_EQ(served.waits, (std::vector<bool>{false, false, true, true, true, false, false}));
+}
+
+TEST(ServeTest, ABadHeaderIsAnsweredAndTheNextMessageRead) {
+  const Served served = Serve({"Content-Lenght: 2\r\n\r\n" + Request(1, "initialize")});
+  ASSERT_EQ(served.messages.size(), 2u);
+  EXPECT_EQ(served.messages[0]["error"]["code"], -32700);
+  EXPECT_TRUE(served.messages[1].contains("result"));
+}
+
+TEST(ServeTest, EndsWithAFailureWhenTheClientGoesWithoutExit) {
+  // The input closed after shutdown, before exit; before shutdown; half a message read.
+  const std::string init = Request(1, "initialize");
+  for (const auto& steps : std::vector<std::vector<Step>>{
+           {init + Request(2, "shutdown"), Close{}}, {init}, {init.substr(0, 9)}}) {
+    EXPECT_EQ(Serve(steps).status, 1);
+  }
+  // Its reading end closed: the server has nobody to answer.
+  const Options options;
+  LanguageServer server(options);
+  ScriptedInput input({Request(1, "initialize"), Request(2, "shutdown"), Notification("exit")});
+  EXPECT_EQ(Serve(server, input, [](std::string_view) { throw OutputClosed{}; }), 1);
+  EXPECT_EQ(input.waits.size(), 1u);
+}
+
+// Standard input made a pipe that the test writes, as an editor's is.
+class StandardInputPipe {
+ public:
+#ifdef _WIN32
+  StandardInputPipe() : saved_(::GetStdHandle(STD_INPUT_HANDLE)) {
+    EXPECT_TRUE(::CreatePipe(&read_, &write_, nullptr, 4096));
+    ::SetStdHandle(STD_INPUT_HANDLE, read_);
+  }
+  ~StandardInputPipe() {
+    close();
+    ::SetStdHandle(STD_INPUT_HANDLE, saved_);
+    ::CloseHandle(read_);
+  }
+  void write(std::string_view bytes) {
+    DWORD wrote = 0;
+    do {  // a write of no bytes too: a pipe carries it
+      ASSERT_TRUE(
+          ::WriteFile(write_, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr));
+      bytes.remove_prefix(wrote);
+    } while (!bytes.empty());
+  }
+  void close() {
+    if (write_ != nullptr) ::CloseHandle(std::exchange(write_, nullptr));
+  }
+
+ private:
+  HANDLE saved_;
+  HANDLE read_ = nullptr;
+  HANDLE write_ = nullptr;
+#else
+  StandardInputPipe() : saved_(::dup(STDIN_FILENO)) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+    write_ = ends[1];
+  }
+  ~StandardInputPipe() {
+    close();
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  void write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t wrote = ::write(write_, bytes.data(), bytes.size());
+      ASSERT_GT(wrote, 0);
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+  }
+  void close() {
+    if (write_ >= 0) ::close(std::exchange(write_, -1));
+  }
+
+ private:
+  int saved_;
+  int write_ = -1;
+#endif
+};
+
+TEST(StandardServerInputTest, ReadsAPipeAsItComesPausesAndEndsWhenItCloses) {
+  StandardInputPipe pipe;
+  const std::unique_ptr<ServerInput> input = StandardServerInput();
+  std::string bytes;
+  EXPECT_EQ(input->read(bytes, 20ms), ServerInput::Got::Pause);
+  pipe.write("Content-Length: 2\r\n\r\n");
+  ASSERT_EQ(input->read(bytes, std::nullopt), ServerInput::Got::Bytes);
+  EXPECT_EQ(bytes, "Content-Length: 2\r\n\r\n");  // binary: CR LF stays
+  EXPECT_EQ(input->read(bytes, 20ms), ServerInput::Got::Pause);
+  pipe.write("");
+  pipe.write("{}");
+  ASSERT_EQ(input->read(bytes, std::nullopt), ServerInput::Got::Bytes);
+  EXPECT_EQ(bytes, "Content-Length: 2\r\n\r\n{}");
+  // More than the pipe holds and than one read takes, written while the server reads.
+  const std::string large(300'000, 'x');
+  std::thread writer([&] { pipe.write(large); });
+  bytes.clear();
+  while (bytes.size() < large.size() &&
+         input->read(bytes, std::nullopt) == ServerInput::Got::Bytes) {
+  }
+  writer.join();
+  EXPECT_EQ(bytes, large);
+  pipe.close();
+  EXPECT_EQ(input->read(bytes, 5s), ServerInput::Got::End);
+  EXPECT_EQ(input->read(bytes, std::nullopt), ServerInput::Got::End);
 }
 
 TEST(Utf16Test, CountsCodeUnitsOfUtf8) {
