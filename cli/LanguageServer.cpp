@@ -1,6 +1,7 @@
 #include "cli/LanguageServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -43,13 +44,16 @@ json Position(std::size_t line, std::size_t character) {
   return {{"line", line}, {"character", character}};
 }
 
-// file:///path with %XX escapes → /path; empty for any other scheme.
+// file:///path with %XX escapes → /path; empty for any other scheme. On Windows
+// file:///c%3A/path → c:/path and file://server/share/path → //server/share/path.
 std::string PathOfUri(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (!uri.starts_with(kScheme)) return {};
   uri.remove_prefix(kScheme.size());
+  std::string_view host;
   if (const std::size_t slash = uri.find('/'); slash != 0) {
     if (slash == std::string_view::npos) return {};
+    host = uri.substr(0, slash);
     uri.remove_prefix(slash);  // file://localhost/path
   }
   std::string path;
@@ -64,6 +68,15 @@ std::string PathOfUri(std::string_view uri) {
       }
     }
     path += uri[k];
+  }
+  if (kSeparator == '\\') {
+    const bool drive = path.size() >= 3 && path[0] == '/' && path[2] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(path[1]));
+    if (drive) {
+      path.erase(0, 1);
+    } else if (!host.empty() && host != "localhost") {
+      path.insert(0, "//" + std::string(host));
+    }
   }
   return path;
 }

@@ -24,17 +24,15 @@ struct Shared {
 };
 
 void ReadAll(HANDLE input, std::shared_ptr<Shared> shared) {
-  // A pipe reads zero bytes when its writer wrote zero bytes; its end is ERROR_BROKEN_PIPE. A file
-  // ends with a read of zero bytes.
-  const bool pipe = ::GetFileType(input) == FILE_TYPE_PIPE;
   char chunk[1 << 16];
   for (;;) {
     DWORD got = 0;
     const bool ok = ::ReadFile(input, chunk, sizeof chunk, &got, nullptr);
-    if (ok && got == 0 && pipe) continue;
     const std::lock_guard lock(shared->mutex);
     if (!ok || got == 0) {
-      // ERROR_BROKEN_PIPE: the client closed its end; any other failure ends the input as well.
+      // A pipe whose client closed its end fails with ERROR_BROKEN_PIPE; a file, and a POSIX pipe
+      // under Wine, end with a read of nothing, which the C run-time takes for the end too. Any
+      // other failure ends the input as well.
       shared->end = true;
       shared->arrived.notify_one();
       return;

@@ -12,6 +12,7 @@ for group in "$@"; do
                      desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot) ;;
     package) packages+=(dpkg-dev file) ;;
     xvfb) packages+=(xvfb xauth) ;;
+    # The cross build takes nlohmann-json3-dev's headers (installed for every group) as well.
     windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file
                         xvfb xauth xdotool x11-utils) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;

@@ -2,8 +2,9 @@
 # Builds the window and the command-line program for Windows with Debian's MinGW-w64 (i686, the
 # product, and its x86-64 twin), checks what the executables are and what they import, packs the
 # i686 zip, and runs the x86-64 build under wine64: the core test suite, the window on a virtual
-# display, standard input, and --check over a copy of the corpus with the same answers as the
-# Linux build, then a conversion that --check finds clean.
+# display, standard input, the language server (its tests and an editor's session over pipes),
+# and --check over a copy of the corpus with the same answers as the Linux build, then a
+# conversion that --check finds clean.
 #   scripts/windows.sh [SCREENSHOT.png]    (a picture of the window under Wine, when named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,6 +65,9 @@ WINEPREFIX="$WINEPREFIX" bash tests/ui/wine_window_from_outside.sh \
   ${1:+"$(realpath -m "$1")"} || fail "the window under wine"
 got=$(printf "data TYPE type string.\r\nwrite 'abc'.\r\n" | "$wine" "$exe" --keywords=upper)
 [[ "$got" == $'DATA type TYPE string.\r\nWRITE \x27abc\x27.\r' ]] || fail "stdin under wine: $got"
+"$wine" build-windows-x86_64/tests/lsp_tests.exe --gtest_brief=1 | tr -d '\r' | tail -n 2 ||
+  fail "the language server's tests failed under wine"
+bash tests/cli/lsp_session.sh --wine "$wine" "$exe" || fail "zindle.exe --lsp under wine"
 if [[ -d "$corpus" ]]; then
   cp -r "$corpus" "$work/corpus"
   chmod -R u+w "$work/corpus"

@@ -211,12 +211,12 @@ class StandardInputPipe {
     ::CloseHandle(read_);
   }
   void write(std::string_view bytes) {
-    DWORD wrote = 0;
-    do {  // a write of no bytes too: a pipe carries it
+    while (!bytes.empty()) {
+      DWORD wrote = 0;
       ASSERT_TRUE(
           ::WriteFile(write_, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr));
       bytes.remove_prefix(wrote);
-    } while (!bytes.empty());
+    }
   }
   void close() {
     if (write_ != nullptr) ::CloseHandle(std::exchange(write_, nullptr));
@@ -265,7 +265,6 @@ TEST(StandardServerInputTest, ReadsAPipeAsItComesPausesAndEndsWhenItCloses) {
   ASSERT_EQ(input->read(bytes, std::nullopt), ServerInput::Got::Bytes);
   EXPECT_EQ(bytes, "Content-Length: 2\r\n\r\n");  // binary: CR LF stays
   EXPECT_EQ(input->read(bytes, 20ms), ServerInput::Got::Pause);
-  pipe.write("");
   pipe.write("{}");
   ASSERT_EQ(input->read(bytes, std::nullopt), ServerInput::Got::Bytes);
   EXPECT_EQ(bytes, "Content-Length: 2\r\n\r\n{}");
