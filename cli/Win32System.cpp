@@ -127,7 +127,10 @@ void WriteStandard(Stream stream, std::string_view text) {
     DWORD written = 0;
     if (!::WriteFile(handle, text.data(), chunk, &written, nullptr)) {
       const DWORD error = ::GetLastError();
-      if (stream == Stream::Output && (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA)) {
+      // ERROR_NO_DATA: an anonymous pipe's reader closed it; ERROR_PIPE_NOT_CONNECTED: a named
+      // pipe's, and a POSIX pipe's under Wine.
+      if (stream == Stream::Output && (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ||
+                                       error == ERROR_PIPE_NOT_CONNECTED)) {
         throw OutputClosed{};
       }
       return;

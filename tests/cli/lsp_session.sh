@@ -2,8 +2,8 @@
 # An editor's session with `zindle --lsp` over pipes, as a client frames it: initialize, two
 # documents opened (a file beside a .zindle and one that is no file, in CR LF with a non-ASCII
 # letter), the diagnostics once the client pauses, formatting, range formatting, shutdown and
-# exit; then a client that goes without exit. Checks every answer byte for byte and the exit
-# status.
+# exit; then a client that goes without exit and one that stops reading. Checks every answer byte
+# for byte and the exit status.
 #   lsp_session.sh [--wine WINE] ZINDLE     (--wine: ZINDLE is zindle.exe, run under WINE)
 set -euo pipefail
 export LC_ALL=C  # lengths in bytes
@@ -81,5 +81,12 @@ send '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
 receive
 fd=${server[1]}
 exec {fd}>&-
+finish 1
+# The client stops reading: the server's answer finds nobody, and it ends, as a failure.
+coproc server { "${wine[@]}" "$zindle" --lsp 2>"$work/stderr"; }
+server_PID=$server_PID
+fd=${server[0]}
+exec {fd}<&-
+send '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
 finish 1
 echo "lsp_session: ok"
