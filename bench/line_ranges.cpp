@@ -33,17 +33,14 @@ std::vector<std::string_view> Lines(std::string_view text) {
 std::string ConvertedText(std::string text, const TextRules& rules,
                           const std::vector<LineRange>* ranges) {
   std::string grown;
-  return std::string(ranges ? ConvertLines(text.data(), text.size(), rules, *ranges, grown).text
-                            : Convert(text.data(), text.size(), rules, grown).text);
+  return std::string(Format(text.data(), text.size(), rules, grown, 0, ranges).text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords};
-  rules.indent = true;
-  rules.offSwitch = true;
+  const TextRules rules{.caseStyle = CaseStyle::Keywords, .indent = true, .offSwitch = true};
   std::mt19937 random(20261217);
   std::size_t files = 0, ranges = 0, bad = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1])) {
@@ -81,7 +78,7 @@ int main(int argc, char** argv) {
           if (in) touched.append(after[i]);
         }
       }
-      const ConvertedRange fast = ConvertRange(text, layout, rules, range);
+      const ConvertedRange fast = Format(text, layout, rules, range);
       if (!same || fast.text != touched) {
         std::printf(
             "%s: lines %zu:%zu %s\n", name.c_str(), range.first + 1, range.last + 1,

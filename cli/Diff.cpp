@@ -50,22 +50,25 @@ void AppendHunkHeader(std::size_t fromA, std::size_t countA, std::size_t fromB, 
 
 }  // namespace
 
-std::vector<std::size_t> ChangedLines(std::string_view before, std::string_view after) {
-  const std::vector<std::string_view> a = SplitLines(before);
-  const std::vector<std::string_view> b = SplitLines(after);
+std::vector<std::size_t> ChangedLines(std::string_view before, const LineIndex& beforeLines,
+                                      std::string_view after, const LineIndex& afterLines) {
+  const auto a = [&](std::size_t i) { return beforeLines.line(before, i); };
+  const auto b = [&](std::size_t i) { return afterLines.line(after, i); };
+  const std::size_t sizeA = beforeLines.lines();
+  const std::size_t sizeB = afterLines.lines();
   std::vector<std::size_t> changed;
-  if (a.size() == b.size()) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) changed.push_back(i);
+  if (sizeA == sizeB) {
+    for (std::size_t i = 0; i < sizeA; ++i) {
+      if (a(i) != b(i)) changed.push_back(i);
     }
     return changed;
   }
   // Other lines: the differing middle, between the common head and tail.
   std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-  std::size_t tailA = a.size();
-  std::size_t tailB = b.size();
-  while (tailA > head && tailB > head && a[tailA - 1] == b[tailB - 1]) --tailA, --tailB;
+  while (head < sizeA && head < sizeB && a(head) == b(head)) ++head;
+  std::size_t tailA = sizeA;
+  std::size_t tailB = sizeB;
+  while (tailA > head && tailB > head && a(tailA - 1) == b(tailB - 1)) --tailA, --tailB;
   for (std::size_t i = head; i < tailA; ++i) changed.push_back(i);
   return changed;
 }

@@ -34,12 +34,6 @@ json Error(const json& id, int code, const std::string& message) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-// A line without its end.
-std::string_view WithoutEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
-}
-
 json Position(std::size_t line, std::size_t character) {
   return {{"line", line}, {"character", character}};
 }
@@ -127,38 +121,24 @@ std::size_t Utf16Length(std::string_view text) {
 struct LanguageServer::Document {
   std::string path;  // absolute, empty for a document that is no file
   std::string text;
-  std::vector<std::size_t> lineStarts;  // from 0, and one past the last: text.size()
-  std::optional<TextLayout> layout;     // read at the first range formatting of a version
+  LineIndex lines;
+  std::optional<TextLayout> layout;  // read at the first range formatting of a version
   bool diagnosticsDue = true;
 
   void setText(std::string content) {
     text = std::move(content);
-    lineStarts = LineStarts(text);
+    lines = LineIndex(text);
     layout.reset();
     diagnosticsDue = true;
   }
 
-  // Replaces bytes [from, to): where no line begins or ends on the way, the lines after only
-  // move, and are not looked for again.
+  // Replaces bytes [from, to): the lines before stay, those after move, those between are found
+  // again.
   void replace(std::size_t from, std::size_t to, const std::string& with) {
-    const auto breaks = [](std::string_view bytes) {
-      return bytes.find_first_of("\r\n") != std::string_view::npos;
-    };
-    const bool sameLines =
-        !text.empty() && !breaks(with) && !breaks(std::string_view(text).substr(from, to - from)) &&
-        (from == 0 || text[from - 1] != '\r') && (to >= text.size() || text[to] != '\n');
     text.replace(from, to - from, with);
+    lines.replaced(text, from, to - from, with.size());
     layout.reset();
     diagnosticsDue = true;
-    if (!sameLines) {
-      lineStarts = LineStarts(text);
-      return;
-    }
-    const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), from);
-    const long long delta = static_cast<long long>(with.size()) - static_cast<long long>(to - from);
-    for (auto at = after; at != lineStarts.end(); ++at) {
-      *at = static_cast<std::size_t>(static_cast<long long>(*at) + delta);
-    }
   }
 
   // The byte of a position: a line past the last is the end, a character past its line the
@@ -166,10 +146,8 @@ struct LanguageServer::Document {
   std::size_t byteOf(const json& position) const {
     const std::size_t line = Natural(Member(position, "line"), "line");
     const std::size_t character = Natural(Member(position, "character"), "character");
-    if (line + 1 >= lineStarts.size()) return text.size();
-    const std::string_view content = WithoutEnd(
-        std::string_view(text).substr(lineStarts[line], lineStarts[line + 1] - lineStarts[line]));
-    return lineStarts[line] + ByteOfUtf16(content, character);
+    if (line >= lines.lines()) return text.size();
+    return lines.start(line) + ByteOfUtf16(lines.content(text, line), character);
   }
 };
 
@@ -363,21 +341,21 @@ json LanguageServer::format(const json& params, bool range) {
       --last;
     }
     // The statements and the levels are read once a version, the range's lines converted alone.
-    if (!document->layout) document->layout = LayoutOf(document->text, document->lineStarts);
+    if (!document->layout) document->layout = LayoutOf(document->text, document->lines);
     const TextLayout& layout = *document->layout;
-    ConvertedRange converted = ConvertRange(document->text, layout, *rules, {first, last});
+    ConvertedRange converted = Format(document->text, layout, *rules, {first, last});
     if (converted.text.empty()) return edits;
     offset = converted.first;
     work = std::move(converted.text);
-    const std::size_t begin = layout.lineStarts[converted.first];
-    before = SplitLines(std::string_view(document->text)
-                            .substr(begin, layout.lineStarts[converted.last + 1] - begin));
+    for (std::size_t i = converted.first; i <= converted.last; ++i) {
+      before.push_back(layout.index.line(document->text, i));
+    }
     after = SplitLines(work);
   } else {
     work = document->text;
-    const Converted converted = Convert(work.data(), work.size(), *rules, grown);
+    const Converted converted = Format(work.data(), work.size(), *rules, grown);
     if (!converted.changed) return edits;
-    before = SplitLines(document->text);
+    before = SplitLines(document->text, document->lines);
     after = SplitLines(converted.text);
   }
   // Lines [from, to) replaced: up to the start of the line after them, or, for the document's
@@ -386,7 +364,7 @@ json LanguageServer::format(const json& params, bool range) {
       !document->text.empty() && document->text.back() != '\n' && document->text.back() != '\r';
   const auto edit = [&](std::size_t from, std::size_t to, std::string text) {
     const bool open =
-        openEnd && to == before.size() && to > 0 && document->lineStarts.size() - 1 == offset + to;
+        openEnd && to == before.size() && to > 0 && document->lines.lines() == offset + to;
     const json end =
         open ? Position(offset + to - 1, Utf16Length(before[to - 1])) : Position(offset + to, 0);
     edits.push_back({{"range", {{"start", Position(offset + from, 0)}, {"end", end}}},
@@ -433,11 +411,13 @@ void LanguageServer::publishDiagnostics(std::vector<std::string>& out) {
     if (const std::optional<TextRules> rules = rulesFor(document)) {
       std::string work = document.text;
       std::string grown;
-      const Converted converted = Convert(work.data(), work.size(), *rules, grown);
+      const Converted converted = Format(work.data(), work.size(), *rules, grown);
       if (converted.changed) {
-        const std::vector<std::string_view> lines = SplitLines(document.text);
-        for (const std::size_t line : ChangedLines(document.text, converted.text)) {
-          const std::size_t length = line < lines.size() ? Utf16Length(WithoutEnd(lines[line])) : 0;
+        const LineIndex& lines = document.lines;
+        for (const std::size_t line :
+             ChangedLines(document.text, lines, converted.text, LineIndex(converted.text))) {
+          const std::size_t length =
+              line < lines.lines() ? Utf16Length(lines.content(document.text, line)) : 0;
           diagnostics.push_back(
               {{"range", {{"start", Position(line, 0)}, {"end", Position(line, length)}}},
                {"severity", 2},

@@ -111,10 +111,8 @@ Outcome Process(const Job& job, const Options& options) {
     std::string original;
     if (options.mode == Mode::Diff || options.report == Report::Lines) original = text.view();
     std::string grown;
-    const Converted result =
-        job.someLines
-            ? ConvertLines(text.data(), text.size(), *job.rules, job.lines, grown, text.capacity())
-            : Convert(text.data(), text.size(), *job.rules, grown, text.capacity());
+    const Converted result = Format(text.data(), text.size(), *job.rules, grown, text.capacity(),
+                                    job.someLines ? &job.lines : nullptr);
     const std::string_view converted = result.text;
     switch (options.mode) {
       case Mode::Convert:

@@ -16,44 +16,129 @@ namespace zindle {
 
 namespace {
 
-// The end of the line that starts at `at` and the length of its line end, by the rule.
-struct LineSpan {
-  std::size_t end;
-  std::size_t lineEnd;
-};
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 
-LineSpan NextLine(std::string_view text, std::size_t at, LineEnds rule) noexcept {
-  const auto offset = [&](const void* found) {
-    return static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-  };
-  // A CR is looked for only up to the next LF, so that a file of LF lines is read in one pass.
-  std::size_t limit = text.size();
-  const void* lf = nullptr;
-  if (rule != LineEnds::Window) {
-    lf = std::memchr(text.data() + at, '\n', text.size() - at);
-    if (lf != nullptr) limit = offset(lf);
-  }
-  if (const void* cr = std::memchr(text.data() + at, '\r', limit - at); cr != nullptr) {
-    const std::size_t end = offset(cr);
-    return {end, end + 1 < text.size() && text[end + 1] == '\n' ? 2u : 1u};
-  }
-  if (lf != nullptr) return {limit, 1};
-  return {text.size(), 0};
+// The rules of letter case alone: line ends kept, no indentation, no switch.
+TextRules CaseOnly(const TextRules& rules) {
+  TextRules only = rules;
+  only.lineEnds = LineEnds::Keep;
+  only.indent = false;
+  only.offSwitch = false;
+  return only;
 }
 
-// Converts the case in place, then indents: where the text lies when it has room, into `grown`
-// otherwise.
-Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
-                 std::string& grown) {
+// Re-cases in place, keeping the length; whether any byte changed.
+bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
+  switch (rules.caseStyle) {
+    case CaseStyle::Keep:
+      return false;
+    case CaseStyle::Keywords:
+      return abap::KeywordStyle(rules.choice).convertText(text, size);
+    case CaseStyle::AllCode:
+      break;
+  }
+  if (rules.codeRule == CodeRule::AbapLiterals) {
+    return abap::CodeScanner(rules.choice).convertText(text, size);
+  }
+  bool changed = false;
+  LineSplitter splitter({text, size});
+  std::string was;
+  for (Line line{}; splitter.next(line);) {
+    char* code = text + line.begin;
+    const std::size_t length = CodePartLength({code, line.end - line.begin});
+    was.assign(code, length);
+    RecaseCopy(code, code, length, rules.choice);
+    changed = changed || was.compare(0, length, code, length) != 0;
+  }
+  return changed;
+}
+
+// The line end a rule writes.
+std::string_view EndOf(LineEnds rule) noexcept {
+  return rule == LineEnds::Lf ? std::string_view("\n") : std::string_view("\r\n");
+}
+
+// Appends `text` with the edits made, and every line inside `rewritten` (byte spans of whole
+// lines, in order) ended by the rule's line end, the last line of the text too; gives whether a
+// line end changed.
+bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, LineEnds rule,
+           const std::vector<Span>& rewritten, std::string& out) {
+  const std::string_view end = EndOf(rule);
+  out.reserve(out.size() + text.size() + (rule == LineEnds::Lf ? 0 : text.size() / 16));
+  std::size_t at = 0;
+  std::size_t e = 0;
+  const auto copyTo = [&](std::size_t to) {
+    for (; e < edits.size() && edits[e].at < to; ++e) {
+      out.append(text.data() + at, edits[e].at - at);
+      out.append(edits[e].blanks, ' ');
+      at = edits[e].at + edits[e].old;
+    }
+    out.append(text.data() + at, to - at);
+    at = to;
+  };
+  bool changed = false;
+  for (const Span& span : rewritten) {
+    copyTo(span.begin);
+    LineSplitter splitter(text.substr(0, span.end), LineBreaks::Any, span.begin);
+    for (Line line{}; splitter.next(line);) {
+      copyTo(line.end);
+      out.append(end);
+      changed = changed || text.substr(line.end, line.next - line.end) != end;
+      at = line.next;
+    }
+  }
+  copyTo(text.size());
+  return changed;
+}
+
+// The window's rules: lines end at CR or CR LF, the text at the first Ctrl-Z, every line is
+// written with CR LF; a lone LF is a byte of its line, so each line is converted by itself.
+void WindowText(std::string_view text, const TextRules& rules, std::string& out) {
+  if (const void* ctrlZ = std::memchr(text.data(), '\x1a', text.size()); ctrlZ != nullptr) {
+    text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - text.data()));
+  }
+  abap::CodeScanner scanner(rules.choice);
+  // Only the keyword style needs the grammar, built at its first use.
+  std::optional<abap::KeywordStyle> keywords;
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+  out.reserve(out.size() + text.size() + text.size() / 16);
+  LineSplitter splitter(text, LineBreaks::CrOnly);
+  for (Line line{}; splitter.next(line);) {
+    const std::size_t start = out.size();
+    const std::size_t length = line.end - line.begin;
+    out.append(text.data() + line.begin, length);
+    char* converted = out.data() + start;
+    switch (rules.caseStyle) {
+      case CaseStyle::Keep:
+        break;
+      case CaseStyle::Keywords:
+        keywords->convertLine(converted, length);
+        break;
+      case CaseStyle::AllCode:
+        if (rules.codeRule == CodeRule::AbapLiterals) {
+          scanner.convertLine(converted, length);
+        } else {
+          RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
+        }
+        break;
+    }
+    out.append("\r\n", 2);
+  }
+}
+
+// Case and indentation of a whole text: the case where the text lies, the indentation as the
+// edits it takes (the keyword style reads the statements for both in one pass).
+bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
+                   std::vector<abap::LineEdit>& edits, long long& growth) {
+  growth = 0;
+  if (!rules.indent) return CaseInPlace(text, size, CaseOnly(rules));
   bool changed = false;
   std::optional<abap::Indenter> indenter;
   if (rules.caseStyle == CaseStyle::Keywords) {
-    // One pass reads the statements for both.
     indenter.emplace(abap::Grammar::Get());
     changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
   } else {
-    changed =
-        ConvertInPlace(text, size, {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle});
+    changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
     indenter->scan(text, size);
   }
@@ -63,17 +148,224 @@ Converted Indent(char* text, std::size_t size, std::size_t capacity, const TextR
     indenter->beginInside(levels);
     indenter->scan(text, size);
   }
-  if (indenter->moves().empty()) return {{text, size}, changed};
-  std::vector<abap::LineEdit> edits;
-  const long long growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
-  if (edits.empty()) return {{text, size}, changed};
-  const auto indented = static_cast<std::size_t>(static_cast<long long>(size) + growth);
-  if (indented <= std::max(capacity, size)) {
-    abap::ApplyEditsInPlace(text, size, edits, growth);
-    return {{text, indented}, true};
+  if (!indenter->moves().empty())
+    growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
+  return changed;
+}
+
+// Where the whole text's indentation puts each line, read by the indenter's own reader.
+std::vector<abap::LineMove> MovesOf(std::string_view text, Spans* spans = nullptr) {
+  std::optional<abap::Indenter> reader(std::in_place);
+  reader->recordStatements(spans);
+  reader->scan(text.data(), text.size());
+  if (const int levels = reader->startsInside(); levels > 0) {
+    // As the whole text's indentation reads it: again, from inside.
+    if (spans != nullptr) spans->clear();
+    reader.emplace();
+    reader->recordStatements(spans);
+    reader->beginInside(levels);
+    reader->scan(text.data(), text.size());
   }
-  abap::ApplyEdits({text, size}, edits, grown);
-  return {grown, true};
+  return reader->moves();
+}
+
+// The text with its edits made, and line ends by the rule on the lines of `rewritten`: where the
+// text lies when it has room and no line end changes, in `grown` otherwise.
+Converted Written(char* text, std::size_t size, std::size_t capacity, bool changed,
+                  const std::vector<abap::LineEdit>& edits, long long growth, LineEnds rule,
+                  const std::vector<Span>& rewritten, std::string& grown) {
+  if (rule == LineEnds::Keep || rewritten.empty()) {
+    if (edits.empty()) return {{text, size}, changed};
+    const auto indented = static_cast<std::size_t>(static_cast<long long>(size) + growth);
+    if (indented <= std::max(capacity, size)) {
+      abap::ApplyEditsInPlace(text, size, edits, growth);
+      return {{text, indented}, true};
+    }
+    grown.clear();
+    abap::ApplyEdits({text, size}, edits, grown);
+    return {grown, true};
+  }
+  grown.clear();
+  const bool ends = Write({text, size}, edits, rule, rewritten, grown);
+  return {grown, changed || ends || !edits.empty()};
+}
+
+// The units of a text of `lines` lines from its statements' spans.
+std::vector<LineRange> UnitsOf(const Spans& spans, std::size_t lines) {
+  std::vector<LineRange> units;
+  std::size_t next = 0;  // the first line not in a unit yet
+  for (const auto& [first, last] : spans) {
+    if (!units.empty() && first <= units.back().last) {
+      units.back().last = std::max(units.back().last, last);
+    } else {
+      for (; next < first; ++next) units.push_back({next, next});
+      units.push_back({first, last});
+    }
+    next = std::max(next, units.back().last + 1);
+  }
+  for (; next < lines; ++next) units.push_back({next, next});
+  return units;
+}
+
+// Line runs, in order, that touch none of `minus` (in order too).
+std::vector<LineRange> Without(const std::vector<LineRange>& runs,
+                               const std::vector<LineRange>& minus) {
+  std::vector<LineRange> left;
+  auto m = minus.begin();
+  for (LineRange run : runs) {
+    while (m != minus.end() && m->last < run.first) ++m;
+    for (auto k = m; k != minus.end() && k->first <= run.last; ++k) {
+      if (k->first > run.first) left.push_back({run.first, k->first - 1});
+      if (k->last >= run.last) {
+        run.first = run.last + 1;
+        break;
+      }
+      run.first = k->last + 1;
+    }
+    if (run.first <= run.last) left.push_back(run);
+  }
+  return left;
+}
+
+// What the formatting of some lines reads of the whole text.
+struct LinesOfText {
+  const LineIndex& index;                    // up to the line after the last selected
+  const std::vector<LineRange>& units;       // in order, at least around the selected lines
+  const std::vector<LineRange>& offLines;    // in order
+  const std::vector<abap::LineMove>& moves;  // the whole text's, when it is indented
+};
+
+// Formats the lines of `selected` (runs of whole units, in order) in `buffer`, which holds the
+// text's bytes from its line `base` on, as the whole text's formatting gives them.
+Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std::size_t base,
+                      const LinesOfText& of, const std::vector<LineRange>& selected,
+                      const TextRules& rules, std::string& grown) {
+  const std::size_t origin = of.index.start(base);
+  const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
+  const std::vector<LineRange> open = Without(selected, of.offLines);
+  bool changed = false;
+  if (rules.caseStyle != CaseStyle::Keep) {
+    const TextRules caseRules = CaseOnly(rules);
+    std::string unit;
+    // From the last run back, so that a run converted aside from the start of its unit reads
+    // the lines before it as they were.
+    for (auto r = open.rbegin(); r != open.rend(); ++r) {
+      const LineRange run = *r;
+      // A unit begins where no statement, literal or template is open, and a line's case
+      // depends on nothing after it: from the start of its unit, the run converts as the whole
+      // text does.
+      const auto in =
+          std::upper_bound(of.units.begin(), of.units.end(), run.first,
+                           [](std::size_t line, const LineRange& u) { return line < u.first; });
+      const std::size_t from = in == of.units.begin() ? run.first : std::prev(in)->first;
+      char* begin = buffer + at(run.first);
+      const std::size_t length = at(run.last + 1) - at(run.first);
+      if (from == run.first) {
+        changed = CaseInPlace(begin, length, caseRules) || changed;
+        continue;
+      }
+      // Its unit begins among lines that stay: converted from there aside.
+      const std::size_t lead = at(run.first) - at(from);
+      unit.assign(buffer + at(from), lead + length);
+      CaseInPlace(unit.data(), unit.size(), caseRules);
+      if (unit.compare(lead, length, begin, length) != 0) {
+        unit.copy(begin, length, lead);
+        changed = true;
+      }
+    }
+  }
+  std::vector<abap::LineEdit> edits;
+  long long growth = 0;
+  if (rules.indent) {
+    std::vector<abap::LineMove> moves;
+    auto run = open.begin();
+    auto move = std::lower_bound(
+        of.moves.begin(), of.moves.end(), open.empty() ? 0 : open.front().first,
+        [](const abap::LineMove& m, std::size_t line) { return m.first + m.count <= line; });
+    for (; move != of.moves.end() && run != open.end(); ++move) {
+      const std::size_t last = move->first + move->count - 1;
+      while (run != open.end() && run->last < move->first) ++run;
+      for (auto r = run; r != open.end() && r->first <= last; ++r) {
+        const std::size_t first = std::max(move->first, r->first);
+        const std::size_t end = std::min(last, r->last);
+        moves.push_back({first, at(first), end - first + 1, move->columns});
+      }
+    }
+    growth = abap::CollectEdits({buffer, size}, moves, edits);
+  }
+  std::vector<Span> rewritten;
+  if (rules.lineEnds != LineEnds::Keep) {
+    for (const LineRange& run : selected) rewritten.push_back({at(run.first), at(run.last + 1)});
+  }
+  return Written(buffer, size, capacity, changed, edits, growth, rules.lineEnds, rewritten, grown);
+}
+
+// The whole text, by any rules but the window's.
+Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
+                std::string& grown) {
+  std::vector<abap::LineEdit> edits;
+  long long growth = 0;
+  const bool changed = CaseAndIndent(text, size, rules, edits, growth);
+  return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}}, grown);
+}
+
+// The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
+Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
+                    const std::vector<LineRange>* ranges, std::string& grown) {
+  const std::string_view view(text, size);
+  if (ranges != nullptr && ranges->empty()) return {view, false};
+  std::size_t needed = 0;  // lines the index and the units must reach
+  if (ranges != nullptr) {
+    // A text has at most one line more than bytes.
+    for (const LineRange& range : *ranges) needed = std::max(needed, range.last);
+    needed = std::min(needed, size) + 1;
+  }
+  // The units from the statements of a beginning of the text only, as long as the unit of the
+  // last line needed ends before that beginning's last line (which may end a statement only
+  // because the reading stopped there); the whole text when no range is given.
+  LineIndex index;
+  Spans spans;
+  std::vector<LineRange> units;
+  for (std::size_t lines = ranges == nullptr ? 0 : needed + 64;; lines *= 2) {
+    index = ranges == nullptr ? LineIndex(view) : LineIndex(view, lines);
+    spans.clear();
+    abap::Indenter reader;
+    reader.recordStatements(&spans);
+    reader.scan(text, index.start(index.lines()));
+    units = UnitsOf(spans, index.lines());
+    if (index.complete()) break;
+    const auto unit =
+        std::lower_bound(units.begin(), units.end(), needed - 1,
+                         [](const LineRange& u, std::size_t line) { return u.last < line; });
+    if (unit != units.end() && unit->last + 2 <= index.lines()) break;
+  }
+  std::vector<LineRange> selected;
+  if (ranges == nullptr) {
+    if (index.lines() > 0) selected.push_back({0, index.lines() - 1});
+  } else {
+    for (const LineRange& unit : units) {
+      const bool touched = std::any_of(ranges->begin(), ranges->end(), [&](const LineRange& r) {
+        return r.first <= unit.last && unit.first <= r.last;
+      });
+      if (!touched) continue;
+      if (!selected.empty() && selected.back().last + 1 == unit.first) {
+        selected.back().last = unit.last;
+      } else {
+        selected.push_back(unit);
+      }
+    }
+    if (index.complete() && selected.size() == 1 && selected[0].first == 0 &&
+        selected[0].last + 1 == index.lines()) {
+      ranges = nullptr;  // every unit: the whole text
+    }
+  }
+  const std::vector<LineRange> offLines =
+      rules.offSwitch ? OffLines(view, index) : std::vector<LineRange>{};
+  if (ranges == nullptr && offLines.empty()) return Whole(text, size, capacity, rules, grown);
+  std::vector<abap::LineMove> moves;
+  if (rules.indent) moves = MovesOf(view);
+  return FormatLines(text, size, capacity, 0, {index, units, offLines, moves}, selected, rules,
+                     grown);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -103,140 +395,108 @@ bool IsSwitch(std::string_view line, std::string_view word) noexcept {
 
 }  // namespace
 
+Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+                 std::size_t capacity, const std::vector<LineRange>* lines) {
+  if (rules.lineEnds == LineEnds::Window) {
+    grown.clear();
+    WindowText({text, size}, rules, grown);
+    if (rules.indent) {
+      // The lines written are indented as they stand.
+      TextRules layout = CaseOnly(rules);
+      layout.caseStyle = CaseStyle::Keep;
+      layout.indent = true;
+      std::string indented;
+      const Converted written = Whole(grown.data(), grown.size(), grown.size(), layout, indented);
+      if (written.text.data() == grown.data()) {
+        grown.resize(written.text.size());
+      } else {
+        grown = std::move(indented);
+      }
+    }
+    return {grown, grown != std::string_view(text, size)};
+  }
+  // Most texts have no switch: a quick look spares them the line index.
+  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty())) {
+    return Whole(text, size, capacity, rules, grown);
+  }
+  return SomeLines(text, size, capacity, rules, lines, grown);
+}
+
+void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
+  std::string work(text);
+  std::string grown;
+  out.append(Format(work.data(), work.size(), rules, grown, work.size()).text);
+}
+
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
+  return CaseInPlace(text, size, CaseOnly(rules));
+}
+
 std::vector<Span> OffRegions(std::string_view text) {
   std::vector<Span> regions;
-  const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
   bool off = false;
   std::size_t from = 0;
-  // Every switch line has a ':' after "zindle": only those are looked at.
+  // Every switch line has a ':' after "zindle": only the lines of those are looked at.
   for (std::size_t at = 0;;) {
     const void* found = std::memchr(text.data() + at, ':', text.size() - at);
     if (found == nullptr) break;
     const auto colon = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
     at = colon + 1;
     if (colon < 6 || (text[colon - 1] | 0x20) != 'e') continue;
-    std::size_t start = colon;
-    while (start > 0 && !isEnd(text[start - 1])) --start;
-    std::size_t end = colon;
-    while (end < text.size() && !isEnd(text[end])) ++end;
-    const std::string_view line = text.substr(start, end - start);
-    if (!off && IsSwitch(line, "off")) {
+    const Line line = LineAround(text, colon);
+    const std::string_view content = text.substr(line.begin, line.end - line.begin);
+    if (!off && IsSwitch(content, "off")) {
       off = true;
-      from = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-      from = std::min(from, text.size());
-    } else if (off && IsSwitch(line, "on")) {
+      from = line.next;
+    } else if (off && IsSwitch(content, "on")) {
       off = false;
-      if (start > from) regions.push_back({from, start});
+      if (line.begin > from) regions.push_back({from, line.begin});
     }
-    at = std::max(at, end);
+    at = std::max(at, line.end);
   }
   if (off && from < text.size()) regions.push_back({from, text.size()});
   return regions;
 }
 
-std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
-                            std::string_view converted, bool keepEnds) {
-  std::string out;
-  out.reserve(converted.size());
-  std::size_t region = 0;
-  std::size_t a = 0;  // in the original
-  std::size_t b = 0;  // in the converted text, line for line with it
-  while (a < original.size() && b < converted.size()) {
-    const LineSpan was = NextLine(original, a, LineEnds::Keep);
-    const LineSpan now = NextLine(converted, b, LineEnds::Keep);
-    while (region < regions.size() && regions[region].end <= a) ++region;
-    if (region < regions.size() && regions[region].begin <= a) {
-      out.append(original.substr(a, was.end - a));
-      out.append(keepEnds ? original.substr(was.end, was.lineEnd)
-                          : converted.substr(now.end, now.lineEnd));
-    } else {
-      out.append(converted.substr(b, now.end - b));
-      out.append(converted.substr(now.end, now.lineEnd));
-    }
-    a = was.end + was.lineEnd;
-    b = now.end + now.lineEnd;
-  }
-  out.append(converted.substr(b));
-  return out;
-}
-
-namespace {
-
-// The units of a text of `lines` lines from its statements' spans.
-std::vector<LineRange> UnitsOf(const std::vector<std::pair<std::size_t, std::size_t>>& spans,
-                               std::size_t lines) {
-  std::vector<LineRange> units;
-  std::size_t next = 0;  // the first line not in a unit yet
-  for (const auto& [first, last] : spans) {
-    if (!units.empty() && first <= units.back().last) {
-      units.back().last = std::max(units.back().last, last);
-    } else {
-      for (; next < first; ++next) units.push_back({next, next});
-      units.push_back({first, last});
-    }
-    next = std::max(next, units.back().last + 1);
-  }
-  for (; next < lines; ++next) units.push_back({next, next});
-  return units;
-}
-
-}  // namespace
-
-std::vector<std::size_t> LineStarts(std::string_view text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < text.size();) {
-    starts.push_back(at);
-    const LineSpan line = NextLine(text, at, LineEnds::Keep);
-    at = line.end + line.lineEnd;
-  }
-  starts.push_back(text.size());
-  return starts;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  const std::vector<std::size_t> starts = LineStarts(text);
-  std::vector<std::string_view> lines;
-  lines.reserve(starts.size() - 1);
-  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-    lines.push_back(text.substr(starts[i], starts[i + 1] - starts[i]));
+std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index) {
+  std::vector<LineRange> lines;
+  const std::size_t indexed = index.start(index.lines());
+  for (const Span& region : OffRegions(text)) {
+    if (region.begin >= indexed) break;
+    lines.push_back({index.lineOf(region.begin), index.lineOf(std::min(region.end, indexed) - 1)});
   }
   return lines;
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text, const LineIndex& index) {
+  std::vector<std::string_view> lines;
+  lines.reserve(index.lines());
+  for (std::size_t i = 0; i < index.lines(); ++i) lines.push_back(index.line(text, i));
+  return lines;
+}
+
 std::vector<LineRange> StatementUnits(std::string_view text) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  Spans spans;
   abap::Indenter reader;
   reader.recordStatements(&spans);
   reader.scan(text.data(), text.size());
-  return UnitsOf(spans, LineStarts(text).size() - 1);
+  return UnitsOf(spans, LineIndex(text).lines());
 }
 
-TextLayout LayoutOf(std::string_view text, std::vector<std::size_t> lineStarts) {
+TextLayout LayoutOf(std::string_view text, LineIndex index) {
   TextLayout layout;
-  layout.lineStarts = lineStarts.empty() ? LineStarts(text) : std::move(lineStarts);
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  std::optional<abap::Indenter> reader(std::in_place);
-  reader->recordStatements(&spans);
-  reader->scan(text.data(), text.size());
-  if (const int levels = reader->startsInside(); levels > 0) {
-    // As the whole text's indentation reads it: again, from inside.
-    spans.clear();
-    reader.emplace();
-    reader->recordStatements(&spans);
-    reader->beginInside(levels);
-    reader->scan(text.data(), text.size());
-  }
-  layout.units = UnitsOf(spans, layout.lineStarts.size() - 1);
-  layout.moves = reader->moves();
-  layout.offSwitch = !OffRegions(text).empty();
+  layout.index = std::move(index);
+  Spans spans;
+  layout.moves = MovesOf(text, &spans);
+  layout.units = UnitsOf(spans, layout.index.lines());
+  layout.offLines = OffLines(text, layout.index);
   return layout;
 }
 
-ConvertedRange ConvertRange(std::string_view text, const TextLayout& layout, const TextRules& rules,
-                            LineRange range) {
+ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& rules,
+                      LineRange range) {
   ConvertedRange result;
   const std::vector<LineRange>& units = layout.units;
-  if (units.empty()) return result;
   // The units that touch the range: from the first that ends in it or after it.
   const auto from =
       std::lower_bound(units.begin(), units.end(), range.first,
@@ -247,175 +507,29 @@ ConvertedRange ConvertRange(std::string_view text, const TextLayout& layout, con
   if (to == from) ++to;
   result.first = from->first;
   result.last = std::prev(to)->last;
-  const std::size_t begin = layout.lineStarts[result.first];
-  const std::size_t end = layout.lineStarts[result.last + 1];
-  if (rules.lineEnds != LineEnds::Keep || layout.offSwitch) {
-    // What depends on the whole text's lines: converted whole, then cut.
-    std::string copy(text);
-    std::string grown;
-    const Converted all =
-        ConvertLines(copy.data(), copy.size(), rules, {{result.first, result.last}}, grown);
-    const std::vector<std::size_t> starts = LineStarts(all.text);
-    result.text.assign(all.text.substr(
-        starts[result.first],
-        starts[std::min(result.last + 1, starts.size() - 1)] - starts[result.first]));
-    return result;
-  }
-  // A unit begins where no statement, literal or template is open: its case is its own.
-  std::string part(text.substr(begin, end - begin));
-  ConvertInPlace(part.data(), part.size(),
-                 {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle});
-  if (!rules.indent) {
-    result.text = std::move(part);
-    return result;
-  }
-  std::vector<abap::LineMove> moves;
-  for (const abap::LineMove& move : layout.moves) {
-    const std::size_t first = std::max(move.first, result.first);
-    const std::size_t last = std::min(move.first + move.count - 1, result.last);
-    if (first > last) continue;
-    moves.push_back(
-        {first - result.first, layout.lineStarts[first] - begin, last - first + 1, move.columns});
-  }
-  std::vector<abap::LineEdit> edits;
-  abap::CollectEdits(part, moves, edits);
-  abap::ApplyEdits(part, edits, result.text);
-  return result;
-}
-
-Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
-                       const std::vector<LineRange>& ranges, std::string& grown,
-                       std::size_t capacity) {
-  const std::string_view view(text, size);
-  const std::vector<LineRange> units = StatementUnits(view);
-  // The units no range touches, as byte spans of the original.
-  std::vector<LineRange> kept;
-  for (const LineRange& unit : units) {
-    const bool touched = std::any_of(ranges.begin(), ranges.end(), [&](const LineRange& r) {
-      return r.first <= unit.last && unit.first <= r.last;
-    });
-    if (touched) continue;
-    if (!kept.empty() && kept.back().last + 1 == unit.first) {
-      kept.back().last = unit.last;
-    } else {
-      kept.push_back(unit);
-    }
-  }
-  if (kept.empty()) return Convert(text, size, rules, grown, capacity);
-  std::vector<Span> regions;
-  std::size_t line = 0;
-  std::size_t k = 0;
-  for (std::size_t at = 0; at < size && k < kept.size(); ++line) {
-    const LineSpan span = NextLine(view, at, LineEnds::Keep);
-    if (line == kept[k].first) regions.push_back({at, size});
-    if (line == kept[k].last) regions.back().end = span.end + span.lineEnd, ++k;
-    at = span.end + span.lineEnd;
-  }
-  const std::string original(view);
-  const Converted all = Convert(text, size, rules, grown, capacity);
-  if (!all.changed) return all;
-  std::string restored = RestoreOffLines(original, regions, all.text, true);
-  const bool changed = restored != original;
-  grown = std::move(restored);
-  return {grown, changed};
-}
-
-void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
-  if (rules.indent) {
-    std::string work;
-    TextRules layout = rules;
-    if (rules.lineEnds != LineEnds::Keep) {
-      // Lines and case first; the lines written are then indented as they stand.
-      ConvertText(text, {rules.choice, rules.lineEnds, rules.codeRule, rules.caseStyle}, work);
-      layout = {rules.choice, LineEnds::Keep, rules.codeRule, CaseStyle::Keep, true};
-    } else {
-      work.assign(text);
-    }
-    std::string grown;
-    out.append(Indent(work.data(), work.size(), work.size(), layout, grown).text);
-    return;
-  }
+  const std::size_t begin = layout.index.start(result.first);
+  std::string part(text.substr(begin, layout.index.start(result.last + 1) - begin));
   if (rules.lineEnds == LineEnds::Window) {
-    if (const void* ctrlZ = std::memchr(text.data(), '\x1a', text.size()); ctrlZ != nullptr) {
-      text =
-          text.substr(0, static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - text.data()));
-    }
+    // The window's lines are not these: the whole text, then its lines of the range.
+    std::string whole;
+    ConvertText(text, rules, whole);
+    const LineIndex lines(whole, LineBreaks::Any);
+    const std::size_t last = std::min(result.last + 1, lines.lines());
+    const std::size_t first = std::min(result.first, last);
+    result.text.assign(whole, lines.start(first), lines.start(last) - lines.start(first));
+    return result;
   }
-  abap::CodeScanner scanner(rules.choice);
-  // Only the keyword style needs the grammar, built at its first use.
-  std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
-  const bool crlf = rules.lineEnds == LineEnds::Window || rules.lineEnds == LineEnds::Crlf;
-  out.reserve(out.size() + text.size() + (crlf ? text.size() / 16 : 0));
-  for (std::size_t at = 0; at < text.size();) {
-    const LineSpan line = NextLine(text, at, rules.lineEnds);
-    const std::size_t start = out.size();
-    out.append(text.data() + at, line.end - at);
-    char* converted = out.data() + start;
-    const std::size_t length = line.end - at;
-    switch (rules.caseStyle) {
-      case CaseStyle::Keep:
-        break;
-      case CaseStyle::Keywords:
-        keywords->convertLine(converted, length);
-        break;
-      case CaseStyle::AllCode:
-        if (rules.codeRule == CodeRule::AbapLiterals) {
-          scanner.convertLine(converted, length);
-        } else {
-          RecaseCopy(converted, converted, CodePartLength({converted, length}), rules.choice);
-        }
-        break;
-    }
-    if (crlf) {
-      out.append("\r\n", 2);
-    } else if (rules.lineEnds == LineEnds::Lf) {
-      out += '\n';
-    } else {
-      out.append(text.data() + line.end, line.lineEnd);
-    }
-    at = line.end + line.lineEnd;
-  }
-}
-
-bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
-  if (rules.caseStyle == CaseStyle::Keep) return false;
-  if (rules.caseStyle == CaseStyle::Keywords) {
-    return abap::KeywordStyle(rules.choice).convertText(text, size);
-  }
-  if (rules.codeRule == CodeRule::AbapLiterals) {
-    return abap::CodeScanner(rules.choice).convertText(text, size);
-  }
-  std::string converted;
-  ConvertText({text, size}, {rules.choice, LineEnds::Keep, rules.codeRule, rules.caseStyle},
-              converted);
-  const bool changed = converted.compare(0, size, text, size) != 0;
-  if (changed) converted.copy(text, size);
-  return changed;
-}
-
-Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
-                  std::size_t capacity) {
-  std::vector<Span> off;
-  std::string original;
-  if (rules.offSwitch && rules.lineEnds != LineEnds::Window) {
-    off = OffRegions({text, size});
-    // The rules below may convert where the text lies: what must come back is kept first.
-    if (!off.empty()) original.assign(text, size);
-  }
-  Converted result;
-  if (rules.lineEnds == LineEnds::Keep) {
-    result = rules.indent ? Indent(text, size, capacity, rules, grown)
-                          : Converted{{text, size}, ConvertInPlace(text, size, rules)};
+  std::string grown;
+  const Converted converted = FormatLines(part.data(), part.size(), part.size(), result.first,
+                                          {layout.index, units, layout.offLines, layout.moves},
+                                          {{result.first, result.last}}, rules, grown);
+  if (converted.text.data() == part.data()) {
+    part.resize(converted.text.size());
+    result.text = std::move(part);
   } else {
-    ConvertText({text, size}, rules, grown);
-    result = {grown, grown != std::string_view(text, size)};
+    result.text = std::move(grown);
   }
-  if (off.empty() || !result.changed) return result;
-  std::string restored = RestoreOffLines(original, off, result.text);
-  const bool changed = restored != original;
-  grown = std::move(restored);
-  return {grown, changed};
+  return result;
 }
 
 }  // namespace zindle

@@ -7,6 +7,7 @@
 
 #include "conversion/CaseChoice.h"
 #include "conversion/abap/Indenter.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle {
 
@@ -57,24 +58,7 @@ struct TextRules {
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
 };
-
-// Converts a whole source text by the rules and appends the result to `out`. With the window's
-// rules the result is byte for byte what the window's Open then Save writes.
-void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
-
-// Converts a text in place by rules that keep line ends and do not indent (and so keep the text's
-// length); gives whether any byte changed.
-bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules);
-
-struct Converted {
-  std::string_view text;  // in the text given, or in `grown`
-  bool changed = false;
-};
-// Converts a text by any rules (the off switch included): where it lies when the result fits in the
-// `capacity` bytes from `text` on (at least its size: rules that keep line ends and do not indent
-// keep the length), into `grown` otherwise.
-Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
-                  std::size_t capacity = 0);
+static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
 
 // Lines from 0, as LF, CR LF and CR end them: [first, last].
 struct LineRange {
@@ -82,54 +66,80 @@ struct LineRange {
   std::size_t last;
   bool operator==(const LineRange&) const = default;
 };
+static_assert(sizeof(LineRange) == 2 * sizeof(std::size_t), "one per statement unit");
+
+struct Converted {
+  std::string_view text;  // in the text given, or in `grown`
+  bool changed = false;
+};
+
+// Formats a text by the rules, the one entry point of the core: every line, or with `lines` only
+// the units (see StatementUnits) that have a line in one of the ranges, each as the whole text's
+// formatting gives it, every other byte as it was, line ends included (not with the window's
+// line ends). Lines the off switch keeps keep their bytes and take only the line-end rule. The
+// result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
+// its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
+// With the window's rules the result is byte for byte what the window's Open then Save writes.
+Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+                 std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr);
+
+// Format for callers that hold the text elsewhere: the result appended to `out`.
+void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
+// Format in place by rules that keep line ends and do not indent (and so keep the text's
+// length); gives whether any byte changed.
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules);
+// Format of the whole text.
+inline Converted Convert(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+                         std::size_t capacity = 0) {
+  return Format(text, size, rules, grown, capacity);
+}
+
 // The lines that go together because a statement spans them (a chain to its '.', several
 // statements on one line with their other lines), in order; a line of no statement (a comment,
 // a blank line) is one by itself.
 std::vector<LineRange> StatementUnits(std::string_view text);
-// Converts only the lines of the units that have a line in one of the ranges; every other byte
-// stays as it was, line ends included. Not with the window's line ends.
-Converted ConvertLines(char* text, std::size_t size, const TextRules& rules,
-                       const std::vector<LineRange>& ranges, std::string& grown,
-                       std::size_t capacity = 0);
 
 // Where each line of the text begins (lines end at LF, CR LF or CR), and its size after them.
-std::vector<std::size_t> LineStarts(std::string_view text);
-// The text's lines as LineStarts finds them, each with its end.
-std::vector<std::string_view> SplitLines(std::string_view text);
+inline std::vector<std::size_t> LineStarts(std::string_view text) {
+  return LineIndex(text).starts();
+}
+// The text's lines as LineIndex finds them, each with its end.
+std::vector<std::string_view> SplitLines(std::string_view text, const LineIndex& index);
+inline std::vector<std::string_view> SplitLines(std::string_view text) {
+  return SplitLines(text, LineIndex(text));
+}
 
-// What a text's statements are and where its lines go, read once for many conversions of a few
+// What a text's statements are and where its lines go, read once for many formattings of a few
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
-  std::vector<std::size_t> lineStarts;  // of each line, and the text's size after the last
-  std::vector<LineRange> units;         // as StatementUnits gives them
-  std::vector<abap::LineMove> moves;    // where indentation puts each line
-  bool offSwitch = false;               // a "zindle:off" line is in the text
+  LineIndex index;
+  std::vector<LineRange> units;       // as StatementUnits gives them
+  std::vector<abap::LineMove> moves;  // where indentation puts each line
+  std::vector<LineRange> offLines;    // the lines the off switch keeps
 };
-// `lineStarts`: the text's LineStarts when the caller has them.
-TextLayout LayoutOf(std::string_view text, std::vector<std::size_t> lineStarts = {});
+// `index`: the text's when the caller has it.
+TextLayout LayoutOf(std::string_view text, LineIndex index);
+inline TextLayout LayoutOf(std::string_view text) { return LayoutOf(text, LineIndex(text)); }
 
-// The lines of the units that touch `range`, converted by the rules as the whole text would
-// convert them: lines `first` to `last`, with their ends.
+// The lines of the units that touch `range`, formatted by the rules as the whole text would
+// format them: lines `first` to `last`, with their ends. Empty for a text of no lines.
 struct ConvertedRange {
   std::size_t first = 0;
   std::size_t last = 0;
   std::string text;
 };
-ConvertedRange ConvertRange(std::string_view text, const TextLayout& layout, const TextRules& rules,
-                            LineRange range);
+ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& rules,
+                      LineRange range);
 
 // A run of bytes, [begin, end).
 struct Span {
   std::size_t begin;
   std::size_t end;
 };
-// The lines the off switch keeps: from the line after each "zindle:off" comment line up to the
-// next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
+// The lines the off switch keeps, as bytes: from the line after each "zindle:off" comment line
+// up to the next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
 std::vector<Span> OffRegions(std::string_view text);
-// The converted text (line for line with the original) with the lines of the regions as they
-// were in the original; each line keeps the end the conversion gave it, or with `keepEnds` the
-// end it had.
-std::string RestoreOffLines(std::string_view original, const std::vector<Span>& regions,
-                            std::string_view converted, bool keepEnds = false);
+// The same as lines of the index.
+std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index);
 
 }  // namespace zindle

@@ -2,6 +2,7 @@
 // that the rest of a text stays byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
@@ -30,14 +31,11 @@ std::vector<std::string> Lines(std::string_view text) {
 std::string InRanges(std::string text, const TextRules& rules,
                      const std::vector<LineRange>& ranges) {
   std::string grown;
-  return std::string(ConvertLines(text.data(), text.size(), rules, ranges, grown).text);
+  return std::string(Format(text.data(), text.size(), rules, grown, 0, &ranges).text);
 }
 
 TextRules KeywordsIndented() {
-  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords};
-  rules.indent = true;
-  rules.offSwitch = true;
-  return rules;
+  return {.caseStyle = CaseStyle::Keywords, .indent = true, .offSwitch = true};
 }
 
 TEST(LineRangeTest, AStatementAndItsLinesGoTogether) {
@@ -72,6 +70,90 @@ TEST(LineRangeTest, ConvertsOnlyTheUnitsARangeTouches) {
   crlf.lineEnds = LineEnds::Crlf;
   EXPECT_EQ(InRanges(text, crlf, {{3, 3}}),
             "if a = 1.\nwrite: a,\n       b.\n  WRITE c.\r\nendif.\r\n");
+}
+
+// Lone CRs and mixed line ends count lines as LF does: the same lines change, whatever the mode.
+TEST(LineRangeTest, AnyLineEndGivesTheLinesOfLf) {
+  const std::string lf =
+      "report z.\n"
+      "\" zindle:off\n"
+      "data   x.\n"
+      "\" zindle:on\n"
+      "if a = 1.\n"
+      "write: a,\n"
+      "       b.\n"
+      "endif.\n"
+      "data: c type i,\n"
+      "      d type i.";
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string mixed;
+  const char* ends[] = {"\r", "\r\n", "\n"};
+  int k = 0;
+  for (const char c : lf) {
+    if (c == '\n') {
+      mixed += ends[k++ % 3];
+    } else {
+      mixed += c;
+    }
+  }
+  const auto asLf = [](std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r') {
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  TextRules crlf = KeywordsIndented();
+  crlf.lineEnds = LineEnds::Crlf;
+  for (const TextRules& rules : {KeywordsIndented(), crlf}) {
+    for (const std::vector<LineRange>& ranges :
+         std::vector<std::vector<LineRange>>{{{0, 0}}, {{2, 2}}, {{6, 6}, {9, 9}}, {{0, 9}}}) {
+      const std::string want = asLf(InRanges(lf, rules, ranges));
+      for (const std::string& text : {cr, mixed}) {
+        EXPECT_EQ(asLf(InRanges(text, rules, ranges)), want) << ranges[0].first;
+        const TextLayout layout = LayoutOf(text);
+        EXPECT_EQ(layout.units, StatementUnits(lf));
+        EXPECT_EQ(layout.offLines, (std::vector<LineRange>{{2, 2}}));
+        const ConvertedRange got = Format(text, layout, rules, ranges[0]);
+        const ConvertedRange fromLf = Format(lf, LayoutOf(lf), rules, ranges[0]);
+        EXPECT_EQ(got.first, fromLf.first);
+        EXPECT_EQ(asLf(got.text), asLf(fromLf.text));
+      }
+    }
+  }
+}
+
+// The off switch's lines stay inside a range and inside a statement that spans a switch.
+TEST(LineRangeTest, OffLinesStayInsideRangesAndStatements) {
+  const std::string text =
+      "if a = 1.\n"        // 0
+      "data: a type i,\n"  // 1
+      "\" zindle:off\n"    // 2
+      "b   type i,\n"      // 3
+      "\" zindle:on\n"     // 4
+      "c type i.\n"        // 5
+      "endif.\n";          // 6
+  const TextRules rules = KeywordsIndented();
+  std::string copy = text;
+  std::string grown;
+  const std::string whole(Format(copy.data(), copy.size(), rules, grown).text);
+  EXPECT_EQ(whole,
+            "IF a = 1.\n  DATA: a TYPE i,\n  \" zindle:off\nb   type i,\n  \" zindle:on\n"
+            "  c TYPE i.\nENDIF.\n");
+  EXPECT_EQ(InRanges(text, rules, {{5, 5}}),
+            "if a = 1.\n  DATA: a TYPE i,\n  \" zindle:off\nb   type i,\n  \" zindle:on\n"
+            "  c TYPE i.\nendif.\n");
+  const ConvertedRange range = Format(text, LayoutOf(text), rules, {3, 3});
+  EXPECT_EQ(range.first, 1u);
+  EXPECT_EQ(range.last, 5u);
+  EXPECT_EQ(range.text,
+            "  DATA: a TYPE i,\n  \" zindle:off\nb   type i,\n  \" zindle:on\n  c TYPE i.\n");
 }
 
 TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveTheWhole) {
@@ -113,9 +195,8 @@ TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveThe
 TEST(LineRangeTest, ALayoutReadOnceConvertsARangeAsTheWholeTextWould) {
   const std::vector<std::string> files = test::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
-  TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals};
-  TextRules upperIndented{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
-  upperIndented.indent = true;
+  const TextRules lower{.choice = CaseChoice::Lower};
+  const TextRules upperIndented{.indent = true};
   TextRules crlf = KeywordsIndented();
   crlf.lineEnds = LineEnds::Crlf;
   std::mt19937 random(19);
@@ -129,13 +210,13 @@ TEST(LineRangeTest, ALayoutReadOnceConvertsARangeAsTheWholeTextWould) {
       }
     }
     const TextLayout layout = LayoutOf(text);
-    const std::size_t lines = layout.lineStarts.size() - 1;
+    const std::size_t lines = layout.index.lines();
     if (lines == 0) continue;
     for (const TextRules& rules : {KeywordsIndented(), lower, upperIndented, crlf}) {
       for (int r = 0; r < 5; ++r) {
         const std::size_t first = random() % lines;
         const LineRange range{first, std::min(lines - 1, first + random() % 8)};
-        const ConvertedRange got = ConvertRange(text, layout, rules, range);
+        const ConvertedRange got = Format(text, layout, rules, range);
         ASSERT_LE(got.first, range.first);
         ASSERT_GE(got.last, range.last);
         const std::vector<std::string> whole = Lines(InRanges(text, rules, {range}));

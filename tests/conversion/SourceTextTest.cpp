@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,53 @@ std::string Converted(std::string_view text, const TextRules& rules) {
   std::string out;
   ConvertText(text, rules, out);
   return out;
+}
+
+TEST(LineIndexTest, EveryLineEndEndsALineAndALastEndOpensNone) {
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> starts;
+  };
+  for (const Case& c : std::vector<Case>{{"", {0}},
+                                         {"a", {0, 1}},
+                                         {"a\n", {0, 2}},
+                                         {"a\nb\r\nc\rd", {0, 2, 5, 7, 8}},
+                                         {"\r\r\n\n\r", {0, 1, 3, 4, 5}},
+                                         {"\n\r", {0, 1, 2}},
+                                         {"a\rb\r", {0, 2, 4}}}) {
+    const LineIndex index(c.text);
+    EXPECT_EQ(index.starts(), c.starts) << c.text;
+    EXPECT_TRUE(index.complete());
+    for (std::size_t line = 0; line < index.lines(); ++line) {
+      EXPECT_EQ(index.lineOf(index.start(line)), line) << c.text;
+      EXPECT_EQ(index.content(c.text, line).find_first_of("\r\n"), std::string_view::npos);
+    }
+    // The first lines only.
+    const LineIndex two(c.text, std::size_t{2});
+    EXPECT_EQ(two.lines(), std::min<std::size_t>(2, index.lines()));
+    EXPECT_EQ(two.complete(), index.lines() <= 2);
+    EXPECT_EQ(two.start(two.lines()), index.start(two.lines()));
+  }
+  // The window's rule: a lone LF is a byte of its line.
+  EXPECT_EQ(LineIndex("a\nb\r\nc\rd", LineBreaks::CrOnly).starts(),
+            (std::vector<std::size_t>{0, 5, 7, 8}));
+}
+
+TEST(LineIndexTest, AReplacementFindsTheSameLinesAsANewIndex) {
+  std::mt19937 random(5);
+  const std::string bytes = "ab\r\n";
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += bytes[random() % bytes.size()];
+  LineIndex index(text);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t from = random() % (text.size() + 1);
+    const std::size_t removed = std::min<std::size_t>(random() % 4, text.size() - from);
+    std::string inserted;
+    for (std::size_t n = random() % 4; n > 0; --n) inserted += bytes[random() % bytes.size()];
+    text.replace(from, removed, inserted);
+    index.replaced(text, from, removed, inserted.size());
+    ASSERT_EQ(index.starts(), LineIndex(text).starts()) << "round " << round;
+  }
 }
 
 TEST(SourceTextTest, KeptLineEndsChangeNothingButLetterCase) {
