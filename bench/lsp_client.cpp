@@ -149,7 +149,12 @@ int main(int argc, char** argv) {
   }
   // One line in the middle changes (a blank typed at its start, taken away the next round), then
   // that line is formatted as a range.
-  const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') / 2);
+  // Lines as the protocol counts them: LF, CR LF and a lone CR each end one.
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  }
+  const std::size_t line = lines / 2;
   std::vector<double> range;
   for (int r = 0; r < rounds; ++r) {
     const bool add = r % 2 == 0;

@@ -58,6 +58,7 @@ struct TextRules {
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
 };
+// Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
 
 // Lines from 0, as LF, CR LF and CR end them: [first, last].
@@ -136,6 +137,7 @@ struct Span {
   std::size_t begin;
   std::size_t end;
 };
+static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
 // The lines the off switch keeps, as bytes: from the line after each "zindle:off" comment line
 // up to the next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
 std::vector<Span> OffRegions(std::string_view text);

@@ -24,15 +24,13 @@ bool LineSplitter::next(Line& line) noexcept {
 }
 
 Line LineAround(std::string_view text, std::size_t at) noexcept {
+  // Back to the line's start byte by byte, then on with the splitter, whose search stops at the
+  // line's end: neither runs past the line.
   std::size_t begin = at;
   while (begin > 0 && text[begin - 1] != '\n' && text[begin - 1] != '\r') --begin;
-  // Bytes looked at one by one, both ways, so that a search for the other line end never runs
-  // past the line.
-  std::size_t end = at;
-  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-  std::size_t next = end == text.size() ? end : end + 1;
-  if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-  return {begin, end, next};
+  Line line{begin, begin, begin};
+  LineSplitter(text, LineBreaks::Any, begin).next(line);
+  return line;
 }
 
 LineIndex::LineIndex(std::string_view text, LineBreaks breaks) {

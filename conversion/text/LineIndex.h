@@ -21,6 +21,7 @@ struct Line {
   std::size_t end;
   std::size_t next;
 };
+static_assert(sizeof(Line) == 3 * sizeof(std::size_t), "one a line, in every walk");
 
 // The one place that knows where lines end: walks a text line by line, each byte looked at once
 // whatever ends the lines.

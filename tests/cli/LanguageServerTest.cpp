@@ -439,6 +439,22 @@ TEST_F(LanguageServerTest, RangeFormattingTakesTheStatementsThatTouchTheRange) {
   EXPECT_EQ(last[0]["range"]["end"], (json{{"line", 3}, {"character", 8}}));
 }
 
+TEST_F(LanguageServerTest, RangeFormattingKeepsTheOffSwitchsLinesAndCountsLoneCrs) {
+  start({{"case", "upper"}, {"line-ends", "crlf"}});
+  open("write a.\r\" zindle:off\rwrite: b,\r c.\r\" zindle:on\rwrite d.");
+  const json edits = request(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", kUri}}},
+       {"range",
+        {{"start", {{"line", 1}, {"character", 0}}}, {"end", {{"line", 5}, {"character", 2}}}}},
+       {"options", json::object()}})["result"];
+  ASSERT_EQ(edits.size(), 1u) << edits;
+  EXPECT_EQ(edits[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(edits[0]["range"]["end"], (json{{"line", 5}, {"character", 8}}));
+  EXPECT_EQ(edits[0]["newText"],
+            "\" zindle:off\r\nwrite: b,\r\n c.\r\n\" zindle:on\r\nWRITE D.\r\n");
+}
+
 TEST_F(LanguageServerTest, PublishesOneDiagnosticPerLineOutOfStyleAndClearsThemOnClose) {
   start();
   open("WRITE a.\rwrite b.\n");  // a lone CR ends a line too, as for the editor

@@ -123,7 +123,7 @@ TEST(LineIndexTest, AReplacementFindsTheSameLinesAsANewIndex) {
 }
 
 TEST(SourceTextTest, KeptLineEndsChangeNothingButLetterCase) {
-  const TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
+  const TextRules keep{.lineEnds = LineEnds::Keep};
   EXPECT_EQ(Converted("a\nb\r\nc\rd", keep), "A\nB\r\nC\rD");
   EXPECT_EQ(Converted("a\n\n\r\r\n", keep), "A\n\n\r\r\n");
   // A comment or a literal ends with its line, whatever ends the line.
@@ -133,8 +133,8 @@ TEST(SourceTextTest, KeptLineEndsChangeNothingButLetterCase) {
 }
 
 TEST(SourceTextTest, ConvertedLineEndsEndLinesAtAnyEndAndWriteOne) {
-  const TextRules crlf{CaseChoice::Upper, LineEnds::Crlf, CodeRule::AbapLiterals};
-  const TextRules lf{CaseChoice::Upper, LineEnds::Lf, CodeRule::AbapLiterals};
+  const TextRules crlf{.lineEnds = LineEnds::Crlf};
+  const TextRules lf{.lineEnds = LineEnds::Lf};
   // A comment ends at a lone LF as at any other end: the next line is code again.
   EXPECT_EQ(Converted("a \" x\nb\r\nc\rd", crlf), "A \" x\r\nB\r\nC\r\nD\r\n");
   EXPECT_EQ(Converted("a \" x\r\nb\rc\n", lf), "A \" x\nB\nC\n");
@@ -156,9 +156,7 @@ struct OffSwitchCase {
 class OffSwitchTest : public testing::TestWithParam<OffSwitchCase> {};
 
 TEST_P(OffSwitchTest, KeepsTheLinesBetweenOffAndOn) {
-  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals};
-  rules.indent = true;
-  rules.offSwitch = true;
+  const TextRules rules{.indent = true, .offSwitch = true};
   std::string text = GetParam().text;
   std::string grown;
   EXPECT_EQ(Convert(text.data(), text.size(), rules, grown).text, GetParam().expected);
@@ -186,8 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OffSwitchCase>& info) { return info.param.name; });
 
 TEST(SourceTextTest, OffLinesKeepTheirTextButTakeTheLineEndsRule) {
-  TextRules rules{CaseChoice::Lower, LineEnds::Crlf, CodeRule::AbapLiterals, CaseStyle::Keywords};
-  rules.offSwitch = true;
+  TextRules rules{.choice = CaseChoice::Lower,
+                  .lineEnds = LineEnds::Crlf,
+                  .caseStyle = CaseStyle::Keywords,
+                  .offSwitch = true};
   std::string text = "DATA A.\n\" zindle:off\nDATA B.\n\" zindle:on\nDATA C.";
   std::string grown;
   EXPECT_EQ(Convert(text.data(), text.size(), rules, grown).text,
@@ -199,7 +199,7 @@ TEST(SourceTextTest, OffLinesKeepTheirTextButTakeTheLineEndsRule) {
 }
 
 TEST(SourceTextTest, TheWindowsRulesGiveWhatOpenThenSaveWrites) {
-  const TextRules window{CaseChoice::Upper, LineEnds::Window, CodeRule::FirstQuote};
+  const TextRules window{.lineEnds = LineEnds::Window, .codeRule = CodeRule::FirstQuote};
   EXPECT_EQ(Converted("a\nb\rc\r\nd", window), "A\nB\r\nC\r\nD\r\n");
   EXPECT_EQ(Converted("a\r\nb\x1a c\r\n", window), "A\r\nB\r\n");
   EXPECT_EQ(Converted("x 'a\"b", window), "X 'A\"b\r\n");
@@ -213,7 +213,9 @@ TEST(SourceTextTest, TheWindowsRulesGiveWhatOpenThenSaveWrites) {
       LineList lines;
       LoadSourceFile(file, choice, lines);
       SaveSourceFile(dir.file("saved"), lines);
-      ASSERT_EQ(Converted(test::ReadFile(file), {choice, LineEnds::Window, CodeRule::FirstQuote}),
+      ASSERT_EQ(Converted(test::ReadFile(file), {.choice = choice,
+                                                 .lineEnds = LineEnds::Window,
+                                                 .codeRule = CodeRule::FirstQuote}),
                 test::ReadFile(dir.file("saved")))
           << file;
     }
@@ -225,7 +227,7 @@ TEST(SourceTextTest, OnTheCorpusOnlyLetterCaseChanges) {
   if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
   for (const std::string& file : files) {
     const std::string text = test::ReadFile(file);
-    const std::string lowered = Converted(text, {CaseChoice::Lower});
+    const std::string lowered = Converted(text, {.choice = CaseChoice::Lower});
     ASSERT_EQ(lowered.size(), text.size()) << file;
     for (std::size_t i = 0; i < text.size(); ++i) {
       ASSERT_EQ(std::tolower(static_cast<unsigned char>(lowered[i])),
@@ -233,7 +235,9 @@ TEST(SourceTextTest, OnTheCorpusOnlyLetterCaseChanges) {
           << file << " at " << i;
     }
     // Upper then lower gives the same as lower alone: the rule depends on no letter's case.
-    EXPECT_EQ(Converted(Converted(text, {CaseChoice::Upper}), {CaseChoice::Lower}), lowered)
+    EXPECT_EQ(
+        Converted(Converted(text, {.choice = CaseChoice::Upper}), {.choice = CaseChoice::Lower}),
+        lowered)
         << file;
   }
 }
@@ -256,7 +260,7 @@ TEST(SourceTextTest, ConvertingInPlaceGivesWhatConvertingLineByLineGives) {
                                         std::pair{CaseChoice::Lower, CaseStyle::AllCode},
                                         std::pair{CaseChoice::Upper, CaseStyle::Keywords},
                                         std::pair{CaseChoice::Lower, CaseStyle::Keywords}}) {
-      const TextRules rules{choice, LineEnds::Keep, CodeRule::AbapLiterals, style};
+      const TextRules rules{.choice = choice, .caseStyle = style};
       std::string inPlace = text;
       const bool changed = ConvertInPlace(inPlace.data(), inPlace.size(), rules);
       ASSERT_EQ(inPlace, Converted(text, rules)) << text.substr(0, 80);
