@@ -411,11 +411,10 @@ void LanguageServer::publishDiagnostics(std::vector<std::string>& out) {
     if (const std::optional<TextRules> rules = rulesFor(document)) {
       std::string work = document.text;
       std::string grown;
-      const Converted converted = Format(work.data(), work.size(), *rules, grown);
-      if (converted.changed) {
+      std::vector<std::size_t> changed;
+      if (Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed).changed) {
         const LineIndex& lines = document.lines;
-        for (const std::size_t line :
-             ChangedLines(document.text, lines, converted.text, LineIndex(converted.text))) {
+        for (const std::size_t line : changed) {
           const std::size_t length =
               line < lines.lines() ? Utf16Length(lines.content(document.text, line)) : 0;
           diagnostics.push_back(

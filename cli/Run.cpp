@@ -72,9 +72,9 @@ TextBuffer ReadInput(const Job& job) {
   return text;
 }
 
-void AppendLineReport(const std::string& path, std::string_view before, std::string_view after,
+void AppendLineReport(const std::string& path, const std::vector<std::size_t>& lines,
                       std::string& out) {
-  for (const std::size_t line : ChangedLines(before, after)) {
+  for (const std::size_t line : lines) {
     out += path + ":" + std::to_string(line + 1) + ": not in the style\n";
   }
 }
@@ -107,12 +107,18 @@ Outcome Process(const Job& job, const Options& options) {
       outcome.err = Failure(job.path, "not a text file");
       return outcome;
     }
-    // The text may be converted where it lies: the original is kept only where it is shown.
+    // The text may be converted where it lies: the original is kept only where it is shown. The
+    // lines a report names come from what the formatting changed, but the window's lines are
+    // others than those it reads.
+    const bool window = job.rules->lineEnds == LineEnds::Window;
+    const bool lineReport = options.mode == Mode::Check && options.report == Report::Lines;
     std::string original;
-    if (options.mode == Mode::Diff || options.report == Report::Lines) original = text.view();
+    if (options.mode == Mode::Diff || (lineReport && window)) original = text.view();
+    std::vector<std::size_t> changedLines;
     std::string grown;
     const Converted result = Format(text.data(), text.size(), *job.rules, grown, text.capacity(),
-                                    job.someLines ? &job.lines : nullptr);
+                                    job.someLines ? &job.lines : nullptr,
+                                    lineReport && !window ? &changedLines : nullptr);
     const std::string_view converted = result.text;
     switch (options.mode) {
       case Mode::Convert:
@@ -131,7 +137,8 @@ Outcome Process(const Job& job, const Options& options) {
       case Mode::Check:
         if (!result.changed) break;
         if (options.report == Report::Lines) {
-          AppendLineReport(job.path, original, converted, outcome.out);
+          AppendLineReport(job.path, window ? ChangedLines(original, converted) : changedLines,
+                           outcome.out);
         } else {
           outcome.out = job.path + "\n";
         }

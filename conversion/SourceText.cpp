@@ -227,6 +227,41 @@ std::vector<LineRange> Without(const std::vector<LineRange>& runs,
   return left;
 }
 
+// Appends the lines `first` to `last` of the index whose bytes differ between `was` and `now`,
+// each holding the text's bytes from `origin` on (the same length: letter case only).
+void Differing(const LineIndex& index, std::size_t origin, const char* was, const char* now,
+               std::size_t first, std::size_t last, std::vector<std::size_t>& lines) {
+  for (std::size_t line = first; line <= last; ++line) {
+    const std::size_t at = index.start(line) - origin;
+    const std::size_t length = index.start(line + 1) - index.start(line);
+    if (std::memcmp(was + at, now + at, length) != 0) lines.push_back(line);
+  }
+}
+
+// Appends the lines of the runs whose line end is not the rule's.
+void OtherEnds(std::string_view text, const LineIndex& index, std::size_t origin,
+               const std::vector<LineRange>& runs, LineEnds rule, std::vector<std::size_t>& lines) {
+  const std::string_view end = EndOf(rule);
+  for (const LineRange& run : runs) {
+    for (std::size_t line = run.first; line <= run.last; ++line) {
+      const std::string_view bytes =
+          text.substr(index.start(line) - origin, index.start(line + 1) - index.start(line));
+      if (bytes.substr(bytes.size() - EndLength(bytes)) != end) lines.push_back(line);
+    }
+  }
+}
+
+// The lines of the edits.
+void EditedLines(const LineIndex& index, std::size_t origin,
+                 const std::vector<abap::LineEdit>& edits, std::vector<std::size_t>& lines) {
+  for (const abap::LineEdit& edit : edits) lines.push_back(index.lineOf(origin + edit.at));
+}
+
+void Ordered(std::vector<std::size_t>& lines) {
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+}
+
 // What the formatting of some lines reads of the whole text.
 struct LinesOfText {
   const LineIndex& index;                    // up to the line after the last selected
@@ -239,7 +274,8 @@ struct LinesOfText {
 // text's bytes from its line `base` on, as the whole text's formatting gives them.
 Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std::size_t base,
                       const LinesOfText& of, const std::vector<LineRange>& selected,
-                      const TextRules& rules, std::string& grown) {
+                      const TextRules& rules, std::string& grown,
+                      std::vector<std::size_t>* changedLines = nullptr) {
   const std::size_t origin = of.index.start(base);
   const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
   const std::vector<LineRange> open = Without(selected, of.offLines);
@@ -247,6 +283,7 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
   if (rules.caseStyle != CaseStyle::Keep) {
     const TextRules caseRules = CaseOnly(rules);
     std::string unit;
+    std::string was;
     // From the last run back, so that a run converted aside from the start of its unit reads
     // the lines before it as they were.
     for (auto r = open.rbegin(); r != open.rend(); ++r) {
@@ -261,7 +298,14 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       char* begin = buffer + at(run.first);
       const std::size_t length = at(run.last + 1) - at(run.first);
       if (from == run.first) {
-        changed = CaseInPlace(begin, length, caseRules) || changed;
+        if (changedLines != nullptr) was.assign(begin, length);
+        if (CaseInPlace(begin, length, caseRules)) {
+          changed = true;
+          if (changedLines != nullptr) {
+            Differing(of.index, of.index.start(run.first), was.data(), begin, run.first, run.last,
+                      *changedLines);
+          }
+        }
         continue;
       }
       // Its unit begins among lines that stay: converted from there aside.
@@ -269,6 +313,10 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       unit.assign(buffer + at(from), lead + length);
       CaseInPlace(unit.data(), unit.size(), caseRules);
       if (unit.compare(lead, length, begin, length) != 0) {
+        if (changedLines != nullptr) {
+          Differing(of.index, of.index.start(run.first), begin, unit.data() + lead, run.first,
+                    run.last, *changedLines);
+        }
         unit.copy(begin, length, lead);
         changed = true;
       }
@@ -297,21 +345,44 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
   if (rules.lineEnds != LineEnds::Keep) {
     for (const LineRange& run : selected) rewritten.push_back({at(run.first), at(run.last + 1)});
   }
+  if (changedLines != nullptr) {
+    EditedLines(of.index, origin, edits, *changedLines);
+    if (rules.lineEnds != LineEnds::Keep) {
+      OtherEnds({buffer, size}, of.index, origin, selected, rules.lineEnds, *changedLines);
+    }
+    Ordered(*changedLines);
+  }
   return Written(buffer, size, capacity, changed, edits, growth, rules.lineEnds, rewritten, grown);
 }
 
 // The whole text, by any rules but the window's.
 Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
-                std::string& grown) {
+                std::string& grown, std::vector<std::size_t>* changedLines = nullptr) {
   std::vector<abap::LineEdit> edits;
   long long growth = 0;
+  // Letter case is changed where the text lies, by a pass that tells only whether it changed
+  // anything: the lines it changed are found against a copy.
+  std::string was;
+  if (changedLines != nullptr && rules.caseStyle != CaseStyle::Keep) was.assign(text, size);
   const bool changed = CaseAndIndent(text, size, rules, edits, growth);
+  if (changedLines != nullptr) {
+    const LineIndex index(std::string_view(text, size));
+    if (changed && !was.empty() && index.lines() > 0) {
+      Differing(index, 0, was.data(), text, 0, index.lines() - 1, *changedLines);
+    }
+    EditedLines(index, 0, edits, *changedLines);
+    if (rules.lineEnds != LineEnds::Keep && index.lines() > 0) {
+      OtherEnds({text, size}, index, 0, {{0, index.lines() - 1}}, rules.lineEnds, *changedLines);
+    }
+    Ordered(*changedLines);
+  }
   return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}}, grown);
 }
 
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
-                    const std::vector<LineRange>* ranges, std::string& grown) {
+                    const std::vector<LineRange>* ranges, std::string& grown,
+                    std::vector<std::size_t>* changedLines) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -361,11 +432,13 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   const std::vector<LineRange> offLines =
       rules.offSwitch ? OffLines(view, index) : std::vector<LineRange>{};
-  if (ranges == nullptr && offLines.empty()) return Whole(text, size, capacity, rules, grown);
+  if (ranges == nullptr && offLines.empty()) {
+    return Whole(text, size, capacity, rules, grown, changedLines);
+  }
   std::vector<abap::LineMove> moves;
   if (rules.indent) moves = MovesOf(view);
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves}, selected, rules,
-                     grown);
+                     grown, changedLines);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -396,7 +469,8 @@ bool IsSwitch(std::string_view line, std::string_view word) noexcept {
 }  // namespace
 
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
-                 std::size_t capacity, const std::vector<LineRange>* lines) {
+                 std::size_t capacity, const std::vector<LineRange>* lines,
+                 std::vector<std::size_t>* changedLines) {
   if (rules.lineEnds == LineEnds::Window) {
     grown.clear();
     WindowText({text, size}, rules, grown);
@@ -417,9 +491,9 @@ Converted Format(char* text, std::size_t size, const TextRules& rules, std::stri
   }
   // Most texts have no switch: a quick look spares them the line index.
   if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty())) {
-    return Whole(text, size, capacity, rules, grown);
+    return Whole(text, size, capacity, rules, grown, changedLines);
   }
-  return SomeLines(text, size, capacity, rules, lines, grown);
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

@@ -81,8 +81,12 @@ struct Converted {
 // result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
 // its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
 // With the window's rules the result is byte for byte what the window's Open then Save writes.
+// `changedLines`, when given (not with the window's rules, whose lines are others), receives the
+// lines (from 0, in order) whose bytes the formatting changed, line ends included: found from
+// what each step changed (the letter case of a whole text against a copy of it).
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
-                 std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr);
+                 std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr,
+                 std::vector<std::size_t>* changedLines = nullptr);
 
 // Format for callers that hold the text elsewhere: the result appended to `out`.
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out);

@@ -156,6 +156,48 @@ TEST(LineRangeTest, OffLinesStayInsideRangesAndStatements) {
             "  DATA: a TYPE i,\n  \" zindle:off\nb   type i,\n  \" zindle:on\n  c TYPE i.\n");
 }
 
+// The lines a formatting says it changed are those that differ, in every mode.
+TEST(LineRangeTest, TheChangedLinesAreThoseThatDiffer) {
+  std::vector<std::string> texts = {
+      "if a.\r\" zindle:off\rb.\r\" zindle:on\rc.\rendif.",
+      "data: a type i,\n\" zindle:off\n  b type i.\n\" zindle:on\nwrite a.\r\nwrite b.", ""};
+  const std::vector<std::string> files = test::CorpusFiles();
+  for (std::size_t f = 5; f < files.size(); f += 61) {
+    std::string text = test::ReadFile(files[f]);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    texts.push_back(std::move(text));
+  }
+  TextRules lf = KeywordsIndented();
+  lf.lineEnds = LineEnds::Lf;
+  const TextRules lower{.choice = CaseChoice::Lower, .offSwitch = true};
+  const TextRules indentOnly{.caseStyle = CaseStyle::Keep, .indent = true};
+  std::mt19937 random(23);
+  for (const std::string& text : texts) {
+    const std::vector<std::string> before = Lines(text);
+    for (const TextRules& rules : {KeywordsIndented(), lf, lower, indentOnly}) {
+      for (int r = 0; r < 4; ++r) {
+        std::vector<LineRange> ranges;
+        if (r > 0 && !before.empty()) {
+          const std::size_t first = random() % before.size();
+          ranges.push_back({first, std::min(before.size() - 1, first + random() % 40)});
+        }
+        std::string copy = text;
+        std::string grown;
+        std::vector<std::size_t> changed;
+        const std::vector<std::string> after = Lines(
+            Format(copy.data(), copy.size(), rules, grown, 0, r > 0 ? &ranges : nullptr, &changed)
+                .text);
+        ASSERT_EQ(after.size(), before.size());
+        std::vector<std::size_t> differ;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+          if (before[i] != after[i]) differ.push_back(i);
+        }
+        ASSERT_EQ(changed, differ) << text.substr(0, 60);
+      }
+    }
+  }
+}
+
 TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveTheWhole) {
   const std::vector<std::string> files = test::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
