@@ -326,9 +326,11 @@ json LanguageServer::format(const json& params, bool range) {
   json edits = json::array();
   const std::optional<TextRules> rules = rulesFor(*document);
   if (!rules) return edits;
-  // The document's lines from `offset` on, and what they become.
+  // The document's lines from `offset` on, what they become, and which of them change (from
+  // `offset`).
   std::vector<std::string_view> before;
   std::vector<std::string_view> after;
+  std::vector<std::size_t> changed;
   std::size_t offset = 0;
   std::string work;
   std::string grown;
@@ -351,9 +353,14 @@ json LanguageServer::format(const json& params, bool range) {
       before.push_back(layout.index.line(document->text, i));
     }
     after = SplitLines(work);
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+      if (before[i] != after[i]) changed.push_back(i);
+    }
   } else {
+    // The lines that change come from the formatting itself.
     work = document->text;
-    const Converted converted = Format(work.data(), work.size(), *rules, grown);
+    const Converted converted =
+        Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed);
     if (!converted.changed) return edits;
     before = SplitLines(document->text, document->lines);
     after = SplitLines(converted.text);
@@ -376,16 +383,13 @@ json LanguageServer::format(const json& params, bool range) {
     edit(0, before.size(), std::move(text));
     return edits;
   }
-  for (std::size_t i = 0; i < before.size();) {
-    if (before[i] == after[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
+  // One edit per run of changed lines.
+  for (std::size_t k = 0; k < changed.size();) {
+    const std::size_t from = changed[k];
+    std::size_t to = from;
     std::string text;
-    for (; j < before.size() && before[j] != after[j]; ++j) text.append(after[j]);
-    edit(i, j, std::move(text));
-    i = j;
+    for (; k < changed.size() && changed[k] == to; ++k, ++to) text.append(after[to]);
+    edit(from, to, std::move(text));
   }
   return edits;
 }
