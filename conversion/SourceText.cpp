@@ -360,22 +360,52 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
                 std::string& grown, std::vector<std::size_t>* changedLines = nullptr) {
   std::vector<abap::LineEdit> edits;
   long long growth = 0;
-  // Letter case is changed where the text lies, by a pass that tells only whether it changed
-  // anything: the lines it changed are found against a copy.
-  std::string was;
-  if (changedLines != nullptr && rules.caseStyle != CaseStyle::Keep) was.assign(text, size);
-  const bool changed = CaseAndIndent(text, size, rules, edits, growth);
-  if (changedLines != nullptr) {
-    const LineIndex index(std::string_view(text, size));
-    if (changed && !was.empty() && index.lines() > 0) {
-      Differing(index, 0, was.data(), text, 0, index.lines() - 1, *changedLines);
-    }
-    EditedLines(index, 0, edits, *changedLines);
-    if (rules.lineEnds != LineEnds::Keep && index.lines() > 0) {
-      OtherEnds({text, size}, index, 0, {{0, index.lines() - 1}}, rules.lineEnds, *changedLines);
-    }
-    Ordered(*changedLines);
+  if (changedLines == nullptr) {
+    const bool changed = CaseAndIndent(text, size, rules, edits, growth);
+    return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}},
+                   grown);
   }
+  const std::string_view view(text, size);
+  const LineIndex index(view);
+  bool changed = false;
+  if (rules.caseStyle != CaseStyle::Keep && index.lines() > 0) {
+    // The case passes tell only whether they changed anything, and convert a text piece by piece
+    // as they convert it whole (each is the same as its line conversion on every line, the state
+    // carried on): each piece is compared with a copy of itself.
+    abap::CodeScanner scanner(rules.choice);
+    std::optional<abap::KeywordStyle> keywords;
+    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+    const TextRules caseRules = CaseOnly(rules);
+    std::string was;
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (std::size_t first = 0; first < index.lines();) {
+      std::size_t last = first;
+      while (last + 1 < index.lines() && index.start(last + 1) - index.start(first) < kPiece) {
+        ++last;
+      }
+      char* piece = text + index.start(first);
+      const std::size_t length = index.start(last + 1) - index.start(first);
+      was.assign(piece, length);
+      const bool pieceChanged = keywords ? keywords->convertText(piece, length)
+                                : rules.codeRule == CodeRule::AbapLiterals
+                                    ? scanner.convertText(piece, length)
+                                    : CaseInPlace(piece, length, caseRules);
+      if (pieceChanged) {
+        changed = true;
+        Differing(index, index.start(first), was.data(), piece, first, last, *changedLines);
+      }
+      first = last + 1;
+    }
+  }
+  if (rules.indent) {
+    const std::vector<abap::LineMove> moves = MovesOf(view);
+    if (!moves.empty()) growth = abap::CollectEdits(view, moves, edits);
+  }
+  EditedLines(index, 0, edits, *changedLines);
+  if (rules.lineEnds != LineEnds::Keep && index.lines() > 0) {
+    OtherEnds(view, index, 0, {{0, index.lines() - 1}}, rules.lineEnds, *changedLines);
+  }
+  Ordered(*changedLines);
   return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}}, grown);
 }
 

@@ -162,11 +162,16 @@ TEST(LineRangeTest, TheChangedLinesAreThoseThatDiffer) {
       "if a.\r\" zindle:off\rb.\r\" zindle:on\rc.\rendif.",
       "data: a type i,\n\" zindle:off\n  b type i.\n\" zindle:on\nwrite a.\r\nwrite b.", ""};
   const std::vector<std::string> files = test::CorpusFiles();
+  std::string big;  // more than a piece of the whole text's case pass
   for (std::size_t f = 5; f < files.size(); f += 61) {
     std::string text = test::ReadFile(files[f]);
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     texts.push_back(std::move(text));
   }
+  for (std::size_t f = 0; f < files.size() && big.size() < (3u << 20); ++f) {
+    big += test::ReadFile(files[f]);
+  }
+  for (char& c : big) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   TextRules lf = KeywordsIndented();
   lf.lineEnds = LineEnds::Lf;
   const TextRules lower{.choice = CaseChoice::Lower, .offSwitch = true};
@@ -195,6 +200,21 @@ TEST(LineRangeTest, TheChangedLinesAreThoseThatDiffer) {
         ASSERT_EQ(changed, differ) << text.substr(0, 60);
       }
     }
+  }
+  if (big.empty()) return;
+  for (const TextRules& rules : {KeywordsIndented(), lf, lower}) {
+    std::string plain = big;
+    std::string told = big;
+    std::string grown;
+    const std::string want(Format(plain.data(), plain.size(), rules, grown).text);
+    std::vector<std::size_t> changed;
+    ASSERT_EQ(Format(told.data(), told.size(), rules, grown, 0, nullptr, &changed).text, want);
+    const std::vector<std::string> before = Lines(big), after = Lines(want);
+    std::vector<std::size_t> differ;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (before[i] != after[i]) differ.push_back(i);
+    }
+    ASSERT_EQ(changed, differ);
   }
 }
 
