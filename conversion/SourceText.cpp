@@ -190,20 +190,33 @@ Converted Written(char* text, std::size_t size, std::size_t capacity, bool chang
   return {grown, changed || ends || !edits.empty()};
 }
 
-// The units of a text of `lines` lines from its statements' spans.
+// Gives `take` each unit of a text of `lines` lines, in order, from its statements' spans.
+template <class Take>
+void EachUnit(const Spans& spans, std::size_t lines, Take take) {
+  std::size_t next = 0;  // the first line not in a unit yet
+  std::optional<LineRange> open;
+  for (const auto& [first, last] : spans) {
+    if (open && first <= open->last) {
+      open->last = std::max(open->last, last);
+      continue;
+    }
+    if (open) {
+      take(*open);
+      next = open->last + 1;
+    }
+    for (; next < first; ++next) take(LineRange{next, next});
+    open = LineRange{first, last};
+  }
+  if (open) {
+    take(*open);
+    next = open->last + 1;
+  }
+  for (; next < lines; ++next) take(LineRange{next, next});
+}
+
 std::vector<LineRange> UnitsOf(const Spans& spans, std::size_t lines) {
   std::vector<LineRange> units;
-  std::size_t next = 0;  // the first line not in a unit yet
-  for (const auto& [first, last] : spans) {
-    if (!units.empty() && first <= units.back().last) {
-      units.back().last = std::max(units.back().last, last);
-    } else {
-      for (; next < first; ++next) units.push_back({next, next});
-      units.push_back({first, last});
-    }
-    next = std::max(next, units.back().last + 1);
-  }
-  for (; next < lines; ++next) units.push_back({next, next});
+  EachUnit(spans, lines, [&](const LineRange& unit) { units.push_back(unit); });
   return units;
 }
 
@@ -421,44 +434,63 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     for (const LineRange& range : *ranges) needed = std::max(needed, range.last);
     needed = std::min(needed, size) + 1;
   }
+  // The ranges in order, none overlapping another.
+  std::vector<LineRange> wanted;
+  if (ranges != nullptr) {
+    wanted = *ranges;
+    std::sort(wanted.begin(), wanted.end(),
+              [](const LineRange& a, const LineRange& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (const LineRange& range : wanted) {
+      if (kept > 0 && range.first <= wanted[kept - 1].last + 1) {
+        wanted[kept - 1].last = std::max(wanted[kept - 1].last, range.last);
+      } else {
+        wanted[kept++] = range;
+      }
+    }
+    wanted.resize(kept);
+  }
   // The units from the statements of a beginning of the text only, as long as the unit of the
   // last line needed ends before that beginning's last line (which may end a statement only
-  // because the reading stopped there); the whole text when no range is given.
+  // because the reading stopped there); the whole text when no range is given. Of them only the
+  // units touched are kept.
   LineIndex index;
   Spans spans;
   std::vector<LineRange> units;
-  for (std::size_t lines = ranges == nullptr ? 0 : needed + 64;; lines *= 2) {
-    index = ranges == nullptr ? LineIndex(view) : LineIndex(view, lines);
+  std::vector<LineRange> selected;
+  for (std::size_t margin = 64;; margin *= 2) {
+    index = ranges == nullptr ? LineIndex(view) : LineIndex(view, needed + margin);
     spans.clear();
+    // About a statement every two lines in the corpus: reserved at once, not grown by copies.
+    spans.reserve(index.lines() / 2 + 16);
     abap::Indenter reader;
     reader.recordStatements(&spans);
     reader.scan(text, index.start(index.lines()));
-    units = UnitsOf(spans, index.lines());
-    if (index.complete()) break;
-    const auto unit =
-        std::lower_bound(units.begin(), units.end(), needed - 1,
-                         [](const LineRange& u, std::size_t line) { return u.last < line; });
-    if (unit != units.end() && unit->last + 2 <= index.lines()) break;
-  }
-  std::vector<LineRange> selected;
-  if (ranges == nullptr) {
-    if (index.lines() > 0) selected.push_back({0, index.lines() - 1});
-  } else {
-    for (const LineRange& unit : units) {
-      const bool touched = std::any_of(ranges->begin(), ranges->end(), [&](const LineRange& r) {
-        return r.first <= unit.last && unit.first <= r.last;
-      });
-      if (!touched) continue;
+    if (ranges == nullptr) {
+      units = UnitsOf(spans, index.lines());
+      if (index.lines() > 0) selected.push_back({0, index.lines() - 1});
+      break;
+    }
+    units.clear();
+    selected.clear();
+    std::size_t lastNeeded = 0;  // the last line of the unit of the last line needed
+    auto range = wanted.begin();
+    EachUnit(spans, index.lines(), [&](const LineRange& unit) {
+      if (unit.first <= needed - 1 && needed - 1 <= unit.last) lastNeeded = unit.last;
+      while (range != wanted.end() && range->last < unit.first) ++range;
+      if (range == wanted.end() || range->first > unit.last) return;
+      units.push_back(unit);
       if (!selected.empty() && selected.back().last + 1 == unit.first) {
         selected.back().last = unit.last;
       } else {
         selected.push_back(unit);
       }
-    }
-    if (index.complete() && selected.size() == 1 && selected[0].first == 0 &&
-        selected[0].last + 1 == index.lines()) {
-      ranges = nullptr;  // every unit: the whole text
-    }
+    });
+    if (index.complete() || lastNeeded + 2 <= index.lines()) break;
+  }
+  if (ranges != nullptr && index.complete() && selected.size() == 1 && selected[0].first == 0 &&
+      selected[0].last + 1 == index.lines()) {
+    ranges = nullptr;  // every unit: the whole text
   }
   const std::vector<LineRange> offLines =
       rules.offSwitch ? OffLines(view, index) : std::vector<LineRange>{};

@@ -45,6 +45,8 @@ LineIndex::LineIndex(std::string_view text, LineBreaks breaks) {
 }
 
 LineIndex::LineIndex(std::string_view text, std::size_t lines) {
+  // As for the whole text; pages reserved and never written are not taken.
+  starts_.reserve(std::min(lines, text.size() / 32) + 2);
   LineSplitter splitter(text);
   for (Line line{}; starts_.size() <= lines && splitter.next(line);) {
     starts_.push_back(line.next);
