@@ -59,8 +59,10 @@ class Collector {
       : options_(options), changes_(options.changedSince.value_or("HEAD")) {
     if (options.likeWindow) {
       // The rules live with the jobs that point to them, not in this collector.
-      list_.rules.push_back(
-          {options.windowChoice, LineEnds::Window, CodeRule::FirstQuote, CaseStyle::AllCode});
+      list_.rules.push_back(TextRules{.choice = options.windowChoice,
+                                      .lineEnds = LineEnds::Window,
+                                      .codeRule = CodeRule::FirstQuote,
+                                      .caseStyle = CaseStyle::AllCode});
       window_ = &list_.rules.back();
     }
   }
