@@ -15,17 +15,30 @@ namespace zindle::abap {
 
 namespace {
 
+using namespace rows;
+
 struct Row {
   const char* head;
   const char* additions;
+  bool sql;  // ABAP SQL from after the head's first keywords
 };
 
+// The rows of words and their roles are the vocabulary's (Words.cpp).
+#define WORD(word)
+#define ROLE(role, words)
+#define CONSTRUCTOR(syntax, words)
+#define SQL_FUNCTION(word)
+#define AGGREGATE(word)
+#define WINDOW_FUNCTION(word)
+
 constexpr Row kStatements[] = {
-#define STATEMENT(head, additions) {head, additions},
+#define STATEMENT(head, additions, ...) {head, additions, RowRole{__VA_ARGS__}.sql},
+#define EXPRESSION(name, head, additions)
 #include "conversion/abap/grammar/Declarations.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 #undef STATEMENT
+#undef EXPRESSION
 };
 
 struct ExpressionRow {
@@ -41,6 +54,13 @@ constexpr ExpressionRow kExpressions[] = {
 #undef EXPRESSION
 };
 
+#undef WORD
+#undef ROLE
+#undef CONSTRUCTOR
+#undef SQL_FUNCTION
+#undef AGGREGATE
+#undef WINDOW_FUNCTION
+
 [[noreturn]] void Fail(const std::string& what, const char* row) {
   std::fprintf(stderr, "zindle: ABAP grammar: %s in \"%s\"\n", what.c_str(), row);
   std::abort();
@@ -55,8 +75,11 @@ class GrammarBuilder {
   explicit GrammarBuilder(Grammar& grammar) : g_(grammar) {}
 
   void build() {
-    g_.names_.emplace_back();  // word 0: none
-    for (const std::string_view word : Keywords()) addWord(word, false);
+    // The vocabulary's words keep their numbers; the marks and any word only a row names follow.
+    const Vocabulary& vocabulary = Vocabulary::Get();
+    g_.vocabulary_ = &vocabulary;
+    g_.names_ = vocabulary.names();
+    g_.words_ = vocabulary.words();
     for (const char* mark :
          {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
           "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
@@ -77,7 +100,10 @@ class GrammarBuilder {
     for (const auto& [first, rows] : byFirst) {
       const int syntax = newSyntax();
       for (const Row* row : rows) {
-        add(statementHeads_[first], phrase(Split(row->head), syntax, row->head));
+        const std::vector<std::string> head = Split(row->head);
+        const std::vector<int> entry = phrase(head, syntax, row->head);
+        if (row->sql) markSql(entry, head, row->head);
+        add(statementHeads_[first], entry);
         additions(row->additions, syntax, 0);
       }
     }
@@ -106,12 +132,22 @@ class GrammarBuilder {
       pending_.pop_back();
       expand(s);
     }
+    g_.constructors_.assign(g_.names_.size(), Grammar::Syntax::Count);
+    for (std::size_t w = 1; w < vocabulary.names().size(); ++w) {
+      const std::string_view syntax = vocabulary.constructorSyntax(static_cast<Grammar::Word>(w));
+      if (syntax.empty()) continue;
+      const auto row = std::find_if(std::begin(kExpressions), std::end(kExpressions),
+                                    [&](const ExpressionRow& e) { return syntax == e.name; });
+      if (row == std::end(kExpressions)) Fail("no expression " + std::string(syntax), "");
+      g_.constructors_[w] = row->syntax;
+    }
   }
 
  private:
   struct Node {
     bool keyword = true;
     bool first = false;  // of a phrase among the additions
+    bool sql = false;    // ABAP SQL begins after it
     Grammar::Operand operand = Grammar::Operand::None;
     std::vector<Grammar::Word> words;
     std::vector<int> next;  // nodes, or Loop(syntax): back between the additions
@@ -129,6 +165,19 @@ class GrammarBuilder {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            (c == '/' && text.size() > 1 && text[1] != '=') ||
            (c == '%' && text.size() > 1 && text[1] == '_');
+  }
+
+  // The last of the head's first keywords, after which ABAP SQL begins.
+  void markSql(const std::vector<int>& entry, const std::vector<std::string>& head,
+               const char* row) {
+    if (entry.size() != 1 || entry[0] < 0) Fail("SQL after no keyword", row);
+    int n = entry[0];
+    for (std::size_t k = 1; k < head.size() && head[k] != "[" && IsWordText(head[k]); ++k) {
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      if (node.next.size() != 1 || node.next[0] < 0) break;
+      n = node.next[0];
+    }
+    nodes_[static_cast<std::size_t>(n)].sql = true;
   }
 
   static std::vector<std::string> Split(std::string_view text) {
@@ -372,13 +421,15 @@ class GrammarBuilder {
     for (std::size_t at = 0; at < edges.size();) {
       const Grammar::Word w = edges[at].first;
       bool first = false;
+      bool sql = false;
       target.clear();
       for (; at < edges.size() && edges[at].first == w; ++at) {
         const Node& node = nodes_[edges[at].second];
         target.insert(target.end(), node.next.begin(), node.next.end());
         first |= node.first;
+        sql |= node.sql;
       }
-      transitions.push_back({w, state(closure(target)), first});
+      transitions.push_back({w, state(closure(target)), first, sql});
     }
     const Grammar::State afterOperand = operandTarget.empty() ? 0 : state(closure(operandTarget));
     Grammar::Position& position = g_.positions_[s];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/abap/WordTable.h"
+#include "conversion/abap/Words.h"
 
 namespace zindle::abap {
 
@@ -55,6 +56,7 @@ class Grammar {
     Word word;
     State target;
     bool startsAddition;  // the word begins an addition of the statement
+    bool startsSql;       // ABAP SQL begins after the word
   };
   struct Position {
     std::uint32_t first = 0;  // its transitions, sorted by word
@@ -74,6 +76,14 @@ class Grammar {
                        : longerMark(text, length);
   }
   Word word(std::string_view upper) const noexcept;
+  // What the vocabulary's rows say the word does (WordRole bits); the grammar's words are the
+  // vocabulary's, by the same numbers.
+  std::uint32_t roles(Word word) const noexcept { return vocabulary_->roles(word); }
+  const Vocabulary& vocabulary() const noexcept { return *vocabulary_; }
+  // The syntax of what a constructor operator's parentheses hold; Count for other words.
+  Syntax constructor(Word word) const noexcept {
+    return word < constructors_.size() ? constructors_[word] : Syntax::Count;
+  }
 
   const Position& at(State state) const noexcept { return positions_[state]; }
   // Where the word leads from the state, nullptr where it is not a keyword there.
@@ -121,6 +131,8 @@ class Grammar {
   std::vector<State> statements_;  // by first word
   State syntaxes_[static_cast<std::size_t>(Syntax::Count)] = {};
   std::vector<std::string> unknown_;
+  std::vector<Syntax> constructors_;  // by word
+  const Vocabulary* vocabulary_ = nullptr;
 };
 
 }  // namespace zindle::abap
