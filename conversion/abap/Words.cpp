@@ -258,6 +258,7 @@ Vocabulary::Vocabulary() {
     const std::vector<std::string> head = Split(source.head);
     const RowOfRole* s = &source;
     Vocabulary::StatementRow row;
+    row.head = s->head;
     row.role = s->role;
     row.first = wordsOf(head[0], s->head)[0];
     // The head's keywords after the first: the second word where it is one, and any keyword

@@ -172,6 +172,7 @@ class Vocabulary {
     int index;
   };
   struct StatementRow {
+    const char* head = "";  // as the row writes it
     Word first = 0;
     RowRole role;
     std::vector<Requirement> needs;
