@@ -13,6 +13,8 @@
 
 namespace zindle::abap {
 
+#if defined(ZINDLE_GRAMMAR_BUILDER)
+
 namespace {
 
 using namespace rows;
@@ -479,6 +481,73 @@ class GrammarBuilder {
 };
 
 Grammar::Grammar() { GrammarBuilder(*this).build(); }
+
+// The automaton as C++ data, which the program's own build compiles in: built at every start it
+// would cost more than a small file's whole conversion.
+void Grammar::writeTables(std::FILE* out) const {
+  const auto words = [&](const std::vector<std::string>& texts) {
+    std::fprintf(out, "{\"\"");  // one more, so that no array is empty
+    for (const std::string& text : texts) std::fprintf(out, ",\"%s\"", text.c_str());
+    std::fprintf(out, "}");
+  };
+  std::fprintf(out, "// Generated from grammar/*.def by tools/grammar-tables; do not edit.\n");
+  std::fprintf(out, "namespace tables {\n");
+  std::fprintf(out, "constexpr std::size_t kVocabularyWords = %zu;\n", vocabulary_->names().size());
+  std::fprintf(out, "constexpr const char* kNames[] = ");
+  words(names_);
+  std::fprintf(out, ";\nconstexpr const char* kUnknown[] = ");
+  words(unknown_);
+  std::fprintf(out, ";\nconstexpr std::pair<std::uint32_t, Grammar::Word> kMarks[] = {");
+  for (const auto& [key, id] : marks_) std::fprintf(out, "{%uu,%u},", key, id);
+  std::fprintf(out, "};\nconstexpr Grammar::Word kSingleMarks[256] = {");
+  for (const Word w : singleMarks_) std::fprintf(out, "%u,", w);
+  std::fprintf(out, "};\nconstexpr Grammar::Position kPositions[] = {\n");
+  for (const Position& p : positions_) {
+    std::fprintf(out, "{%u,%u,%u,Grammar::Operand{%u},%s},\n", p.first, p.count, p.afterOperand,
+                 static_cast<unsigned>(p.operand), p.complete ? "true" : "false");
+  }
+  std::fprintf(out, "};\nconstexpr Grammar::Transition kTransitions[] = {\n");
+  for (const Transition& t : transitions_) {
+    std::fprintf(out, "{%u,%u,%d,%d},\n", t.word, t.target, t.startsAddition ? 1 : 0,
+                 t.startsSql ? 1 : 0);
+  }
+  std::fprintf(out, "};\nconstexpr Grammar::State kStatements[] = {");
+  for (const State st : statements_) std::fprintf(out, "%u,", st);
+  std::fprintf(out, "};\nconstexpr Grammar::State kSyntaxes[] = {");
+  for (const State st : syntaxes_) std::fprintf(out, "%u,", st);
+  std::fprintf(out, "};\nconstexpr Grammar::Syntax kConstructors[] = {");
+  for (const Syntax c : constructors_)
+    std::fprintf(out, "Grammar::Syntax{%u},", static_cast<unsigned>(c));
+  std::fprintf(out, "};\n}  // namespace tables\n");
+}
+
+#else
+
+#include "conversion/abap/GrammarTables.inc"
+
+Grammar::Grammar() {
+  const Vocabulary& vocabulary = Vocabulary::Get();
+  // The tables come from the same rows as the vocabulary, by the same build.
+  if (vocabulary.names().size() != tables::kVocabularyWords) std::abort();
+  vocabulary_ = &vocabulary;
+  words_ = vocabulary.words();
+  names_.assign(std::begin(tables::kNames) + 1, std::end(tables::kNames));
+  unknown_.assign(std::begin(tables::kUnknown) + 1, std::end(tables::kUnknown));
+  marks_.assign(std::begin(tables::kMarks), std::end(tables::kMarks));
+  std::copy(std::begin(tables::kSingleMarks), std::end(tables::kSingleMarks), singleMarks_);
+  positions_.assign(std::begin(tables::kPositions), std::end(tables::kPositions));
+  transitions_.assign(std::begin(tables::kTransitions), std::end(tables::kTransitions));
+  statements_.assign(std::begin(tables::kStatements), std::end(tables::kStatements));
+  std::copy(std::begin(tables::kSyntaxes), std::end(tables::kSyntaxes), syntaxes_);
+  constructors_.assign(std::begin(tables::kConstructors), std::end(tables::kConstructors));
+  // The words that only a row names follow the vocabulary's and the marks.
+  for (const std::string& word : unknown_) {
+    const auto id = std::find(names_.begin(), names_.end(), word) - names_.begin();
+    words_.add(word, static_cast<std::uint32_t>(id));
+  }
+}
+
+#endif
 
 const Grammar& Grammar::Get() {
   static const Grammar grammar;

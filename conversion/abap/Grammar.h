@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,6 +105,9 @@ class Grammar {
     return first < statements_.size() ? statements_[first] : 0;
   }
   State start(Syntax syntax) const noexcept { return syntaxes_[static_cast<std::size_t>(syntax)]; }
+
+  // Writes the automaton as C++ tables, which a build without the grammar's builder reads.
+  void writeTables(std::FILE* out) const;
 
   // Words that the rows name as keywords but that the list of the language lacks.
   const std::vector<std::string>& unknownWords() const noexcept { return unknown_; }

@@ -554,8 +554,8 @@ const Row kSql[] = {
 const char* const kSqlStatements[] = {
     "SELECT $( col_a, col_b ) AS res_c FROM ztab INTO TABLE @DATA(lt_r).",
     "SELECT FROM ztab FIELDS $( col_a, col_b ) AS res_c INTO TABLE @DATA(lt_r).",
-    "WITH +cte AS ( SELECT $( col_a, col_b ) AS res_c FROM ztab )\n"
-    "  SELECT * FROM +cte INTO TABLE @DATA(lt_r).",
+    ("WITH +cte AS ( SELECT $( col_a, col_b ) AS res_c FROM ztab )\n"
+     "  SELECT * FROM +cte INTO TABLE @DATA(lt_r)."),
     "OPEN CURSOR @lv_cursor FOR SELECT $( col_a, col_b ) AS res_c FROM ztab.",
     "UPDATE ztab SET col_a = $( col_a, col_b ) WHERE col_b = @lv_id.",
     "DELETE FROM ztab WHERE col_a = $( col_a, col_b ).",
