@@ -38,21 +38,31 @@ std::size_t FieldSymbolEnd(const char* line, std::size_t at, std::size_t size) {
   return end < size && line[end] == '>' ? end + 1 : 0;
 }
 
-}  // namespace
-
 // The own reader knows the words that place statements or decide where: those with a role and
 // those that begin or decide a row, by the vocabulary's numbers, as the grammar's reader gives.
-Indenter::Indenter() : v_(Vocabulary::Get()) {
-  const std::vector<std::string>& names = v_.names();
-  for (std::size_t w = 1; w < names.size(); ++w) {
-    if (v_.roles(static_cast<Word>(w)) != 0) ownWords_.add(names[w], static_cast<std::uint32_t>(w));
-  }
-  for (const Vocabulary::StatementRow& row : v_.statementRows()) {
-    for (const Vocabulary::Requirement& r : row.needs) {
-      for (const Word w : r.words) ownWords_.add(names[w], w);
+// Built once: an indenter is made for each file.
+const WordTable& BlockWords(const Vocabulary& v) {
+  static const WordTable words = [&] {
+    WordTable table;
+    const std::vector<std::string>& names = v.names();
+    for (std::size_t w = 1; w < names.size(); ++w) {
+      if ((v.roles(static_cast<Vocabulary::Word>(w)) & kBlockRoles) != 0) {
+        table.add(names[w], static_cast<std::uint32_t>(w));
+      }
     }
-  }
+    for (const Vocabulary::StatementRow& row : v.statementRows()) {
+      for (const Vocabulary::Requirement& r : row.needs) {
+        for (const Vocabulary::Word w : r.words) table.add(names[w], w);
+      }
+    }
+    return table;
+  }();
+  return words;
 }
+
+}  // namespace
+
+Indenter::Indenter() : v_(Vocabulary::Get()), ownWords_(&BlockWords(v_)) {}
 
 Indenter::Indenter(const Grammar& grammar) : v_(grammar.vocabulary()) {}
 
@@ -159,9 +169,9 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
     WordKey key;
     end = ScanWord(line, at, size, readable, key);
     t.kind = Token::Word;
-    t.id = (key.cases & 4) != 0 && !ownWords_.mayHoldUnderscore(key)
+    t.id = (key.cases & 4) != 0 && !ownWords_->mayHoldUnderscore(key)
                ? 0
-               : static_cast<std::uint16_t>(ownWords_.find(key));
+               : static_cast<std::uint16_t>(ownWords_->find(key));
   } else if (c == '#' && at + 2 < size && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
     // Pragmas, macro placeholders, escaped names and field symbols as the lexer cuts them, so
     // that no word inside one is taken for a keyword.
@@ -305,11 +315,8 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     headRoles_ = roles;
     declares_ = (roles & WordRole::Declaration) != 0;
     inList_ = (roles & WordRole::SelectList) != 0;
-    const auto [first, rows] = v_.rowsOf(word);
-    for (std::size_t r = first; r < first + rows; ++r) {
-      readsAll_ |= v_.statementRows()[r].needsAllWords;
-      loopOnly_ |= v_.statementRows()[r].role.loopOnly;
-    }
+    readsAll_ = (roles & WordRole::ReadsAllWords) != 0;
+    loopOnly_ = (roles & WordRole::LoopOnlyStatement) != 0;
     return;
   }
   if (index == 1) {
@@ -381,11 +388,7 @@ void Indenter::beginInside(int levels) {
   procedures_ = true;
 }
 
-Indenter::Role Indenter::close(std::uint64_t blocks, int& level) {
-  int own = 0;
-  for (Block b = 0; b < v_.blocks().size(); ++b) {
-    if (In(blocks, b)) own = std::max(own, Rank(b));
-  }
+Indenter::Role Indenter::close(std::uint64_t blocks, int own, int& level) {
   for (std::size_t i = stack_.size(); i-- > 0;) {
     const Frame& f = stack_[i];
     if (In(blocks, f.block) || f.block == 0) {
@@ -431,8 +434,10 @@ bool Indenter::closeEvent(int& level) {
 // The row whose words the statement has, the one with the most of them: CATCH SYSTEM-EXCEPTIONS
 // over CATCH, AT SELECTION-SCREEN over AT field.
 const Vocabulary::StatementRow* Indenter::row() const noexcept {
+  if ((headRoles_ & WordRole::BeginsRow) == 0) return nullptr;
   const auto [first, rows] = v_.rowsOf(head_);
   const Vocabulary::StatementRow* best = nullptr;
+  if (rows == 1 && v_.statementRows()[first].needs.empty()) return &v_.statementRows()[first];
   for (std::size_t r = first; r < first + rows; ++r) {
     const Vocabulary::StatementRow& candidate = v_.statementRows()[r];
     bool all = true;
@@ -456,10 +461,9 @@ bool Indenter::unlessHit(const Vocabulary::StatementRow& row) const noexcept {
   return false;
 }
 
-Indenter::Role Indenter::place(int& level) {
+Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
   level = plainLevel();
   if (notKeyword_) return Role::Plain;
-  const Vocabulary::StatementRow* r = row();
   // Inside another language's block every statement is that language's, up to the block's end.
   if (inExec_ && (r == nullptr || r->role.kind != RowRole::Closes || !In(r->blocks, foreign_))) {
     return Role::Plain;
@@ -480,7 +484,7 @@ Indenter::Role Indenter::place(int& level) {
       return divide(r->blocks, r->role.at, level);
     case RowRole::Closes:
       if (inExec_) inExec_ = false;
-      return close(r->blocks, level);
+      return close(r->blocks, r->strength, level);
     case RowRole::None:
       break;
   }
@@ -492,7 +496,8 @@ void Indenter::end(std::size_t last) {
   if (spans_ != nullptr) spans_->emplace_back(first_, last);
   const int before = plainLevel();
   int level = before;
-  const Role role = place(level);
+  const Vocabulary::StatementRow* r = row();
+  const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
     stray_ |= stray;
@@ -516,7 +521,6 @@ void Indenter::end(std::size_t last) {
     columns = level * 2 - static_cast<int>(firstLead_);
     // INCLUDE TYPE inside a structure that a declaration left open stands with its components:
     // below the line before, or one level in from a BEGIN OF that line begins with.
-    const Vocabulary::StatementRow* r = row();
     if (r != nullptr && r->role.components && structures_ > 0 && structureColumn_ >= 0) {
       columns = structureColumn_ - static_cast<int>(firstLead_);
     }

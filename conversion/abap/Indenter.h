@@ -41,8 +41,9 @@ struct LineEdit {
 // it has, and the statements after it follow that column.
 class Indenter {
  public:
-  // With a reader of its own, which knows only the words above and looks at the words of a
-  // statement only as far as they decide its place: most bytes it passes sixteen at a time.
+  // With a reader of its own, which knows only the words that the rows give a role and looks at
+  // the words of a statement only as far as they decide its place: most bytes it passes sixteen
+  // at a time.
   Indenter();
   // Fed by a reader over the grammar's words (the keyword style's): beginLine before each line,
   // then the reader's events.
@@ -108,21 +109,22 @@ class Indenter {
   void assign(std::size_t from, std::size_t offset, std::size_t to, int columns);
   int plainLevel() const noexcept { return stack_.empty() ? 0 : stack_.back().body; }
   // Places the statement just read: its level, and what it does to the stack.
-  Role place(int& level);
+  Role place(const Vocabulary::StatementRow* row, int& level);
   // The row of the statement just read that places it, nullptr for none.
   const Vocabulary::StatementRow* row() const noexcept;
   bool unlessHit(const Vocabulary::StatementRow& row) const noexcept;
   bool readsOneRow() const noexcept {
     return single_ || (table_ && !package_) || (aggregate_ && !column_ && !groupBy_);
   }
-  Role close(std::uint64_t blocks, int& level);
+  // `own`: the strength of the strongest of the blocks.
+  Role close(std::uint64_t blocks, int own, int& level);
   Role divide(std::uint64_t blocks, int at, int& level);
   bool closeEvent(int& level);
   void open(Block block, int level);
   void selectToken(const Token& t, std::uint32_t roles);
 
   const Vocabulary& v_;
-  WordTable ownWords_;      // the own reader's words: those that place statements, by the ids
+  const WordTable* ownWords_ = nullptr;  // the own reader's: the words that place statements
   std::vector<Open> open_;  // the own reader's templates and their embedded expressions
 
   // The line being read.

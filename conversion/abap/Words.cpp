@@ -255,6 +255,13 @@ Vocabulary::Vocabulary() {
   if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");
   for (const RowOfRole& source : kStatementRows) {
     if (!HasRole(source.role)) continue;
+    // The facts of a whole statement are its first word's.
+    const Word first = word(Split(source.head)[0]);
+    if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
+    if (source.role.declares) roles_[first] |= WordRole::Declaration;
+    if (source.role.components) roles_[first] |= WordRole::StructureStatement;
+    // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.
+    if (source.role.kind == RowRole::None && !source.role.components) continue;
     const std::vector<std::string> head = Split(source.head);
     const RowOfRole* s = &source;
     Vocabulary::StatementRow row;
@@ -288,6 +295,9 @@ Vocabulary::Vocabulary() {
       row.opens = static_cast<std::uint8_t>(opens == 0 ? 0 : __builtin_ctzll(opens));
     } else if (s->role.kind != RowRole::None) {
       row.blocks = blocksNamed(s->role.blocks, s->head);
+      for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if ((row.blocks >> b & 1) != 0) row.strength = std::max(row.strength, blocks_[b].strength);
+      }
     }
     row.needsAllWords = !row.unless.empty() || s->role.loopOnly;
     for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0;
@@ -297,10 +307,9 @@ Vocabulary::Vocabulary() {
       }
     }
     for (const Word w : row.unless) roles_[w] |= WordRole::Decides;
-    if (s->role.subqueries) roles_[row.first] |= WordRole::SubqueryStatement;
-    if (s->role.declares) roles_[row.first] |= WordRole::Declaration;
-    if (s->role.components) roles_[row.first] |= WordRole::StructureStatement;
     roles_[row.first] |= WordRole::BeginsRow;
+    if (row.needsAllWords) roles_[row.first] |= WordRole::ReadsAllWords;
+    if (s->role.loopOnly) roles_[row.first] |= WordRole::LoopOnlyStatement;
     statementRows_.push_back(std::move(row));
   }
   std::stable_sort(statementRows_.begin(), statementRows_.end(),

@@ -48,7 +48,15 @@ enum WordRole : std::uint32_t {
   SubqueryStatement = 1u << 26,   // its statements may hold ( SELECT … )
   Decides = 1u << 27,             // a row's role depends on it anywhere in its statement
   SqlOnly = 1u << 28,             // a word of the language only inside ABAP SQL (CONCAT)
+  ReadsAllWords = 1u << 29,       // words after the second decide its statements' rows
+  LoopOnlyStatement = 1u << 30,   // its statements open a block only as loops (SELECT)
 };
+
+// The roles that place a statement in the block structure or decide where.
+inline constexpr std::uint32_t kBlockRoles =
+    SelectList | SingleRow | Target | TableTarget | Packages | Grouping | Clause | Alias |
+    ListModifier | StructureBegin | StructureEnd | Aggregate | FieldList | BeginsRow | Declaration |
+    StructureStatement | Decides | ReadsAllWords | LoopOnlyStatement;
 
 // A statement row's place in the block structure and the facts of its statement, the third
 // column of STATEMENT in grammar/*.def. Blocks are named by the rows (the opener's words, as a
@@ -179,6 +187,7 @@ class Vocabulary {
     std::vector<Word> unless;
     std::uint64_t blocks = 0;  // as bits of block numbers: divides, closes
     std::uint8_t opens = 0;    // the block it opens
+    int strength = 0;          // of the strongest block it divides or closes
     bool needsAllWords = false;
   };
 
