@@ -81,7 +81,8 @@ class GrammarBuilder {
     const Vocabulary& vocabulary = Vocabulary::Get();
     g_.vocabulary_ = &vocabulary;
     g_.names_ = vocabulary.names();
-    g_.words_ = vocabulary.words();
+    g_.extended_ = vocabulary.words();
+    g_.words_ = &g_.extended_;
     for (const char* mark :
          {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
           "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
@@ -207,13 +208,13 @@ class GrammarBuilder {
       WordKey key;
       key.length = text.size();
       std::copy(text.begin(), text.end(), key.bytes);
-      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+      if (const std::uint32_t known = g_.extended_.find(key); known != 0) {
         return static_cast<Grammar::Word>(known);
       }
     }
     const auto id = static_cast<Grammar::Word>(g_.names_.size());
     g_.names_.emplace_back(text);
-    if (!mark) g_.words_.add(text, id);
+    if (!mark) g_.extended_.add(text, id);
     return id;
   }
 
@@ -223,7 +224,7 @@ class GrammarBuilder {
       key.length = text.size();
       if (!key.fits()) Fail("a word too long: " + text, text.c_str());
       std::copy(text.begin(), text.end(), key.bytes);
-      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+      if (const std::uint32_t known = g_.extended_.find(key); known != 0) {
         return static_cast<Grammar::Word>(known);
       }
       if (std::find(g_.unknown_.begin(), g_.unknown_.end(), text) == g_.unknown_.end()) {
@@ -530,7 +531,11 @@ Grammar::Grammar() {
   // The tables come from the same rows as the vocabulary, by the same build.
   if (vocabulary.names().size() != tables::kVocabularyWords) std::abort();
   vocabulary_ = &vocabulary;
-  words_ = vocabulary.words();
+  words_ = &vocabulary.words();
+  if (std::size(tables::kUnknown) > 1) {
+    extended_ = vocabulary.words();
+    words_ = &extended_;
+  }
   names_.assign(std::begin(tables::kNames) + 1, std::end(tables::kNames));
   unknown_.assign(std::begin(tables::kUnknown) + 1, std::end(tables::kUnknown));
   marks_.assign(std::begin(tables::kMarks), std::end(tables::kMarks));
@@ -543,7 +548,7 @@ Grammar::Grammar() {
   // The words that only a row names follow the vocabulary's and the marks.
   for (const std::string& word : unknown_) {
     const auto id = std::find(names_.begin(), names_.end(), word) - names_.begin();
-    words_.add(word, static_cast<std::uint32_t>(id));
+    extended_.add(word, static_cast<std::uint32_t>(id));
   }
 }
 
@@ -567,7 +572,7 @@ Grammar::Word Grammar::word(std::string_view upper) const noexcept {
   key.length = upper.size();
   if (!key.fits()) return 0;
   std::copy(upper.begin(), upper.end(), key.bytes);
-  return static_cast<Word>(words_.find(key));
+  return static_cast<Word>(words_->find(key));
 }
 
 }  // namespace zindle::abap

@@ -70,7 +70,7 @@ class Grammar {
 
   static const Grammar& Get();
 
-  const WordTable& words() const noexcept { return words_; }
+  const WordTable& words() const noexcept { return *words_; }
   // The punctuation mark as a word of the grammar, 0 where the grammar never names it.
   Word punctuation(const char* text, std::size_t length) const noexcept {
     return length == 1 ? singleMarks_[static_cast<unsigned char>(text[0])]
@@ -126,7 +126,9 @@ class Grammar {
 
   Word longerMark(const char* text, std::size_t length) const noexcept;
 
-  WordTable words_;
+  // The vocabulary's, or where a row names a word that it lacks, a copy with that word too.
+  const WordTable* words_ = nullptr;
+  WordTable extended_;
   std::vector<std::pair<std::uint32_t, Word>> marks_;  // sorted
   Word singleMarks_[256] = {};                         // the marks of one byte, by it
   std::vector<std::string> names_;                     // by word

@@ -31,6 +31,12 @@ struct WordKey {
 class WordTable {
  public:
   WordTable() { resize(64); }
+  // With room for that many words from the start.
+  explicit WordTable(std::size_t words) {
+    std::size_t slots = 64;
+    while (slots < words * 4) slots *= 2;
+    resize(slots);
+  }
   void add(std::string_view upperWord, std::uint32_t sets);
   // Whether a word with a '_' may be in a set: a third of the words of code are names with one
   // (lv_name), and the few words of the language that hold one begin otherwise, so that a look

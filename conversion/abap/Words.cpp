@@ -214,7 +214,7 @@ std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint32_t role) const {
   return out;
 }
 
-Vocabulary::Vocabulary() {
+Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
   names_.emplace_back();  // word 0: none
   roles_.push_back(0);
   for (const std::string_view word : kKeywords) add(word);
