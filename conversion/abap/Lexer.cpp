@@ -1,5 +1,7 @@
 #include "conversion/abap/Lexer.h"
 
+#include <cstring>
+
 #include "conversion/abap/Scan.h"
 
 namespace zindle::abap {
@@ -17,16 +19,6 @@ Token& Push(std::vector<Token>& tokens, Token::Kind kind, bool blankBefore, std:
   token.size = static_cast<std::uint32_t>(size);
   token.cases = 3;  // not scanned: may hold either
   return token;
-}
-
-// COL_, POS_, RMC_, SCALE_, SCIENTIFIC_, SIGN_: the beginnings of the words of the language that
-// hold a '_'.
-bool MayBeWordWithUnderscore(const WordKey& key) {
-  const char* w = key.bytes;
-  return (w[0] == 'C' && w[1] == 'O' && w[2] == 'L' && w[3] == '_') ||
-         (w[0] == 'P' && w[1] == 'O' && w[2] == 'S' && w[3] == '_') ||
-         (w[0] == 'R' && w[1] == 'M' && w[2] == 'C' && w[3] == '_') ||
-         (w[0] == 'S' && (w[1] == 'C' || w[1] == 'I'));
 }
 
 }  // namespace
@@ -49,14 +41,29 @@ void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t
       WordKey key;
       const std::size_t end = ScanWord(line, at, to, readable, key);
       Token& token = Push(tokens, Token::Word, blank, at, end - at);
-      // A third of the words are names with a '_' (lv_name); the few words of the language
-      // with one begin so that a look at four bytes lets the others pass unlooked-up.
-      token.id = (key.cases & 4) != 0 && !MayBeWordWithUnderscore(key)
+      // A third of the words are names with a '_' (lv_name): most pass unlooked-up.
+      token.id = (key.cases & 4) != 0 && !words_.mayHoldUnderscore(key)
                      ? 0
                      : static_cast<std::uint16_t>(words_.find(key));
       token.cases = static_cast<std::uint8_t>(key.cases & 3);
       at = end;
       continue;
+    }
+    if (c == '%' && at + 2 < to && line[at + 1] == '_' && IsWordByte(line[at + 2])) {
+      // %_HINTS and the like: words of the language whose '%' is no mark.
+      WordKey rest;
+      const std::size_t end = ScanWord(line, at + 1, to, readable, rest);
+      WordKey key;
+      key.length = rest.length + 1;
+      key.bytes[0] = '%';
+      std::memcpy(key.bytes + 1, rest.bytes, WordKey::kLongest - 1);
+      if (const auto id = static_cast<std::uint16_t>(words_.find(key)); id != 0) {
+        Token& token = Push(tokens, Token::Word, blank, at, end - at);
+        token.id = id;
+        token.cases = static_cast<std::uint8_t>(rest.cases & 3);
+        at = end;
+        continue;
+      }
     }
     if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
       std::size_t end = at + 2;
