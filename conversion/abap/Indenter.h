@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "conversion/abap/Lexer.h"
-#include "conversion/abap/Literals.h"
+#include "conversion/abap/StatementReader.h"
 #include "conversion/abap/WordTable.h"
 
 namespace zindle::abap {
@@ -151,8 +151,8 @@ enum class BlockWord : std::uint8_t {
 // it has, and the statements after it follow that column.
 class Indenter {
  public:
-  // With a reader of its own, which knows only the words above and looks at the words of a
-  // statement only as far as they decide its place: most bytes it passes sixteen at a time.
+  // Reading by itself (scan): the statement reader over the words above, told to skip what
+  // does not decide a statement's place, so that most bytes are passed sixteen at a time.
   Indenter();
   // Fed by a reader over the grammar's words (the keyword style's): beginLine before each line,
   // then the reader's events.
@@ -170,6 +170,12 @@ class Indenter {
   }
   void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
+  // How far the reader may pass the statement unread: once its place is decided, to its end.
+  Skip skip() const noexcept;
+  // The reader's record of a statement read.
+  void statement(const Statement& s) {
+    if (spans_ != nullptr) spans_->emplace_back(s.firstLine, s.lastLine);
+  }
   // After the last line.
   void finish();
 
@@ -182,7 +188,8 @@ class Indenter {
   // Reads the text as beginning that many levels deep; before the first line.
   void beginInside(int levels);
 
-  // From here on, appends each statement's first and last line (from 0) as it ends.
+  // From here on, appends each statement's first and last line (from 0) as the reader's record
+  // of it comes (scan's reader, or another that hands its records on).
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
@@ -230,11 +237,6 @@ class Indenter {
   // procedure; a macro's blocks stay inside it.
   static int Rank(Block block) noexcept;
 
-  // The reader of its own: one line, and one token of it.
-  void readLine(const char* line, std::size_t size, std::size_t readable);
-  std::size_t readToken(const char* line, std::size_t at, std::size_t size, std::size_t readable,
-                        bool blankBefore);
-  bool wantsTokens() const noexcept;
   void start(std::size_t line, bool ownsLine);
   // Ends the statement read, whose last line is `last`.
   void end(std::size_t last);
@@ -250,7 +252,6 @@ class Indenter {
 
   WordTable ownWords_;
   std::vector<BlockWord> byId_;  // the reader's word ids as block words
-  std::vector<Open> open_;       // the own reader's templates and their embedded expressions
 
   // The line being read.
   std::size_t line_ = 0;

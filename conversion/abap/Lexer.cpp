@@ -6,19 +6,6 @@ namespace zindle::abap {
 
 namespace {
 
-// Written field by field where it stays: a token built apart and copied in costs a stall of the
-// store buffer on every word.
-Token& Push(std::vector<Token>& tokens, Token::Kind kind, bool blankBefore, std::size_t begin,
-            std::size_t size) {
-  Token& token = tokens.emplace_back();
-  token.kind = kind;
-  token.blankBefore = blankBefore;
-  token.begin = static_cast<std::uint32_t>(begin);
-  token.size = static_cast<std::uint32_t>(size);
-  token.cases = 3;  // not scanned: may hold either
-  return token;
-}
-
 // COL_, POS_, RMC_, SCALE_, SCIENTIFIC_, SIGN_: the beginnings of the words of the language that
 // hold a '_'.
 bool MayBeWordWithUnderscore(const WordKey& key) {
@@ -29,102 +16,133 @@ bool MayBeWordWithUnderscore(const WordKey& key) {
          (w[0] == 'S' && (w[1] == 'C' || w[1] == 'I'));
 }
 
+// Written field by field where it stays: a token built apart and copied in costs a stall of the
+// store buffer on every word.
+void Set(Token& token, Token::Kind kind, bool blankBefore, std::size_t begin, std::size_t size) {
+  token.kind = kind;
+  token.blankBefore = blankBefore;
+  token.length = 0;
+  token.begin = static_cast<std::uint32_t>(begin);
+  token.size = static_cast<std::uint32_t>(size);
+  token.id = 0;
+  token.cases = 3;  // not scanned: may hold either
+}
+
 }  // namespace
 
-void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t readable,
-                 std::vector<Token>& tokens) {
-  std::size_t at = from;
-  while (at < to) {
-    const char c = line[at];
+void Lexer::codeToken(Token& token) {
+  const char* line = line_;
+  const std::size_t at = at_;
+  const std::size_t to = size_;
+  const char c = line[at];
+  const bool blank = blank_;
+  blank_ = false;
+  if (IsWordByte(c)) {
+    WordKey key;
+    const std::size_t end = ScanWord(line, at, to, readable_, key);
+    Set(token, Token::Word, blank, at, end - at);
+    // A third of the words are names with a '_' (lv_name); the few words of the language with
+    // one begin so that a look at four bytes lets the others pass unlooked-up.
+    if (words_ != nullptr && ((key.cases & 4) == 0 || MayBeWordWithUnderscore(key))) {
+      token.id = static_cast<std::uint16_t>(words_->find(key));
+    }
+    token.cases = static_cast<std::uint8_t>(key.cases & 3);
+    at_ = end;
+    return;
+  }
+  if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
+    std::size_t end = at + 2;
+    while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+    Set(token, Token::Pragma, blank, at + 2, end - at - 2);
+    at_ = end;
+    return;
+  }
+  if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
+    // A macro's placeholder, &1 to &9: an operand.
+    Set(token, Token::Literal, blank, at, 2);
+    at_ = at + 2;
+    return;
+  }
+  if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
+    WordKey key;
+    const std::size_t end = ScanWord(line, at + 1, to, readable_, key);
+    Set(token, Token::EscapedName, blank, at + 1, end - at - 1);
+    at_ = end;
+    return;
+  }
+  if (c == '<' && at + 1 < to && IsWordByte(line[at + 1])) {
+    std::size_t end = at + 1;
+    while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+    if (end < to && line[end] == '>') {
+      Set(token, Token::FieldSymbol, blank, at + 1, end - at - 1);
+      std::size_t past = end + 1;
+      // <fs>-comp: the component goes with the field symbol.
+      while (past + 1 < to && line[past] == '-' && IsWordByte(line[past + 1])) {
+        WordKey key;
+        past = ScanWord(line, past + 1, to, readable_, key);
+      }
+      at_ = past;
+      return;
+    }
+  }
+  const std::size_t length = lexer::OperatorLength(line, at, to);
+  Set(token, Token::Punctuation, blank, at, 0);
+  token.length = static_cast<std::uint8_t>(length);
+  for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
+  at_ = at + length;
+}
+
+bool Lexer::next(Token& token) {
+  for (;;) {
+    if (at_ >= size_) {
+      endLine();
+      return false;
+    }
+    if (at_ == 0 && line_[0] == '*') {
+      Set(token, Token::Comment, blank_, 0, size_);
+      blank_ = false;
+      at_ = size_;
+      return true;
+    }
+    if (!open_.empty() && open_.back() == Open::TemplateText) {
+      Token::Kind kind;
+      if (!templateText<false>(kind)) continue;
+      Set(token, kind, blank_, at_ - 1, 1);
+      // An embedded expression's code begins as after a blank.
+      blank_ = kind == Token::ExpressionStart;
+      return true;
+    }
+    const char c = line_[at_];
     if (lexer::IsBlank(c)) {
       // Mostly one blank between tokens; runs (indentation) sixteen at a time.
-      ++at;
-      if (at < to && lexer::IsBlank(line[at])) at = SkipBlanks(line, at + 1, to);
+      ++at_;
+      if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
       blank_ = true;
       continue;
     }
-    const bool blank = blank_;
-    blank_ = false;
-    if (IsWordByte(c)) {
-      WordKey key;
-      const std::size_t end = ScanWord(line, at, to, readable, key);
-      Token& token = Push(tokens, Token::Word, blank, at, end - at);
-      // A third of the words are names with a '_' (lv_name); the few words of the language
-      // with one begin so that a look at four bytes lets the others pass unlooked-up.
-      token.id = (key.cases & 4) != 0 && !MayBeWordWithUnderscore(key)
-                     ? 0
-                     : static_cast<std::uint16_t>(words_.find(key));
-      token.cases = static_cast<std::uint8_t>(key.cases & 3);
-      at = end;
-      continue;
+    if (c == '"' || c == '\'' || c == '`' || c == '|' || (c == '}' && !open_.empty())) {
+      const std::size_t from = at_;
+      const Token::Kind kind = special<false>(c);
+      Set(token, kind, blank_, from, at_ - from);
+      blank_ = false;
+      return true;
     }
-    if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
-      std::size_t end = at + 2;
-      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-      Push(tokens, Token::Pragma, blank, at + 2, end - at - 2);
-      at = end;
-      continue;
-    }
-    if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
-      // A macro's placeholder, &1 to &9: an operand.
-      Push(tokens, Token::Literal, blank, at, 2);
-      at += 2;
-      continue;
-    }
-    if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
-      WordKey key;
-      const std::size_t end = ScanWord(line, at + 1, to, readable, key);
-      Push(tokens, Token::EscapedName, blank, at + 1, end - at - 1);
-      at = end;
-      continue;
-    }
-    if (c == '<' && at + 1 < to && IsWordByte(line[at + 1])) {
-      std::size_t end = at + 1;
-      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-      if (end < to && line[end] == '>') {
-        Push(tokens, Token::FieldSymbol, blank, at + 1, end - at - 1);
-        at = end + 1;
-        // <fs>-comp: the component goes with the field symbol.
-        while (at + 1 < to && line[at] == '-' && IsWordByte(line[at + 1])) {
-          WordKey key;
-          at = ScanWord(line, at + 1, to, readable, key);
-        }
-        continue;
-      }
-    }
-    const std::size_t length = lexer::OperatorLength(line, at, to);
-    Token& token = Push(tokens, Token::Punctuation, blank, at, 0);
-    token.length = static_cast<std::uint8_t>(length);
-    for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
-    at += length;
+    codeToken(token);
+    return true;
   }
 }
 
 void Lexer::line(const char* line, std::size_t size, std::size_t readable,
                  std::vector<Token>& tokens) {
   tokens.clear();
-  blank_ = true;
-  struct Cut {
-    Lexer& lexer;
-    const char* line;
-    std::size_t readable;
-    std::size_t size;
-    std::vector<Token>& tokens;
-    void code(std::size_t from, std::size_t to) const {
-      lexer.code(line, from, to, readable, tokens);
+  begin(line, size, readable);
+  for (;;) {
+    Token& token = tokens.emplace_back();
+    if (!next(token)) {
+      tokens.pop_back();
+      return;
     }
-    void mark(Token::Kind kind, std::size_t from, std::size_t to, bool blankAfter) const {
-      Push(tokens, kind, lexer.blank_, from, to - from);
-      lexer.blank_ = blankAfter;
-    }
-    void literal(std::size_t from, std::size_t to) const { mark(Token::Literal, from, to, false); }
-    void templateStart(std::size_t at) const { mark(Token::TemplateStart, at, at + 1, false); }
-    void templateEnd(std::size_t at) const { mark(Token::TemplateEnd, at, at + 1, false); }
-    void expressionStart(std::size_t at) const { mark(Token::ExpressionStart, at, at + 1, true); }
-    void expressionEnd(std::size_t at) const { mark(Token::ExpressionEnd, at, at + 1, false); }
-    void comment(std::size_t at) const { mark(Token::Comment, at, size, false); }
-  } cut{*this, line, readable, size, tokens};
-  WalkLine(line, size, open_, cut, readable);
+  }
 }
 
 }  // namespace zindle::abap

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "conversion/abap/FindAny.h"
-#include "conversion/abap/Literals.h"
 #include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
 
@@ -41,6 +40,10 @@ struct Token {
     return kind == Punctuation && length == 2 && text[0] == c && text[1] == d;
   }
 };
+
+// What is open around a position of a line, innermost last: the literal text of a string
+// template, or an embedded expression of one (code).
+enum class Open : unsigned char { TemplateText, Expression };
 
 namespace lexer {
 
@@ -78,25 +81,210 @@ inline std::size_t OperatorLength(const char* line, std::size_t at, std::size_t 
 
 }  // namespace lexer
 
-// Cuts one line, without its line end, into tokens by ABAP's rules for comments, literals and
-// templates: a '*' in the first column makes the line a comment; a '"' in code starts one that
-// runs to the line end. `open` carries a template's embedded expression over to the next line;
-// literal text of a template left open at a line end ends with it. `readable` bytes from `line`
-// on may be read past its end, so that words are scanned sixteen bytes at a time to the last.
+// ABAP's rule for what is code, in one place: a '*' in the first column makes the line a comment;
+// a '"' in code starts one that runs to the line end; '…' and `…` literals (a doubled delimiter is
+// one character) end on their line; a string template |…| keeps its literal text (a '\' escapes
+// the byte after it) and its embedded expressions { … } are code again, which may hold literals
+// and templates of their own. Only a line break inside an embedded expression carries over to the
+// next line; a literal or a template's text left open at a line end ends with it.
+//
+// It reads a line at a time, in three ways over the same rule: token by token (next), all of a
+// line's tokens (line), or without cutting tokens up to the next of a few bytes of code, the skip
+// mode of a reader that has decided a statement: one search sixteen bytes at a time that passes
+// literals, templates and comments whole. And it walks a whole text whose lines end in LF, CR LF
+// or CR, handing on the runs of code, with the line ends in the same search.
+// `readable` bytes from a line on may be read past its end, so that words are scanned and bytes
+// searched sixteen at a time to the last.
 class Lexer {
  public:
-  // Gives the tokens of the line in `tokens` (cleared first).
-  explicit Lexer(const WordTable& words) noexcept : words_(words) {}
+  // Without words: every word is a name (id 0).
+  Lexer() noexcept = default;
+  explicit Lexer(const WordTable& words) noexcept : words_(&words) {}
+
+  // The line read next, without its line end.
+  void begin(const char* line, std::size_t size, std::size_t readable) noexcept {
+    line_ = line;
+    size_ = size;
+    readable_ = readable < size ? size : readable;
+    at_ = 0;
+    lineBegin_ = 0;
+    blank_ = true;
+  }
+  // The line's next token; false at its end.
+  bool next(Token& token);
+  // Passes the line up to the first of `stops` in code, without cutting tokens: true there (the
+  // stop is the next token), false at the line's end.
+  template <char... stops>
+  bool skip() {
+    const auto none = [](std::size_t, std::size_t) {};
+    return walk<false, stops...>(none);
+  }
+  // The rest of the line: code(from, to) for each run of code.
+  template <typename Code>
+  void passCode(Code&& code) {
+    walk<false>(code);
+  }
+  // Gives all the tokens of a line in `tokens` (cleared first).
   void line(const char* line, std::size_t size, std::size_t readable, std::vector<Token>& tokens);
+  // A whole text whose lines end in LF, CR LF or CR: code(from, to) for each run of code, by
+  // offsets in the text.
+  template <typename Code>
+  void passText(const char* text, std::size_t size, Code&& code) {
+    line_ = text;
+    size_ = readable_ = size;
+    at_ = lineBegin_ = 0;
+    walk<true>(code);
+  }
+
+  // Whether an embedded expression is open: what the line ended in, or where the last token or
+  // stop stands.
   bool insideExpression() const noexcept { return !open_.empty(); }
 
  private:
-  void code(const char* line, std::size_t from, std::size_t to, std::size_t readable,
-            std::vector<Token>& tokens);
+  static constexpr bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
+  // The bytes at which the rule may change what is code, with the line ends when lines are found
+  // in the same search (a line's bytes may hold a lone LF as text otherwise).
+  template <bool kText, char... stops>
+  std::size_t findSpecial() const noexcept {
+    constexpr char cr = kText ? '\r' : '"';
+    constexpr char lf = kText ? '\n' : '"';
+    return at_ + FindAny<stops..., '\'', '`', '|', '"', '}', cr, lf>(line_ + at_, size_ - at_,
+                                                                     readable_ - at_);
+  }
+  std::size_t lineEnd(std::size_t at) const noexcept {
+    return at + FindAny<'\r', '\n'>(line_ + at, size_ - at, readable_ - at);
+  }
+  // The first `delimiter` from `at`, or the line's end.
+  template <bool kText, char delimiter>
+  std::size_t find(std::size_t at) const noexcept {
+    constexpr char cr = kText ? '\r' : delimiter;
+    constexpr char lf = kText ? '\n' : delimiter;
+    return at + FindAny<delimiter, cr, lf>(line_ + at, size_ - at, readable_ - at);
+  }
+  // Past the literal whose delimiter is at `at`: a doubled delimiter stands for one; the line's
+  // end closes all.
+  template <bool kText>
+  std::size_t literalEnd(std::size_t at, char delimiter) const noexcept {
+    for (++at;;) {
+      const std::size_t close = delimiter == '\'' ? find<kText, '\''>(at) : find<kText, '`'>(at);
+      if (close >= size_ || line_[close] != delimiter) return close;
+      at = close + 1;
+      if (at < size_ && line_[at] == delimiter) {
+        ++at;
+        continue;
+      }
+      return at;
+    }
+  }
+  // Inside a template's literal text: past the '|' that closes it (TemplateEnd) or the '{' of an
+  // embedded expression (ExpressionStart); false where the line ends first, which ends the text.
+  template <bool kText>
+  bool templateText(Token::Kind& kind) {
+    constexpr char cr = kText ? '\r' : '\\';
+    constexpr char lf = kText ? '\n' : '\\';
+    for (;;) {
+      const std::size_t stop =
+          at_ + FindAny<'\\', '|', '{', cr, lf>(line_ + at_, size_ - at_, readable_ - at_);
+      if (stop >= size_ || (kText && IsLineEnd(line_[stop]))) {
+        open_.clear();
+        at_ = stop >= size_ ? size_ : stop;
+        return false;
+      }
+      at_ = stop + 1;
+      const char c = line_[stop];
+      if (c == '\\') {
+        if (at_ < size_ && !(kText && IsLineEnd(line_[at_]))) ++at_;
+        continue;
+      }
+      if (c == '|') {
+        open_.pop_back();
+        kind = Token::TemplateEnd;
+      } else {
+        open_.push_back(Open::Expression);
+        kind = Token::ExpressionStart;
+      }
+      return true;
+    }
+  }
+  // At a byte that findSpecial stops at ('"', a literal's delimiter, '|', '}'): past what it
+  // begins, and of what kind. A '}' with no embedded expression open is code (Punctuation).
+  template <bool kText>
+  Token::Kind special(char c) {
+    const std::size_t at = at_;
+    switch (c) {
+      case '"':
+        at_ = kText ? lineEnd(at) : size_;  // the comment runs to the line end
+        return Token::Comment;
+      case '\'':
+      case '`':
+        at_ = literalEnd<kText>(at, c);
+        return Token::Literal;
+      case '|':
+        at_ = at + 1;
+        open_.push_back(Open::TemplateText);
+        return Token::TemplateStart;
+      default:  // '}'
+        at_ = at + 1;
+        if (open_.empty()) return Token::Punctuation;
+        open_.pop_back();
+        return Token::ExpressionEnd;
+    }
+  }
+  // A literal or a template's text left open at the line's end ends with it.
+  void endLine() noexcept {
+    if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
+  }
+  // Passes code up to the first of `stops`, code(from, to) for each run of it: true at a stop,
+  // false at the line's end (the text's, for a whole text).
+  template <bool kText, char... stops, typename Code>
+  bool walk(Code& code) {
+    for (;;) {
+      if (at_ >= size_) {
+        endLine();
+        return false;
+      }
+      if (at_ == lineBegin_ && line_[at_] == '*') {
+        at_ = kText ? lineEnd(at_) : size_;  // a comment line
+        continue;
+      }
+      if (!open_.empty() && open_.back() == Open::TemplateText) {
+        Token::Kind kind;
+        templateText<kText>(kind);
+        continue;
+      }
+      const std::size_t stop = findSpecial<kText, stops...>();
+      if (stop > at_) code(at_, stop);
+      if (stop >= size_) {
+        at_ = size_;
+        continue;
+      }
+      const char c = line_[stop];
+      if (((c == stops) || ...)) {
+        at_ = stop;
+        blank_ = stop == 0 || lexer::IsBlank(line_[stop - 1]);
+        return true;
+      }
+      if (kText && IsLineEnd(c)) {
+        at_ = stop + (c == '\r' && stop + 1 < size_ && line_[stop + 1] == '\n' ? 2 : 1);
+        lineBegin_ = at_;
+        endLine();
+        continue;
+      }
+      at_ = stop;
+      if (special<kText>(c) == Token::Punctuation) code(stop, stop + 1);
+    }
+  }
+  // The token of code (a word, a name, punctuation) at at_.
+  void codeToken(Token& token);
 
-  const WordTable& words_;
+  const WordTable* words_ = nullptr;
   std::vector<Open> open_;
-  bool blank_ = true;  // the byte before the next token is a blank
+  const char* line_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t readable_ = 0;
+  std::size_t at_ = 0;
+  std::size_t lineBegin_ = 0;  // where the line being walked begins, for its '*'
+  bool blank_ = true;          // the byte before the next token is a blank
 };
 
 }  // namespace zindle::abap
