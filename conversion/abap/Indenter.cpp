@@ -179,7 +179,11 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
-  if (inStatement_ && lead_ < size && !(lead_ == 0 && line[0] == '*')) lastLead_ = lead_;
+  // `size` may run on to the text's end: the line ends at its first CR or LF.
+  if (inStatement_ && lead_ < size && line[lead_] != '\r' && line[lead_] != '\n' &&
+      !(lead_ == 0 && line[0] == '*')) {
+    lastLead_ = lead_;
+  }
 }
 
 void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/abap/FindAny.h"
+#include "conversion/abap/Scan.h"
 #include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
 
@@ -108,32 +109,84 @@ class Lexer {
     readable_ = readable < size ? size : readable;
     at_ = 0;
     lineBegin_ = 0;
-    blank_ = true;
+    startLine();
   }
-  // The line's next token; false at its end.
-  bool next(Token& token);
-  // Passes the line up to the first of `stops` in code, without cutting tokens: true there (the
-  // stop is the next token), false at the line's end.
-  template <char... stops>
+  // The line's next token; false at its end. Read from a whole text (kText, after beginText),
+  // the line ends at its CR or LF, and the tokens' offsets count from the line's start.
+  template <bool kText = false>
+  bool next(Token& token) {
+    if (plain_) {
+      // Code, the most of it: blanks, words and punctuation.
+      for (;;) {
+        if (at_ >= size_) return false;
+        const char c = line_[at_];
+        if (lexer::IsBlank(c)) {
+          // Mostly one blank between tokens; runs (indentation) sixteen at a time.
+          ++at_;
+          if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
+          blank_ = true;
+          continue;
+        }
+        if (kText && IsLineEnd(c)) return false;
+        if (c == '"' || c == '\'' || c == '`' || c == '|' || c == '}') break;
+        codeToken(token);
+        return true;
+      }
+    }
+    return nextOther<kText>(token);
+  }
+  // Skip mode: passes the line up to the first of `stops` in code, without cutting tokens: true
+  // there (the stop is the next token, see stopToken), false at the line's end.
+  template <bool kText, char... stops>
   bool skip() {
     const auto none = [](std::size_t, std::size_t) {};
-    return walk<false, stops...>(none);
+    return walk<kText, true, stops...>(none);
+  }
+  // The one-byte punctuation at which skip stopped ('.', ',', ':'), as its token.
+  void stopToken(Token& token) noexcept {
+    token.kind = Token::Punctuation;
+    token.blankBefore = blank_;
+    token.length = 1;
+    token.text[0] = line_[at_];
+    token.begin = static_cast<std::uint32_t>(at_ - lineBegin_);
+    token.size = 0;
+    token.id = 0;
+    token.cases = 3;
+    blank_ = false;
+    ++at_;
   }
   // The rest of the line: code(from, to) for each run of code.
   template <typename Code>
   void passCode(Code&& code) {
-    walk<false>(code);
+    walk<false, true>(code);
   }
   // Gives all the tokens of a line in `tokens` (cleared first).
   void line(const char* line, std::size_t size, std::size_t readable, std::vector<Token>& tokens);
-  // A whole text whose lines end in LF, CR LF or CR: code(from, to) for each run of code, by
-  // offsets in the text.
-  template <typename Code>
-  void passText(const char* text, std::size_t size, Code&& code) {
+
+  // A whole text whose lines end in LF, CR LF or CR, read line by line with the line ends found
+  // in the same searches as the rest: its first line.
+  void beginText(const char* text, std::size_t size) noexcept {
     line_ = text;
     size_ = readable_ = size;
     at_ = lineBegin_ = 0;
-    walk<true>(code);
+    startLine();
+  }
+  // Past the line end that next or skip stopped at: false at the text's end.
+  bool nextLine() noexcept {
+    if (at_ >= size_) return false;
+    at_ += line_[at_] == '\r' && at_ + 1 < size_ && line_[at_ + 1] == '\n' ? 2 : 1;
+    if (at_ >= size_) return false;
+    lineBegin_ = at_;
+    startLine();
+    return true;
+  }
+  // Where the line being read begins in the text.
+  std::size_t lineBegin() const noexcept { return lineBegin_; }
+  // A whole text: code(from, to) for each run of code, by offsets in the text.
+  template <typename Code>
+  void passText(const char* text, std::size_t size, Code&& code) {
+    beginText(text, size);
+    walk<true, false>(code);
   }
 
   // Whether an embedded expression is open: what the line ended in, or where the last token or
@@ -187,6 +240,7 @@ class Lexer {
           at_ + FindAny<'\\', '|', '{', cr, lf>(line_ + at_, size_ - at_, readable_ - at_);
       if (stop >= size_ || (kText && IsLineEnd(line_[stop]))) {
         open_.clear();
+        plain_ = true;
         at_ = stop >= size_ ? size_ : stop;
         return false;
       }
@@ -203,6 +257,7 @@ class Lexer {
         open_.push_back(Open::Expression);
         kind = Token::ExpressionStart;
       }
+      opened();
       return true;
     }
   }
@@ -222,21 +277,28 @@ class Lexer {
       case '|':
         at_ = at + 1;
         open_.push_back(Open::TemplateText);
+        plain_ = false;
         return Token::TemplateStart;
       default:  // '}'
         at_ = at + 1;
         if (open_.empty()) return Token::Punctuation;
         open_.pop_back();
+        opened();
         return Token::ExpressionEnd;
     }
   }
   // A literal or a template's text left open at the line's end ends with it.
   void endLine() noexcept {
-    if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
+    if (!open_.empty() && open_.back() == Open::TemplateText) {
+      open_.clear();
+      plain_ = true;
+    }
   }
+  // After a change of what is open: whether code comes (not a template's text).
+  void opened() noexcept { plain_ = open_.empty() || open_.back() == Open::Expression; }
   // Passes code up to the first of `stops`, code(from, to) for each run of it: true at a stop,
-  // false at the line's end (the text's, for a whole text).
-  template <bool kText, char... stops, typename Code>
+  // false at the line's end (kLines; its CR or LF in a whole text) or the text's.
+  template <bool kText, bool kLines, char... stops, typename Code>
   bool walk(Code& code) {
     for (;;) {
       if (at_ >= size_) {
@@ -245,9 +307,10 @@ class Lexer {
       }
       if (at_ == lineBegin_ && line_[at_] == '*') {
         at_ = kText ? lineEnd(at_) : size_;  // a comment line
+        if (kText && kLines) return false;
         continue;
       }
-      if (!open_.empty() && open_.back() == Open::TemplateText) {
+      if (!plain_ && !open_.empty() && open_.back() == Open::TemplateText) {
         Token::Kind kind;
         templateText<kText>(kind);
         continue;
@@ -261,10 +324,15 @@ class Lexer {
       const char c = line_[stop];
       if (((c == stops) || ...)) {
         at_ = stop;
-        blank_ = stop == 0 || lexer::IsBlank(line_[stop - 1]);
+        blank_ = stop == lineBegin_ || lexer::IsBlank(line_[stop - 1]);
         return true;
       }
       if (kText && IsLineEnd(c)) {
+        if (kLines) {
+          at_ = stop;
+          endLine();
+          return false;
+        }
         at_ = stop + (c == '\r' && stop + 1 < size_ && line_[stop + 1] == '\n' ? 2 : 1);
         lineBegin_ = at_;
         endLine();
@@ -274,8 +342,17 @@ class Lexer {
       if (special<kText>(c) == Token::Punctuation) code(stop, stop + 1);
     }
   }
+  // A line begins at lineBegin_: only an embedded expression carries over from the line before.
+  void startLine() noexcept {
+    blank_ = true;
+    endLine();
+    plain_ = at_ >= size_ || line_[at_] != '*';
+  }
   // The token of code (a word, a name, punctuation) at at_.
   void codeToken(Token& token);
+  // The rest of next: a line's end, a '*' line, a template's text, a literal, a comment.
+  template <bool kText>
+  bool nextOther(Token& token);
 
   const WordTable* words_ = nullptr;
   std::vector<Open> open_;
@@ -285,6 +362,7 @@ class Lexer {
   std::size_t at_ = 0;
   std::size_t lineBegin_ = 0;  // where the line being walked begins, for its '*'
   bool blank_ = true;          // the byte before the next token is a blank
+  bool plain_ = true;          // code comes: not a '*' line, not a template's text
 };
 
 }  // namespace zindle::abap

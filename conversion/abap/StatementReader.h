@@ -56,20 +56,7 @@ class StatementReader {
                                        reinterpret_cast<std::uintptr_t>(base_));
     if constexpr (requires { consumer.skip(); }) {
       lexer_.begin(line, size, readable);
-      for (;;) {
-        if (!atStart_) {
-          const Skip skip = consumer.skip();
-          if (skip != Skip::None) {
-            record_.skipped = true;
-            const bool stop =
-                skip == Skip::ToEnd ? lexer_.skip<'.'>() : lexer_.skip<'.', ',', ':'>();
-            if (!stop) break;
-          }
-        }
-        Token t;
-        if (!lexer_.next(t)) break;
-        take(&t, 1, 0, consumer);
-      }
+      stream<false>(consumer);
     } else {
       lexer_.line(line, size, readable, tokens_);
       const Token* tokens = tokens_.data();
@@ -92,15 +79,22 @@ class StatementReader {
     emit(consumer);
   }
 
-  // A whole text whose lines end in LF, CR LF or CR: consumer.beginLine(line, size) before each
-  // line, then its events; then finish.
+  // A whole text whose lines end in LF, CR LF or CR, for a consumer that skips:
+  // consumer.beginLine(line, size) before each line, where `size` runs to the text's end (the line
+  // ends at its first CR or LF: it is found in the same search as the rest), then its events;
+  // then finish.
   template <typename Consumer>
   void text(const char* text, std::size_t size, Consumer& consumer) {
-    for (std::size_t at = 0; at < size;) {
-      const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
-      consumer.beginLine(text + at, end - at);
-      line(text + at, end - at, size - at, consumer);
-      at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    if (size > 0) {
+      lexer_.beginText(text, size);
+      base_ = text;
+      for (bool first = true;; first = false) {
+        if (!first) ++line_;
+        offset_ = lexer_.lineBegin();
+        consumer.beginLine(text + offset_, size - offset_);
+        stream<true>(consumer);
+        if (!lexer_.nextLine()) break;
+      }
     }
     finish(consumer);
   }
@@ -111,6 +105,25 @@ class StatementReader {
   std::uint16_t head() const noexcept { return record_.head; }
 
  private:
+  // The rest of the line, a token at a time, passing what the consumer lets pass.
+  template <bool kText, typename Consumer>
+  void stream(Consumer& consumer) {
+    for (;;) {
+      Token t;
+      if (const Skip skip = atStart_ ? Skip::None : consumer.skip(); skip != Skip::None) {
+        record_.skipped = true;
+        if (!(skip == Skip::ToEnd ? lexer_.template skip<kText, '.'>()
+                                  : lexer_.template skip<kText, '.', ',', ':'>())) {
+          return;
+        }
+        lexer_.stopToken(t);
+      } else if (!lexer_.template next<kText>(t)) {
+        return;
+      }
+      take(&t, 1, 0, consumer);
+    }
+  }
+
   template <typename Consumer>
   void take(const Token* tokens, std::size_t count, std::size_t i, Consumer& consumer) {
     const Token& t = tokens[i];
