@@ -80,6 +80,29 @@ inline std::size_t OperatorLength(const char* line, std::size_t at, std::size_t 
   }
 }
 
+// COL_, POS_, RMC_, SCALE_, SCIENTIFIC_, SIGN_: the beginnings of the words of the language that
+// hold a '_'.
+inline bool MayBeWordWithUnderscore(const WordKey& key) {
+  const char* w = key.bytes;
+  return (w[0] == 'C' && w[1] == 'O' && w[2] == 'L' && w[3] == '_') ||
+         (w[0] == 'P' && w[1] == 'O' && w[2] == 'S' && w[3] == '_') ||
+         (w[0] == 'R' && w[1] == 'M' && w[2] == 'C' && w[3] == '_') ||
+         (w[0] == 'S' && (w[1] == 'C' || w[1] == 'I'));
+}
+
+// Written field by field where it stays: a token built apart and copied in costs a stall of the
+// store buffer on every word.
+inline void Set(Token& token, Token::Kind kind, bool blankBefore, std::size_t begin,
+                std::size_t size) {
+  token.kind = kind;
+  token.blankBefore = blankBefore;
+  token.length = 0;
+  token.begin = static_cast<std::uint32_t>(begin);
+  token.size = static_cast<std::uint32_t>(size);
+  token.id = 0;
+  token.cases = 3;  // not scanned: may hold either
+}
+
 }  // namespace lexer
 
 // ABAP's rule for what is code, in one place: a '*' in the first column makes the line a comment;
@@ -112,8 +135,10 @@ class Lexer {
     startLine();
   }
   // The line's next token; false at its end. Read from a whole text (kText, after beginText),
-  // the line ends at its CR or LF, and the tokens' offsets count from the line's start.
-  template <bool kText = false>
+  // the line ends at its CR or LF, and the tokens' offsets count from the line's start. kInline
+  // cuts the tokens of code in place (the keyword style's loop, for every token of a line; a
+  // call serves a reader that takes few tokens better).
+  template <bool kText = false, bool kInline = false>
   bool next(Token& token) {
     if (plain_) {
       // Code, the most of it: blanks, words and punctuation.
@@ -129,7 +154,11 @@ class Lexer {
         }
         if (kText && IsLineEnd(c)) return false;
         if (c == '"' || c == '\'' || c == '`' || c == '|' || c == '}') break;
-        codeToken(token);
+        if constexpr (kInline) {
+          cutCode(token);
+        } else {
+          codeToken(token);
+        }
         return true;
       }
     }
@@ -348,8 +377,10 @@ class Lexer {
     endLine();
     plain_ = at_ >= size_ || line_[at_] != '*';
   }
-  // The token of code (a word, a name, punctuation) at at_.
+  // The token of code (a word, a name, punctuation) at at_: inline, or by a call.
+  void cutCode(Token& token);
   void codeToken(Token& token);
+
   // The rest of next: a line's end, a '*' line, a template's text, a literal, a comment.
   template <bool kText>
   bool nextOther(Token& token);
@@ -364,5 +395,69 @@ class Lexer {
   bool blank_ = true;          // the byte before the next token is a blank
   bool plain_ = true;          // code comes: not a '*' line, not a template's text
 };
+
+[[gnu::always_inline]] inline void Lexer::cutCode(Token& token) {
+  // Offsets from the line's start: line_ is the whole text's where it is read whole.
+  const char* line = line_ + lineBegin_;
+  const std::size_t at = at_ - lineBegin_;
+  const std::size_t to = size_ - lineBegin_;
+  const std::size_t readable = readable_ - lineBegin_;
+  const char c = line[at];
+  const bool blank = blank_;
+  blank_ = false;
+  if (IsWordByte(c)) {
+    WordKey key;
+    const std::size_t end = ScanWord(line, at, to, readable, key);
+    lexer::Set(token, Token::Word, blank, at, end - at);
+    // A third of the words are names with a '_' (lv_name); the few words of the language with
+    // one begin so that a look at four bytes lets the others pass unlooked-up.
+    if (words_ != nullptr && ((key.cases & 4) == 0 || lexer::MayBeWordWithUnderscore(key))) {
+      token.id = static_cast<std::uint16_t>(words_->find(key));
+    }
+    token.cases = static_cast<std::uint8_t>(key.cases & 3);
+    at_ = lineBegin_ + end;
+    return;
+  }
+  if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
+    std::size_t end = at + 2;
+    while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+    lexer::Set(token, Token::Pragma, blank, at + 2, end - at - 2);
+    at_ = lineBegin_ + end;
+    return;
+  }
+  if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
+    // A macro's placeholder, &1 to &9: an operand.
+    lexer::Set(token, Token::Literal, blank, at, 2);
+    at_ = lineBegin_ + at + 2;
+    return;
+  }
+  if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
+    WordKey key;
+    const std::size_t end = ScanWord(line, at + 1, to, readable, key);
+    lexer::Set(token, Token::EscapedName, blank, at + 1, end - at - 1);
+    at_ = lineBegin_ + end;
+    return;
+  }
+  if (c == '<' && at + 1 < to && IsWordByte(line[at + 1])) {
+    std::size_t end = at + 1;
+    while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+    if (end < to && line[end] == '>') {
+      lexer::Set(token, Token::FieldSymbol, blank, at + 1, end - at - 1);
+      std::size_t past = end + 1;
+      // <fs>-comp: the component goes with the field symbol.
+      while (past + 1 < to && line[past] == '-' && IsWordByte(line[past + 1])) {
+        WordKey key;
+        past = ScanWord(line, past + 1, to, readable, key);
+      }
+      at_ = lineBegin_ + past;
+      return;
+    }
+  }
+  const std::size_t length = lexer::OperatorLength(line, at, to);
+  lexer::Set(token, Token::Punctuation, blank, at, 0);
+  token.length = static_cast<std::uint8_t>(length);
+  for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
+  at_ = lineBegin_ + at + length;
+}
 
 }  // namespace zindle::abap

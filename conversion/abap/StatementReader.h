@@ -64,8 +64,19 @@ class StatementReader {
       // A comment ends the line: what looks ahead in the code sees the code only.
       const std::size_t code =
           count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
-      for (std::size_t i = 0; i < count; ++i)
-        take(tokens, tokens[i].kind == Token::Comment ? count : code, i, consumer);
+      for (std::size_t i = 0; i < count; ++i) {
+        const Token& t = tokens[i];
+        // The lexer has read on to the line's end: embedded expressions are counted here.
+        if (t.kind == Token::ExpressionStart) {
+          ++templates_;
+        } else if (t.kind == Token::ExpressionEnd && templates_ > 0) {
+          --templates_;
+        }
+        take(tokens, t.kind == Token::Comment ? count : code, i, templates_ > 0, consumer);
+      }
+      // A template's text left open at the line's end ends with it, and so do the embedded
+      // expressions inside it: the next line is code again, as the lexer reads it.
+      if (!lexer_.insideExpression()) templates_ = 0;
     }
   }
 
@@ -120,12 +131,14 @@ class StatementReader {
       } else if (!lexer_.template next<kText>(t)) {
         return;
       }
-      take(&t, 1, 0, consumer);
+      take(&t, 1, 0, lexer_.insideExpression(), consumer);
     }
   }
 
+  // `inside`: the token stands in an embedded expression, whose '.', ',' and ':' are its own.
   template <typename Consumer>
-  void take(const Token* tokens, std::size_t count, std::size_t i, Consumer& consumer) {
+  void take(const Token* tokens, std::size_t count, std::size_t i, bool inside,
+            Consumer& consumer) {
     const Token& t = tokens[i];
     if (t.kind == Token::Comment) {
       consumer.token(tokens, count, i);  // no part of any statement
@@ -147,8 +160,7 @@ class StatementReader {
                  false};
       consumer.statementStart();
     }
-    // Inside an embedded expression '.', ',' and ':' are the expression's.
-    if (t.kind == Token::Punctuation && t.length == 1 && !lexer_.insideExpression()) {
+    if (t.kind == Token::Punctuation && t.length == 1 && !inside) {
       switch (t.text[0]) {
         case '.':
           atStart_ = true;
@@ -201,6 +213,7 @@ class StatementReader {
   bool atStart_ = true;
   bool chained_ = false;
   int depth_ = 0;
+  int templates_ = 0;  // embedded expressions open, where a line's tokens are read first
   Statement record_{};
 };
 
