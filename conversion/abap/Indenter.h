@@ -142,8 +142,8 @@ enum class BlockWord : std::uint8_t {
   Last,
 };
 
-// Lays statements out by the block structure, two blanks a level: reads statements (with a reader
-// of its own, or fed by another one's events) and tells which lines move and how far. A
+// Lays statements out by the block structure, two blanks a level: reads statements (with the
+// statement reader, or fed by another's events) and tells which lines move and how far. A
 // statement's other lines keep their distance to its first line; a '"' comment line between
 // statements takes the column of the statement after it, or the column of the block's body when
 // that statement ends or divides a block (ENDIF, ELSE, WHEN, CATCH …); a '*' line never moves.

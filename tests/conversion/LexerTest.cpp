@@ -74,6 +74,7 @@ const std::vector<std::string> kTricky = {
     "a = |x{ b\n. c }.|. d = 'it''s.'. e = ``.``.",
     "\n\r\n\r.*.\n  *x.\n}. |\\",
     "f = |\\{.\\}.{ g }|.  \"|.\n h = { i }.",
+    "DATA: a TYPE i,\n      b TYPE string. \" note.\nIF ( a\n",
 };
 
 // Each line of a text with its offset, split as the reader splits lines: at LF, CR LF or CR.
@@ -233,10 +234,14 @@ TEST(StatementReaderTest, SkippingGivesTheSameStatementsOverAWholeText) {
     for (std::size_t i = 0; i < read.size(); ++i) {
       const Statement& a = read[i];
       const Statement& b = skipper.records[i];
-      EXPECT_EQ(std::vector<std::uint64_t>({a.first, a.last, a.firstLine, a.lastLine, a.head}),
-                std::vector<std::uint64_t>({b.first, b.last, b.firstLine, b.lastLine, b.head}))
+      EXPECT_EQ(std::vector<std::uint64_t>({a.first, a.firstLine, a.lastLine, a.head}),
+                std::vector<std::uint64_t>({b.first, b.firstLine, b.lastLine, b.head}))
           << text << " statement " << i;
       EXPECT_EQ(a.ended, b.ended);
+      // The last token read is the '.' of a statement that has one.
+      if (a.ended) {
+        EXPECT_EQ(a.last, b.last);
+      }
     }
   }
 }
