@@ -15,30 +15,7 @@ namespace {
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// Past the literal whose text begins at `at`: a doubled delimiter stands for one; the line's end
-// closes all.
-std::size_t LiteralEnd(const char* line, std::size_t at, std::size_t size, char delimiter) {
-  while (at < size) {
-    if (line[at] == delimiter) {
-      if (at + 1 < size && line[at + 1] == delimiter) {
-        at += 2;
-        continue;
-      }
-      return at + 1;
-    }
-    ++at;
-  }
-  return size;
-}
-
-// Past the '>' of the field symbol whose '<' is at `at`; 0 where it is no field symbol.
-std::size_t FieldSymbolEnd(const char* line, std::size_t at, std::size_t size) {
-  std::size_t end = at + 1;
-  while (end < size && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-  return end < size && line[end] == '>' ? end + 1 : 0;
-}
-
-// The own reader knows the words that place statements or decide where: those with a role and
+// Scan's reader knows the words that place statements or decide where: those with a role and
 // those that begin or decide a row, by the vocabulary's numbers, as the grammar's reader gives.
 // Built once: an indenter is made for each file.
 const WordTable& BlockWords(const Vocabulary& v) {
@@ -67,159 +44,21 @@ Indenter::Indenter() : v_(Vocabulary::Get()), ownWords_(&BlockWords(v_)) {}
 Indenter::Indenter(const Grammar& grammar) : v_(grammar.vocabulary()) {}
 
 void Indenter::scan(const char* text, std::size_t size) {
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
-    readLine(text + at, end - at, size - at);
-    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-  }
+  StatementReader reader(*ownWords_);
+  reader.text(text, size, *this);
   finish();
 }
 
-bool Indenter::wantsTokens() const noexcept {
+Skip Indenter::skip() const noexcept {
   // A statement's first token, the second after a word that may place the statement, all of
   // those decided by what follows, the first of each element of a declaration, and in native SQL
-  // each line's first.
-  return !inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_ ||
-         (inExec_ && tokensOnLine_ == 0);
-}
-
-// The same rules as the lexer's and WalkLine's, read only as far as they place statements.
-void Indenter::readLine(const char* line, std::size_t size, std::size_t readable) {
-  beginLine(line, size);
-  if (size > 0 && line[0] == '*') return;
-  std::size_t at = lead_;
-  bool blank = true;
-  while (at < size) {
-    if (!open_.empty() && open_.back() == Open::TemplateText) {
-      const std::size_t stop = TemplateTextEnd(line, at, size);
-      if (stop >= size) break;
-      at = stop + 1;
-      if (line[stop] == '|') {
-        open_.pop_back();
-      } else {
-        open_.push_back(Open::Expression);
-      }
-      // An embedded expression's code begins as after a blank.
-      blank = line[stop] == '{';
-      continue;
-    }
-    if (IsBlank(line[at])) {
-      at = SkipBlanks(line, at, size);
-      blank = true;
-      continue;
-    }
-    if (wantsTokens()) {
-      at = readToken(line, at, size, readable, blank);
-      blank = false;
-      continue;
-    }
-    // Inside a statement already placed: only its end matters, and what hides a '.'.
-    // In a declaration, also where its elements begin: a BEGIN OF or END OF comes first in one.
-    if (tokensOnLine_ == 0) tokensOnLine_ = 1;
-    const std::size_t left = readable > at ? readable - at : 0;
-    const std::size_t stop =
-        declares_
-            ? at + FindAny<'.', '\'', '`', '|', '"', '}', ',', ':'>(line + at, size - at, left)
-            : at + FindAny<'.', '\'', '`', '|', '"', '}'>(line + at, size - at, left);
-    if (stop >= size) break;
-    const char c = line[stop];
-    if (c == '"') break;
-    at = stop + 1;
-    blank = false;
-    switch (c) {
-      case '\'':
-      case '`':
-        at = LiteralEnd(line, at, size, c);
-        break;
-      case '|':
-        open_.push_back(Open::TemplateText);
-        break;
-      case ':':
-        chainStart();
-        break;
-      case ',':
-        chainElement();
-        break;
-      case '}':
-        if (!open_.empty()) open_.pop_back();
-        break;
-      default:  // '.'
-        if (open_.empty()) statementEnd();
-        break;
-    }
+  // each line's first: the rest only as far as its end, and in a declaration where its elements
+  // begin (a BEGIN OF or END OF comes first in one).
+  if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_ ||
+      (inExec_ && tokensOnLine_ == 0)) {
+    return Skip::None;
   }
-  if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
-}
-
-std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t size,
-                                std::size_t readable, bool blankBefore) {
-  Token t{};
-  t.blankBefore = blankBefore;
-  t.begin = static_cast<std::uint32_t>(at);
-  const char c = line[at];
-  if (c == '"') {
-    t.kind = Token::Comment;
-    t.size = static_cast<std::uint32_t>(size - at);
-    token(&t, 1, 0);
-    return size;
-  }
-  if (!inStatement_) statementStart();
-  std::size_t end = at + 1;
-  if (IsWordByte(c)) {
-    WordKey key;
-    end = ScanWord(line, at, size, readable, key);
-    t.kind = Token::Word;
-    t.id = (key.cases & 4) != 0 && !ownWords_->mayHoldUnderscore(key)
-               ? 0
-               : static_cast<std::uint16_t>(ownWords_->find(key));
-  } else if (c == '#' && at + 2 < size && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
-    // Pragmas, macro placeholders, escaped names and field symbols as the lexer cuts them, so
-    // that no word inside one is taken for a keyword.
-    for (end = at + 2; end < size && (IsWordByte(line[end]) || line[end] == '-');) ++end;
-    t.kind = Token::Pragma;
-  } else if (c == '&' && at + 1 < size && line[at + 1] >= '0' && line[at + 1] <= '9') {
-    end = at + 2;
-    t.kind = Token::Literal;
-  } else if (c == '!' && at + 1 < size && IsWordByte(line[at + 1])) {
-    WordKey key;
-    end = ScanWord(line, at + 1, size, readable, key);
-    t.kind = Token::EscapedName;
-  } else if (c == '<' && at + 1 < size && IsWordByte(line[at + 1]) &&
-             FieldSymbolEnd(line, at, size) != 0) {
-    end = FieldSymbolEnd(line, at, size);
-    while (end + 1 < size && line[end] == '-' && IsWordByte(line[end + 1])) {
-      WordKey key;
-      end = ScanWord(line, end + 1, size, readable, key);
-    }
-    t.kind = Token::FieldSymbol;
-  } else if (c == '\'' || c == '`') {
-    end = LiteralEnd(line, end, size, c);
-    t.kind = Token::Literal;
-  } else if (c == '|') {
-    open_.push_back(Open::TemplateText);
-    t.kind = Token::TemplateStart;
-  } else if (c == '}' && !open_.empty()) {
-    open_.pop_back();
-    t.kind = Token::ExpressionEnd;
-  } else if (c == '.' && open_.empty()) {
-    statementEnd();
-    return end;
-  } else if (c == ':' && !chained_ && open_.empty()) {
-    // As the statement reader does: a chain's colon and commas are no tokens.
-    chainStart();
-    return end;
-  } else if (c == ',' && chained_ && open_.empty()) {
-    chainElement();
-    return end;
-  } else {
-    end = at + lexer::OperatorLength(line, at, size);
-    t.kind = Token::Punctuation;
-    t.length = static_cast<std::uint8_t>(end - at);
-    for (std::size_t i = 0; i < t.length; ++i) t.text[i] = line[at + i];
-  }
-  t.size = static_cast<std::uint32_t>(end - at);
-  token(&t, 1, 0);
-  return end;
+  return declares_ ? Skip::ToSeparator : Skip::ToEnd;
 }
 
 void Indenter::beginLine(const char* line, std::size_t size) {
@@ -234,7 +73,11 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
-  if (inStatement_ && lead_ < size && !(lead_ == 0 && line[0] == '*')) lastLead_ = lead_;
+  // `size` may run on to the text's end: the line ends at its first CR or LF.
+  if (inStatement_ && lead_ < size && line[lead_] != '\r' && line[lead_] != '\n' &&
+      !(lead_ == 0 && line[0] == '*')) {
+    lastLead_ = lead_;
+  }
 }
 
 void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
@@ -493,7 +336,6 @@ Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
 
 void Indenter::end(std::size_t last) {
   inStatement_ = false;
-  if (spans_ != nullptr) spans_->emplace_back(first_, last);
   const int before = plainLevel();
   int level = before;
   const Vocabulary::StatementRow* r = row();

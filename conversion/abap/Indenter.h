@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "conversion/abap/Lexer.h"
-#include "conversion/abap/Literals.h"
+#include "conversion/abap/StatementReader.h"
 #include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
 
@@ -32,8 +32,8 @@ struct LineEdit {
   std::uint32_t blanks;
 };
 
-// Lays statements out by the block structure, two blanks a level: reads statements (with a reader
-// of its own, or fed by another one's events) and tells which lines move and how far. A
+// Lays statements out by the block structure, two blanks a level: reads statements (with the
+// statement reader, or fed by another's events) and tells which lines move and how far. A
 // statement's other lines keep their distance to its first line; a '"' comment line between
 // statements takes the column of the statement after it, or the column of the block's body when
 // that statement ends or divides a block (ENDIF, ELSE, WHEN, CATCH …); a '*' line never moves.
@@ -41,8 +41,8 @@ struct LineEdit {
 // it has, and the statements after it follow that column.
 class Indenter {
  public:
-  // With a reader of its own, which knows only the words that the rows give a role and looks at
-  // the words of a statement only as far as they decide its place: most bytes it passes sixteen
+  // Reading by itself (scan): the statement reader over the words that the rows give a role,
+  // told to skip what does not decide a statement's place, so that most bytes are passed sixteen
   // at a time.
   Indenter();
   // Fed by a reader over the grammar's words (the keyword style's): beginLine before each line,
@@ -52,6 +52,7 @@ class Indenter {
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
 
+  // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
   void statementStart();
   void statementEnd();
@@ -61,6 +62,12 @@ class Indenter {
   }
   void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
+  // How far the reader may pass the statement unread: once its place is decided, to its end.
+  Skip skip() const noexcept;
+  // The reader's record of a statement read.
+  void statement(const Statement& s) {
+    if (spans_ != nullptr) spans_->emplace_back(s.firstLine, s.lastLine);
+  }
   // After the last line.
   void finish();
 
@@ -73,7 +80,8 @@ class Indenter {
   // Reads the text as beginning that many levels deep; before the first line.
   void beginInside(int levels);
 
-  // From here on, appends each statement's first and last line (from 0) as it ends.
+  // From here on, appends each statement's first and last line (from 0) as the reader's record
+  // of it comes (scan's reader, or another that hands its records on).
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
@@ -97,11 +105,6 @@ class Indenter {
   int Rank(Block block) const noexcept { return v_.blocks()[block].strength; }
   static bool In(std::uint64_t blocks, Block block) noexcept { return (blocks >> block & 1) != 0; }
 
-  // The reader of its own: one line, and one token of it.
-  void readLine(const char* line, std::size_t size, std::size_t readable);
-  std::size_t readToken(const char* line, std::size_t at, std::size_t size, std::size_t readable,
-                        bool blankBefore);
-  bool wantsTokens() const noexcept;
   void start(std::size_t line, bool ownsLine);
   // Ends the statement read, whose last line is `last`.
   void end(std::size_t last);
@@ -124,8 +127,7 @@ class Indenter {
   void selectToken(const Token& t, std::uint32_t roles);
 
   const Vocabulary& v_;
-  const WordTable* ownWords_ = nullptr;  // the own reader's: the words that place statements
-  std::vector<Open> open_;  // the own reader's templates and their embedded expressions
+  const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
 
   // The line being read.
   std::size_t line_ = 0;
