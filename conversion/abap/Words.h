@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/abap/WordTable.h"
@@ -172,9 +173,8 @@ class Vocabulary {
     bool foreign = false;
   };
   // A row of a statement with a block role or a fact for the indentation, with the words that
-  // decide it: its head's keywords after the first, each a set of alternatives, at its place
-  // where only keywords stand before it (`index`, counting tokens from the first word's 0), else
-  // anywhere in the statement (-1).
+  // decide it: its head's keywords after the first, each a set of alternatives, as the second
+  // word where only keywords stand before it (`index` 1), else anywhere in the statement (-1).
   struct Requirement {
     std::vector<Word> words;
     int index;
