@@ -169,7 +169,9 @@ std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t si
     WordKey key;
     end = ScanWord(line, at, size, readable, key);
     t.kind = Token::Word;
-    t.id = (key.cases & 4) != 0 && !ownWords_->mayHoldUnderscore(key)
+    // Of the words that place statements, only a few that decide a SELECT hold a '_'
+    // (STRING_AGG): elsewhere a third of the words, names such as lv_x, pass unlooked-up.
+    t.id = (key.cases & 4) != 0 && !(loopOnly_ && ownWords_->mayHoldUnderscore(key))
                ? 0
                : static_cast<std::uint16_t>(ownWords_->find(key));
   } else if (c == '#' && at + 2 < size && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
@@ -496,7 +498,7 @@ void Indenter::end(std::size_t last) {
   if (spans_ != nullptr) spans_->emplace_back(first_, last);
   const int before = plainLevel();
   int level = before;
-  const Vocabulary::StatementRow* r = row();
+  const Vocabulary::StatementRow* r = (headRoles_ & WordRole::BeginsRow) != 0 ? row() : nullptr;
   const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
