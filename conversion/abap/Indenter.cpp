@@ -338,7 +338,7 @@ void Indenter::end(std::size_t last) {
   inStatement_ = false;
   const int before = plainLevel();
   int level = before;
-  const Vocabulary::StatementRow* r = row();
+  const Vocabulary::StatementRow* r = (headRoles_ & WordRole::BeginsRow) != 0 ? row() : nullptr;
   const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
