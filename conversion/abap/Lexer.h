@@ -212,18 +212,11 @@ class Lexer {
   // Whether an embedded expression is open: what the line ended in, or where the last token or
   // stop stands.
   bool insideExpression() const noexcept { return !open_.empty(); }
+  // Whether the line read began inside an embedded expression or holds a template.
+  bool templated() const noexcept { return templated_; }
 
  private:
   static constexpr bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
-  // The bytes at which the rule may change what is code, with the line ends when lines are found
-  // in the same search (a line's bytes may hold a lone LF as text otherwise).
-  template <bool kText, char... stops>
-  std::size_t findSpecial() const noexcept {
-    constexpr char cr = kText ? '\r' : '"';
-    constexpr char lf = kText ? '\n' : '"';
-    return at_ + FindAny<stops..., '\'', '`', '|', '"', '}', cr, lf>(line_ + at_, size_ - at_,
-                                                                     readable_ - at_);
-  }
   std::size_t lineEnd(std::size_t at) const noexcept {
     return at + FindAny<'\r', '\n'>(line_ + at, size_ - at, readable_ - at);
   }
@@ -281,7 +274,7 @@ class Lexer {
       return true;
     }
   }
-  // At a byte that findSpecial stops at ('"', a literal's delimiter, '|', '}'): past what it
+  // At a byte that walk stops at ('"', a literal's delimiter, '|', '}'): past what it
   // begins, and of what kind. A '}' with no embedded expression open is code (Punctuation).
   template <bool kText>
   Token::Kind special(char c) {
@@ -298,6 +291,7 @@ class Lexer {
         at_ = at + 1;
         open_.push_back(Open::TemplateText);
         plain_ = false;
+        templated_ = true;
         return Token::TemplateStart;
       default:  // '}'
         at_ = at + 1;
@@ -320,52 +314,78 @@ class Lexer {
   // false at the line's end (kLines; its CR or LF in a whole text) or the text's.
   template <bool kText, bool kLines, char... stops, typename Code>
   bool walk(Code& code) {
+    // The position in locals: `code` may write through a char*, which the compiler must take to
+    // alias every member.
+    const char* const text = line_;
+    const std::size_t size = size_;
+    const std::size_t readable = readable_;
+    std::size_t at = at_;
+    std::size_t lineBegin = lineBegin_;  // moves only where a whole text is walked (!kLines)
     for (;;) {
-      if (at_ >= size_) {
+      if (at >= size) {
+        at_ = at;
+        if (!kLines) lineBegin_ = lineBegin;
         endLine();
         return false;
       }
-      if (at_ == lineBegin_ && line_[at_] == '*') {
-        at_ = kText ? lineEnd(at_) : size_;  // a comment line
-        if (kText && kLines) return false;
+      if (at == lineBegin && text[at] == '*') {
+        at_ = at;
+        at = kText ? lineEnd(at) : size;  // a comment line
+        if (kText && kLines) {
+          at_ = at;
+          return false;
+        }
         continue;
       }
       if (!plain_ && !open_.empty() && open_.back() == Open::TemplateText) {
+        at_ = at;
+        if (!kLines) lineBegin_ = lineBegin;
         Token::Kind kind;
         templateText<kText>(kind);
+        at = at_;
         continue;
       }
-      const std::size_t stop = findSpecial<kText, stops...>();
-      if (stop > at_) code(at_, stop);
-      if (stop >= size_) {
-        at_ = size_;
+      // The bytes at which the rule may change what is code, with the line ends where lines are
+      // found in the same search (a line's bytes may hold a lone LF as text otherwise).
+      constexpr char cr = kText ? '\r' : '"';
+      constexpr char lf = kText ? '\n' : '"';
+      const std::size_t stop = at + FindAny<stops..., '\'', '`', '|', '"', '}', cr, lf>(
+                                        text + at, size - at, readable - at);
+      if (stop > at) code(at, stop);
+      if (stop >= size) {
+        at = size;
         continue;
       }
-      const char c = line_[stop];
+      const char c = text[stop];
       if (((c == stops) || ...)) {
         at_ = stop;
-        blank_ = stop == lineBegin_ || lexer::IsBlank(line_[stop - 1]);
+        if (!kLines) lineBegin_ = lineBegin;
+        blank_ = stop == lineBegin || lexer::IsBlank(text[stop - 1]);
         return true;
       }
       if (kText && IsLineEnd(c)) {
         if (kLines) {
           at_ = stop;
+          if (!kLines) lineBegin_ = lineBegin;
           endLine();
           return false;
         }
-        at_ = stop + (c == '\r' && stop + 1 < size_ && line_[stop + 1] == '\n' ? 2 : 1);
-        lineBegin_ = at_;
-        endLine();
+        at = stop + (c == '\r' && stop + 1 < size && text[stop + 1] == '\n' ? 2 : 1);
+        lineBegin = at;
+        if (!plain_) endLine();  // plain: no template's text is open
         continue;
       }
       at_ = stop;
+      if (!kLines) lineBegin_ = lineBegin;
       if (special<kText>(c) == Token::Punctuation) code(stop, stop + 1);
+      at = at_;
     }
   }
   // A line begins at lineBegin_: only an embedded expression carries over from the line before.
   void startLine() noexcept {
     blank_ = true;
     endLine();
+    templated_ = !open_.empty();
     plain_ = at_ >= size_ || line_[at_] != '*';
   }
   // The token of code (a word, a name, punctuation) at at_: inline, or by a call.
@@ -385,6 +405,7 @@ class Lexer {
   std::size_t lineBegin_ = 0;  // where the line being walked begins, for its '*'
   bool blank_ = true;          // the byte before the next token is a blank
   bool plain_ = true;          // code comes: not a '*' line, not a template's text
+  bool templated_ = false;     // see templated()
 };
 
 [[gnu::always_inline]] inline void Lexer::cutCode(Token& token) {

@@ -64,6 +64,12 @@ class StatementReader {
       // A comment ends the line: what looks ahead in the code sees the code only.
       const std::size_t code =
           count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
+      if (!lexer_.templated()) {
+        for (std::size_t i = 0; i < count; ++i) {
+          take(tokens, tokens[i].kind == Token::Comment ? count : code, i, false, consumer);
+        }
+        return;
+      }
       for (std::size_t i = 0; i < count; ++i) {
         const Token& t = tokens[i];
         // The lexer has read on to the line's end: embedded expressions are counted here.
