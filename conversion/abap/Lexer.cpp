@@ -1,8 +1,29 @@
 #include "conversion/abap/Lexer.h"
 
+#include <cstring>
+
 namespace zindle::abap {
 
 void Lexer::codeToken(Token& token) { cutCode(token); }
+
+bool Lexer::percentWord(Token& token, bool blankBefore) {
+  const char* line = line_ + lineBegin_;
+  const std::size_t at = at_ - lineBegin_;
+  if (words_ == nullptr || !IsWordByte(line[at + 2])) return false;
+  WordKey rest;
+  const std::size_t end = ScanWord(line, at + 1, size_ - lineBegin_, readable_ - lineBegin_, rest);
+  WordKey key;
+  key.length = rest.length + 1;
+  key.bytes[0] = '%';
+  std::memcpy(key.bytes + 1, rest.bytes, WordKey::kLongest - 1);
+  const auto id = static_cast<std::uint16_t>(words_->find(key));
+  if (id == 0) return false;
+  lexer::Set(token, Token::Word, blankBefore, at, end - at);
+  token.id = id;
+  token.cases = static_cast<std::uint8_t>(rest.cases & 3);
+  at_ = lineBegin_ + end;
+  return true;
+}
 
 template <bool kText>
 bool Lexer::nextOther(Token& token) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "conversion/abap/FindAny.h"
@@ -391,6 +390,9 @@ class Lexer {
   // The token of code (a word, a name, punctuation) at at_: inline, or by a call.
   void cutCode(Token& token);
   void codeToken(Token& token);
+  // The word of the language that begins with the '%' at at_ (%_HINTS), as its token; false
+  // where there is none.
+  bool percentWord(Token& token, bool blankBefore);
 
   // The rest of next: a line's end, a '*' line, a template's text, a literal, a comment.
   template <bool kText>
@@ -429,23 +431,9 @@ class Lexer {
     at_ = lineBegin_ + end;
     return;
   }
-  if (c == '%' && words_ != nullptr && at + 2 < to && line[at + 1] == '_' &&
-      IsWordByte(line[at + 2])) {
-    // %_HINTS and the like: words of the language whose '%' is no mark.
-    WordKey rest;
-    const std::size_t end = ScanWord(line, at + 1, to, readable, rest);
-    WordKey key;
-    key.length = rest.length + 1;
-    key.bytes[0] = '%';
-    std::memcpy(key.bytes + 1, rest.bytes, WordKey::kLongest - 1);
-    if (const auto id = static_cast<std::uint16_t>(words_->find(key)); id != 0) {
-      lexer::Set(token, Token::Word, blank, at, end - at);
-      token.id = id;
-      token.cases = static_cast<std::uint8_t>(rest.cases & 3);
-      at_ = lineBegin_ + end;
-      return;
-    }
-  }
+  // %_HINTS and the like: words of the language whose '%' is no mark. Rare: read apart, so that
+  // the loops that cut tokens in place stay small.
+  if (c == '%' && at + 2 < to && line[at + 1] == '_' && percentWord(token, blank)) return;
   if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
     std::size_t end = at + 2;
     while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
