@@ -9,6 +9,8 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/SourceFile.h"
+#include "conversion/SourceText.h"
+#include "conversion/abap/Indenter.h"
 
 namespace {
 
@@ -72,5 +74,51 @@ void BM_LoadAndSave(benchmark::State& state) {
   fs::remove(out);
 }
 BENCHMARK(BM_LoadAndSave)->ArgName("save")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The corpus through each mode in memory, from a fresh copy each time (the copy is timed too):
+// what the command line's modes cost without their reading and writing.
+void BM_Convert(benchmark::State& state, zindle::TextRules rules) {
+  const std::string& text = CorpusText();
+  std::string work;
+  std::string grown;
+  for (auto _ : state) {
+    work.assign(text);
+    grown.clear();
+    benchmark::DoNotOptimize(zindle::Convert(work.data(), work.size(), rules, grown).changed);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+using zindle::CaseChoice;
+using zindle::CaseStyle;
+using zindle::CodeRule;
+using zindle::LineEnds;
+BENCHMARK_CAPTURE(BM_Convert, upper,
+                  {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::AllCode,
+                   false})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, indent_keep_case,
+                  {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep,
+                   true})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, keywords_upper,
+                  {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords,
+                   false})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Convert, indent_keywords_upper,
+                  {CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords,
+                   true})
+    ->Unit(benchmark::kMillisecond);
+
+// The statements' layout alone, as --lines and the language server read it.
+void BM_IndentScan(benchmark::State& state) {
+  const std::string& text = CorpusText();
+  for (auto _ : state) {
+    zindle::abap::Indenter indenter;
+    indenter.scan(text.data(), text.size());
+    benchmark::DoNotOptimize(indenter.moves().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_IndentScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,27 +1,12 @@
 #include "conversion/abap/CodeScanner.h"
 
 #include "conversion/LineCase.h"
-#include "conversion/abap/FindAny.h"
-#include "conversion/abap/Literals.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zindle::abap {
-
-void CodeScanner::convertLine(char* line, std::size_t size) {
-  struct Recase {
-    char* line;
-    CaseChoice choice;
-    void code(std::size_t from, std::size_t to) const {
-      RecaseCopy(line + from, line + from, to - from, choice);
-    }
-    void literal(std::size_t, std::size_t) const {}
-    void templateStart(std::size_t) const {}
-    void templateEnd(std::size_t) const {}
-    void expressionStart(std::size_t) const {}
-    void expressionEnd(std::size_t) const {}
-    void comment(std::size_t) const {}
-  } recase{line, choice_};
-  WalkLine(line, size, open_, recase);
-}
 
 namespace {
 
@@ -54,88 +39,20 @@ bool Recase(char* text, std::size_t size, CaseChoice choice) noexcept {
   return flipped != 0;
 }
 
-// The end of the line that `at` is in.
-std::size_t LineEnd(const char* text, std::size_t size, std::size_t at) noexcept {
-  return at + FindAny<'\r', '\n'>(text + at, size - at);
-}
-
 }  // namespace
+
+void CodeScanner::convertLine(char* line, std::size_t size) {
+  lexer_.begin(line, size, size);
+  lexer_.passCode([&](std::size_t from, std::size_t to) {
+    RecaseCopy(line + from, line + from, to - from, choice_);
+  });
+}
 
 bool CodeScanner::convertText(char* text, std::size_t size) {
   bool changed = false;
-  std::size_t at = 0;
-  bool lineStart = true;
-  while (at < size) {
-    if (lineStart) {
-      lineStart = false;
-      if (text[at] == '*') {
-        at = LineEnd(text, size, at);
-        continue;
-      }
-    }
-    if (!open_.empty() && open_.back() == Open::TemplateText) {
-      const std::size_t stop = at + FindAny<'\\', '|', '{', '\r', '\n'>(text + at, size - at);
-      if (stop == size) break;
-      at = stop + 1;
-      switch (text[stop]) {
-        case '\\':
-          // The escaped byte is text, unless it ends the line.
-          if (at < size && text[at] != '\r' && text[at] != '\n') ++at;
-          break;
-        case '|':
-          open_.pop_back();
-          break;
-        case '{':
-          open_.push_back(Open::Expression);
-          break;
-        default:  // the line ends in the template's text: an error that the line keeps
-          open_.clear();
-          at = stop;
-          break;
-      }
-      continue;
-    }
-    const std::size_t stop =
-        at + FindAny<'\'', '`', '|', '"', '}', '\r', '\n'>(text + at, size - at);
-    changed |= Recase(text + at, stop - at, choice_);
-    if (stop == size) break;
-    const char c = text[stop];
-    at = stop + 1;
-    switch (c) {
-      case '\r':
-      case '\n':
-        if (c == '\r' && at < size && text[at] == '\n') ++at;
-        lineStart = true;
-        break;
-      case '"':
-        at = LineEnd(text, size, stop);
-        break;
-      case '\'':
-      case '`':
-        // To the closing delimiter; a doubled one stands for one, and the line end closes all.
-        for (;;) {
-          const std::size_t close = c == '\'' ? at + FindAny<'\'', '\r', '\n'>(text + at, size - at)
-                                              : at + FindAny<'`', '\r', '\n'>(text + at, size - at);
-          if (close == size || text[close] != c) {
-            at = close;
-            break;
-          }
-          at = close + 1;
-          if (at < size && text[at] == c) {
-            ++at;
-            continue;
-          }
-          break;
-        }
-        break;
-      case '|':
-        open_.push_back(Open::TemplateText);
-        break;
-      default:  // '}'
-        if (!open_.empty()) open_.pop_back();
-        break;
-    }
-  }
+  lexer_.passText(text, size, [&](std::size_t from, std::size_t to) {
+    changed |= Recase(text + from, to - from, choice_);
+  });
   return changed;
 }
 

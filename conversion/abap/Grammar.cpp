@@ -13,19 +13,34 @@
 
 namespace zindle::abap {
 
+#if defined(ZINDLE_GRAMMAR_BUILDER)
+
 namespace {
+
+using namespace rows;
 
 struct Row {
   const char* head;
   const char* additions;
+  bool sql;  // ABAP SQL from after the head's first keywords
 };
 
+// The rows of words and their roles are the vocabulary's (Words.cpp).
+#define WORD(word)
+#define ROLE(role, words)
+#define CONSTRUCTOR(syntax, words)
+#define SQL_FUNCTION(word)
+#define AGGREGATE(word)
+#define WINDOW_FUNCTION(word)
+
 constexpr Row kStatements[] = {
-#define STATEMENT(head, additions) {head, additions},
+#define STATEMENT(head, additions, ...) {head, additions, RowRole{__VA_ARGS__}.sql},
+#define EXPRESSION(name, head, additions)
 #include "conversion/abap/grammar/Declarations.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 #undef STATEMENT
+#undef EXPRESSION
 };
 
 struct ExpressionRow {
@@ -41,6 +56,13 @@ constexpr ExpressionRow kExpressions[] = {
 #undef EXPRESSION
 };
 
+#undef WORD
+#undef ROLE
+#undef CONSTRUCTOR
+#undef SQL_FUNCTION
+#undef AGGREGATE
+#undef WINDOW_FUNCTION
+
 [[noreturn]] void Fail(const std::string& what, const char* row) {
   std::fprintf(stderr, "zindle: ABAP grammar: %s in \"%s\"\n", what.c_str(), row);
   std::abort();
@@ -55,8 +77,12 @@ class GrammarBuilder {
   explicit GrammarBuilder(Grammar& grammar) : g_(grammar) {}
 
   void build() {
-    g_.names_.emplace_back();  // word 0: none
-    for (const std::string_view word : Keywords()) addWord(word, false);
+    // The vocabulary's words keep their numbers; the marks and any word only a row names follow.
+    const Vocabulary& vocabulary = Vocabulary::Get();
+    g_.vocabulary_ = &vocabulary;
+    g_.names_ = vocabulary.names();
+    g_.extended_ = vocabulary.words();
+    g_.words_ = &g_.extended_;
     for (const char* mark :
          {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
           "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
@@ -77,7 +103,10 @@ class GrammarBuilder {
     for (const auto& [first, rows] : byFirst) {
       const int syntax = newSyntax();
       for (const Row* row : rows) {
-        add(statementHeads_[first], phrase(Split(row->head), syntax, row->head));
+        const std::vector<std::string> head = Split(row->head);
+        const std::vector<int> entry = phrase(head, syntax, row->head);
+        if (row->sql) markSql(entry, head, row->head);
+        add(statementHeads_[first], entry);
         additions(row->additions, syntax, 0);
       }
     }
@@ -106,12 +135,22 @@ class GrammarBuilder {
       pending_.pop_back();
       expand(s);
     }
+    g_.constructors_.assign(g_.names_.size(), Grammar::Syntax::Count);
+    for (std::size_t w = 1; w < vocabulary.names().size(); ++w) {
+      const std::string_view syntax = vocabulary.constructorSyntax(static_cast<Grammar::Word>(w));
+      if (syntax.empty()) continue;
+      const auto row = std::find_if(std::begin(kExpressions), std::end(kExpressions),
+                                    [&](const ExpressionRow& e) { return syntax == e.name; });
+      if (row == std::end(kExpressions)) Fail("no expression " + std::string(syntax), "");
+      g_.constructors_[w] = row->syntax;
+    }
   }
 
  private:
   struct Node {
     bool keyword = true;
     bool first = false;  // of a phrase among the additions
+    bool sql = false;    // ABAP SQL begins after it
     Grammar::Operand operand = Grammar::Operand::None;
     std::vector<Grammar::Word> words;
     std::vector<int> next;  // nodes, or Loop(syntax): back between the additions
@@ -129,6 +168,19 @@ class GrammarBuilder {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            (c == '/' && text.size() > 1 && text[1] != '=') ||
            (c == '%' && text.size() > 1 && text[1] == '_');
+  }
+
+  // The last of the head's first keywords, after which ABAP SQL begins.
+  void markSql(const std::vector<int>& entry, const std::vector<std::string>& head,
+               const char* row) {
+    if (entry.size() != 1 || entry[0] < 0) Fail("SQL after no keyword", row);
+    int n = entry[0];
+    for (std::size_t k = 1; k < head.size() && head[k] != "[" && IsWordText(head[k]); ++k) {
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      if (node.next.size() != 1 || node.next[0] < 0) break;
+      n = node.next[0];
+    }
+    nodes_[static_cast<std::size_t>(n)].sql = true;
   }
 
   static std::vector<std::string> Split(std::string_view text) {
@@ -156,13 +208,13 @@ class GrammarBuilder {
       WordKey key;
       key.length = text.size();
       std::copy(text.begin(), text.end(), key.bytes);
-      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+      if (const std::uint32_t known = g_.extended_.find(key); known != 0) {
         return static_cast<Grammar::Word>(known);
       }
     }
     const auto id = static_cast<Grammar::Word>(g_.names_.size());
     g_.names_.emplace_back(text);
-    if (!mark) g_.words_.add(text, id);
+    if (!mark) g_.extended_.add(text, id);
     return id;
   }
 
@@ -172,7 +224,7 @@ class GrammarBuilder {
       key.length = text.size();
       if (!key.fits()) Fail("a word too long: " + text, text.c_str());
       std::copy(text.begin(), text.end(), key.bytes);
-      if (const std::uint32_t known = g_.words_.find(key); known != 0) {
+      if (const std::uint32_t known = g_.extended_.find(key); known != 0) {
         return static_cast<Grammar::Word>(known);
       }
       if (std::find(g_.unknown_.begin(), g_.unknown_.end(), text) == g_.unknown_.end()) {
@@ -372,13 +424,15 @@ class GrammarBuilder {
     for (std::size_t at = 0; at < edges.size();) {
       const Grammar::Word w = edges[at].first;
       bool first = false;
+      bool sql = false;
       target.clear();
       for (; at < edges.size() && edges[at].first == w; ++at) {
         const Node& node = nodes_[edges[at].second];
         target.insert(target.end(), node.next.begin(), node.next.end());
         first |= node.first;
+        sql |= node.sql;
       }
-      transitions.push_back({w, state(closure(target)), first});
+      transitions.push_back({w, state(closure(target)), first, sql});
     }
     const Grammar::State afterOperand = operandTarget.empty() ? 0 : state(closure(operandTarget));
     Grammar::Position& position = g_.positions_[s];
@@ -429,6 +483,77 @@ class GrammarBuilder {
 
 Grammar::Grammar() { GrammarBuilder(*this).build(); }
 
+// The automaton as C++ data, which the program's own build compiles in: built at every start it
+// would cost more than a small file's whole conversion.
+void Grammar::writeTables(std::FILE* out) const {
+  const auto words = [&](const std::vector<std::string>& texts) {
+    std::fprintf(out, "{\"\"");  // one more, so that no array is empty
+    for (const std::string& text : texts) std::fprintf(out, ",\"%s\"", text.c_str());
+    std::fprintf(out, "}");
+  };
+  std::fprintf(out, "// Generated from grammar/*.def by tools/grammar-tables; do not edit.\n");
+  std::fprintf(out, "namespace tables {\n");
+  std::fprintf(out, "constexpr std::size_t kVocabularyWords = %zu;\n", vocabulary_->names().size());
+  std::fprintf(out, "constexpr const char* kNames[] = ");
+  words(names_);
+  std::fprintf(out, ";\nconstexpr const char* kUnknown[] = ");
+  words(unknown_);
+  std::fprintf(out, ";\nconstexpr std::pair<std::uint32_t, Grammar::Word> kMarks[] = {");
+  for (const auto& [key, id] : marks_) std::fprintf(out, "{%uu,%u},", key, id);
+  std::fprintf(out, "};\nconstexpr Grammar::Word kSingleMarks[256] = {");
+  for (const Word w : singleMarks_) std::fprintf(out, "%u,", w);
+  std::fprintf(out, "};\nconstexpr Grammar::Position kPositions[] = {\n");
+  for (const Position& p : positions_) {
+    std::fprintf(out, "{%u,%u,%u,Grammar::Operand{%u},%s},\n", p.first, p.count, p.afterOperand,
+                 static_cast<unsigned>(p.operand), p.complete ? "true" : "false");
+  }
+  std::fprintf(out, "};\nconstexpr Grammar::Transition kTransitions[] = {\n");
+  for (const Transition& t : transitions_) {
+    std::fprintf(out, "{%u,%u,%d,%d},\n", t.word, t.target, t.startsAddition ? 1 : 0,
+                 t.startsSql ? 1 : 0);
+  }
+  std::fprintf(out, "};\nconstexpr Grammar::State kStatements[] = {");
+  for (const State st : statements_) std::fprintf(out, "%u,", st);
+  std::fprintf(out, "};\nconstexpr Grammar::State kSyntaxes[] = {");
+  for (const State st : syntaxes_) std::fprintf(out, "%u,", st);
+  std::fprintf(out, "};\nconstexpr Grammar::Syntax kConstructors[] = {");
+  for (const Syntax c : constructors_)
+    std::fprintf(out, "Grammar::Syntax{%u},", static_cast<unsigned>(c));
+  std::fprintf(out, "};\n}  // namespace tables\n");
+}
+
+#else
+
+#include "conversion/abap/GrammarTables.inc"
+
+Grammar::Grammar() {
+  const Vocabulary& vocabulary = Vocabulary::Get();
+  // The tables come from the same rows as the vocabulary, by the same build.
+  if (vocabulary.names().size() != tables::kVocabularyWords) std::abort();
+  vocabulary_ = &vocabulary;
+  words_ = &vocabulary.words();
+  if (std::size(tables::kUnknown) > 1) {
+    extended_ = vocabulary.words();
+    words_ = &extended_;
+  }
+  names_.assign(std::begin(tables::kNames) + 1, std::end(tables::kNames));
+  unknown_.assign(std::begin(tables::kUnknown) + 1, std::end(tables::kUnknown));
+  marks_.assign(std::begin(tables::kMarks), std::end(tables::kMarks));
+  std::copy(std::begin(tables::kSingleMarks), std::end(tables::kSingleMarks), singleMarks_);
+  positions_.assign(std::begin(tables::kPositions), std::end(tables::kPositions));
+  transitions_.assign(std::begin(tables::kTransitions), std::end(tables::kTransitions));
+  statements_.assign(std::begin(tables::kStatements), std::end(tables::kStatements));
+  std::copy(std::begin(tables::kSyntaxes), std::end(tables::kSyntaxes), syntaxes_);
+  constructors_.assign(std::begin(tables::kConstructors), std::end(tables::kConstructors));
+  // The words that only a row names follow the vocabulary's and the marks.
+  for (const std::string& word : unknown_) {
+    const auto id = std::find(names_.begin(), names_.end(), word) - names_.begin();
+    extended_.add(word, static_cast<std::uint32_t>(id));
+  }
+}
+
+#endif
+
 const Grammar& Grammar::Get() {
   static const Grammar grammar;
   return grammar;
@@ -447,7 +572,7 @@ Grammar::Word Grammar::word(std::string_view upper) const noexcept {
   key.length = upper.size();
   if (!key.fits()) return 0;
   std::copy(upper.begin(), upper.end(), key.bytes);
-  return static_cast<Word>(words_.find(key));
+  return static_cast<Word>(words_->find(key));
 }
 
 }  // namespace zindle::abap

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "conversion/abap/WordTable.h"
+#include "conversion/abap/Words.h"
 
 namespace zindle::abap {
 
@@ -55,6 +57,7 @@ class Grammar {
     Word word;
     State target;
     bool startsAddition;  // the word begins an addition of the statement
+    bool startsSql;       // ABAP SQL begins after the word
   };
   struct Position {
     std::uint32_t first = 0;  // its transitions, sorted by word
@@ -67,13 +70,21 @@ class Grammar {
 
   static const Grammar& Get();
 
-  const WordTable& words() const noexcept { return words_; }
+  const WordTable& words() const noexcept { return *words_; }
   // The punctuation mark as a word of the grammar, 0 where the grammar never names it.
   Word punctuation(const char* text, std::size_t length) const noexcept {
     return length == 1 ? singleMarks_[static_cast<unsigned char>(text[0])]
                        : longerMark(text, length);
   }
   Word word(std::string_view upper) const noexcept;
+  // What the vocabulary's rows say the word does (WordRole bits); the grammar's words are the
+  // vocabulary's, by the same numbers.
+  std::uint32_t roles(Word word) const noexcept { return vocabulary_->roles(word); }
+  const Vocabulary& vocabulary() const noexcept { return *vocabulary_; }
+  // The syntax of what a constructor operator's parentheses hold; Count for other words.
+  Syntax constructor(Word word) const noexcept {
+    return word < constructors_.size() ? constructors_[word] : Syntax::Count;
+  }
 
   const Position& at(State state) const noexcept { return positions_[state]; }
   // Where the word leads from the state, nullptr where it is not a keyword there.
@@ -95,6 +106,9 @@ class Grammar {
   }
   State start(Syntax syntax) const noexcept { return syntaxes_[static_cast<std::size_t>(syntax)]; }
 
+  // Writes the automaton as C++ tables, which a build without the grammar's builder reads.
+  void writeTables(std::FILE* out) const;
+
   // Words that the rows name as keywords but that the list of the language lacks.
   const std::vector<std::string>& unknownWords() const noexcept { return unknown_; }
 
@@ -112,7 +126,9 @@ class Grammar {
 
   Word longerMark(const char* text, std::size_t length) const noexcept;
 
-  WordTable words_;
+  // The vocabulary's, or where a row names a word that it lacks, a copy with that word too.
+  const WordTable* words_ = nullptr;
+  WordTable extended_;
   std::vector<std::pair<std::uint32_t, Word>> marks_;  // sorted
   Word singleMarks_[256] = {};                         // the marks of one byte, by it
   std::vector<std::string> names_;                     // by word
@@ -121,6 +137,8 @@ class Grammar {
   std::vector<State> statements_;  // by first word
   State syntaxes_[static_cast<std::size_t>(Syntax::Count)] = {};
   std::vector<std::string> unknown_;
+  std::vector<Syntax> constructors_;  // by word
+  const Vocabulary* vocabulary_ = nullptr;
 };
 
 }  // namespace zindle::abap

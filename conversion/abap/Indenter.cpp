@@ -6,325 +6,59 @@
 
 #include "conversion/abap/FindAny.h"
 #include "conversion/abap/Grammar.h"
+#include "conversion/abap/KeywordClassifier.h"
 #include "conversion/abap/Scan.h"
 
 namespace zindle::abap {
 
 namespace {
 
-using W = BlockWord;
-
-constexpr std::pair<BlockWord, std::string_view> kWords[] = {
-    {W::If, "IF"},
-    {W::ElseIf, "ELSEIF"},
-    {W::Else, "ELSE"},
-    {W::EndIf, "ENDIF"},
-    {W::Case, "CASE"},
-    {W::When, "WHEN"},
-    {W::EndCase, "ENDCASE"},
-    {W::Try, "TRY"},
-    {W::Catch, "CATCH"},
-    {W::Cleanup, "CLEANUP"},
-    {W::EndTry, "ENDTRY"},
-    {W::Do, "DO"},
-    {W::EndDo, "ENDDO"},
-    {W::While, "WHILE"},
-    {W::EndWhile, "ENDWHILE"},
-    {W::Loop, "LOOP"},
-    {W::EndLoop, "ENDLOOP"},
-    {W::Select, "SELECT"},
-    {W::EndSelect, "ENDSELECT"},
-    {W::With, "WITH"},
-    {W::EndWith, "ENDWITH"},
-    {W::At, "AT"},
-    {W::EndAt, "ENDAT"},
-    {W::Provide, "PROVIDE"},
-    {W::EndProvide, "ENDPROVIDE"},
-    {W::On, "ON"},
-    {W::EndOn, "ENDON"},
-    {W::Exec, "EXEC"},
-    {W::EndExec, "ENDEXEC"},
-    {W::EndCatch, "ENDCATCH"},
-    {W::TestSeam, "TEST-SEAM"},
-    {W::EndTestSeam, "END-TEST-SEAM"},
-    {W::Define, "DEFINE"},
-    {W::EndOfDefinition, "END-OF-DEFINITION"},
-    {W::EnhancementSection, "ENHANCEMENT-SECTION"},
-    {W::EndEnhancementSection, "END-ENHANCEMENT-SECTION"},
-    {W::Enhancement, "ENHANCEMENT"},
-    {W::EndEnhancement, "ENDENHANCEMENT"},
-    {W::Class, "CLASS"},
-    {W::EndClass, "ENDCLASS"},
-    {W::Interface, "INTERFACE"},
-    {W::EndInterface, "ENDINTERFACE"},
-    {W::Method, "METHOD"},
-    {W::EndMethod, "ENDMETHOD"},
-    {W::Form, "FORM"},
-    {W::EndForm, "ENDFORM"},
-    {W::Function, "FUNCTION"},
-    {W::EndFunction, "ENDFUNCTION"},
-    {W::Module, "MODULE"},
-    {W::EndModule, "ENDMODULE"},
-    {W::Public, "PUBLIC"},
-    {W::Protected, "PROTECTED"},
-    {W::Private, "PRIVATE"},
-    {W::Initialization, "INITIALIZATION"},
-    {W::StartOfSelection, "START-OF-SELECTION"},
-    {W::EndOfSelection, "END-OF-SELECTION"},
-    {W::TopOfPage, "TOP-OF-PAGE"},
-    {W::EndOfPage, "END-OF-PAGE"},
-    {W::LoadOfProgram, "LOAD-OF-PROGRAM"},
-    {W::SelectionScreen, "SELECTION-SCREEN"},
-    {W::LineSelection, "LINE-SELECTION"},
-    {W::UserCommand, "USER-COMMAND"},
-    {W::Section, "SECTION"},
-    {W::Deferred, "DEFERRED"},
-    {W::Load, "LOAD"},
-    {W::Local, "LOCAL"},
-    {W::Implementation, "IMPLEMENTATION"},
-    {W::SystemExceptions, "SYSTEM-EXCEPTIONS"},
-    {W::Change, "CHANGE"},
-    {W::Sql, "SQL"},
-    {W::Single, "SINGLE"},
-    {W::Into, "INTO"},
-    {W::Appending, "APPENDING"},
-    {W::Table, "TABLE"},
-    {W::Package, "PACKAGE"},
-    {W::Group, "GROUP"},
-    {W::Fields, "FIELDS"},
-    {W::From, "FROM"},
-    {W::Where, "WHERE"},
-    {W::Having, "HAVING"},
-    {W::Order, "ORDER"},
-    {W::Union, "UNION"},
-    {W::Up, "UP"},
-    {W::As, "AS"},
-    {W::Distinct, "DISTINCT"},
-    {W::Count, "COUNT"},
-    {W::Sum, "SUM"},
-    {W::Min, "MIN"},
-    {W::Max, "MAX"},
-    {W::Avg, "AVG"},
-    {W::Types, "TYPES"},
-    {W::Data, "DATA"},
-    {W::Constants, "CONSTANTS"},
-    {W::Statics, "STATICS"},
-    {W::ClassData, "CLASS-DATA"},
-    {W::Begin, "BEGIN"},
-    {W::End, "END"},
-    {W::Include, "INCLUDE"},
-    {W::Type, "TYPE"},
-    {W::Structure, "STRUCTURE"},
-};
-
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// Past the literal whose text begins at `at`: a doubled delimiter stands for one; the line's end
-// closes all.
-std::size_t LiteralEnd(const char* line, std::size_t at, std::size_t size, char delimiter) {
-  while (at < size) {
-    if (line[at] == delimiter) {
-      if (at + 1 < size && line[at + 1] == delimiter) {
-        at += 2;
-        continue;
+// Scan's reader knows the words that place statements or decide where: those with a role and
+// those that begin or decide a row, by the vocabulary's numbers, as the grammar's reader gives.
+// Built once: an indenter is made for each file.
+const WordTable& BlockWords(const Vocabulary& v) {
+  static const WordTable words = [&] {
+    WordTable table;
+    const std::vector<std::string>& names = v.names();
+    for (std::size_t w = 1; w < names.size(); ++w) {
+      if ((v.roles(static_cast<Vocabulary::Word>(w)) & kBlockRoles) != 0) {
+        table.add(names[w], static_cast<std::uint32_t>(w));
       }
-      return at + 1;
     }
-    ++at;
-  }
-  return size;
-}
-
-// Past the '>' of the field symbol whose '<' is at `at`; 0 where it is no field symbol.
-std::size_t FieldSymbolEnd(const char* line, std::size_t at, std::size_t size) {
-  std::size_t end = at + 1;
-  while (end < size && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-  return end < size && line[end] == '>' ? end + 1 : 0;
-}
-
-bool IsDeclaration(BlockWord word) noexcept {
-  return word == W::Types || word == W::Data || word == W::Constants || word == W::Statics ||
-         word == W::ClassData;
+    for (const Vocabulary::StatementRow& row : v.statementRows()) {
+      for (const Vocabulary::Requirement& r : row.needs) {
+        for (const Vocabulary::Word w : r.words) table.add(names[w], w);
+      }
+    }
+    return table;
+  }();
+  return words;
 }
 
 }  // namespace
 
-int Indenter::Rank(Block block) noexcept {
-  if (block == Block::Unknown) return 0;
-  if (block >= Block::ClassDefinition) return 3;
-  if (block >= Block::Define) return 2;
-  return 1;
-}
+Indenter::Indenter() : v_(Vocabulary::Get()), ownWords_(&BlockWords(v_)) {}
 
-Indenter::Indenter() {
-  for (const auto& [word, text] : kWords) ownWords_.add(text, static_cast<std::uint32_t>(word));
-  byId_.resize(static_cast<std::size_t>(BlockWord::Last));
-  for (std::size_t i = 0; i < byId_.size(); ++i) byId_[i] = static_cast<BlockWord>(i);
-}
-
-Indenter::Indenter(const Grammar& grammar) {
-  for (const auto& [word, text] : kWords) {
-    const std::size_t id = grammar.word(text);
-    if (id == 0) continue;
-    if (id >= byId_.size()) byId_.resize(id + 1, BlockWord::None);
-    byId_[id] = word;
-  }
-}
+Indenter::Indenter(const Grammar& grammar) : v_(grammar.vocabulary()) {}
 
 void Indenter::scan(const char* text, std::size_t size) {
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
-    readLine(text + at, end - at, size - at);
-    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-  }
+  StatementReader reader(*ownWords_);
+  reader.text(text, size, *this);
   finish();
 }
 
-bool Indenter::wantsTokens() const noexcept {
+Skip Indenter::skip() const noexcept {
   // A statement's first token, the second after a word that may place the statement, all of
   // those decided by what follows, the first of each element of a declaration, and in native SQL
-  // each line's first.
-  return !inStatement_ || words_ == 0 || (words_ == 1 && head_ != W::None) || head_ == W::Select ||
-         head_ == W::With || head_ == W::Class || head_ == W::Interface || separator_ ||
-         (inExec_ && tokensOnLine_ == 0);
-}
-
-// The same rules as the lexer's and WalkLine's, read only as far as they place statements.
-void Indenter::readLine(const char* line, std::size_t size, std::size_t readable) {
-  beginLine(line, size);
-  if (size > 0 && line[0] == '*') return;
-  std::size_t at = lead_;
-  bool blank = true;
-  while (at < size) {
-    if (!open_.empty() && open_.back() == Open::TemplateText) {
-      const std::size_t stop = TemplateTextEnd(line, at, size);
-      if (stop >= size) break;
-      at = stop + 1;
-      if (line[stop] == '|') {
-        open_.pop_back();
-      } else {
-        open_.push_back(Open::Expression);
-      }
-      // An embedded expression's code begins as after a blank.
-      blank = line[stop] == '{';
-      continue;
-    }
-    if (IsBlank(line[at])) {
-      at = SkipBlanks(line, at, size);
-      blank = true;
-      continue;
-    }
-    if (wantsTokens()) {
-      at = readToken(line, at, size, readable, blank);
-      blank = false;
-      continue;
-    }
-    // Inside a statement already placed: only its end matters, and what hides a '.'.
-    // In a declaration, also where its elements begin: a BEGIN OF or END OF comes first in one.
-    if (tokensOnLine_ == 0) tokensOnLine_ = 1;
-    const std::size_t left = readable > at ? readable - at : 0;
-    const std::size_t stop =
-        IsDeclaration(head_)
-            ? at + FindAny<'.', '\'', '`', '|', '"', '}', ',', ':'>(line + at, size - at, left)
-            : at + FindAny<'.', '\'', '`', '|', '"', '}'>(line + at, size - at, left);
-    if (stop >= size) break;
-    const char c = line[stop];
-    if (c == '"') break;
-    at = stop + 1;
-    blank = false;
-    switch (c) {
-      case '\'':
-      case '`':
-        at = LiteralEnd(line, at, size, c);
-        break;
-      case '|':
-        open_.push_back(Open::TemplateText);
-        break;
-      case ':':
-        chainStart();
-        break;
-      case ',':
-        chainElement();
-        break;
-      case '}':
-        if (!open_.empty()) open_.pop_back();
-        break;
-      default:  // '.'
-        if (open_.empty()) statementEnd();
-        break;
-    }
+  // each line's first: the rest only as far as its end, and in a declaration where its elements
+  // begin (a BEGIN OF or END OF comes first in one).
+  if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_ ||
+      (inExec_ && tokensOnLine_ == 0)) {
+    return Skip::None;
   }
-  if (!open_.empty() && open_.back() == Open::TemplateText) open_.clear();
-}
-
-std::size_t Indenter::readToken(const char* line, std::size_t at, std::size_t size,
-                                std::size_t readable, bool blankBefore) {
-  Token t{};
-  t.blankBefore = blankBefore;
-  t.begin = static_cast<std::uint32_t>(at);
-  const char c = line[at];
-  if (c == '"') {
-    t.kind = Token::Comment;
-    t.size = static_cast<std::uint32_t>(size - at);
-    token(&t, 1, 0);
-    return size;
-  }
-  if (!inStatement_) statementStart();
-  std::size_t end = at + 1;
-  if (IsWordByte(c)) {
-    WordKey key;
-    end = ScanWord(line, at, size, readable, key);
-    t.kind = Token::Word;
-    // None of the words that place a statement holds a '_'.
-    t.id = (key.cases & 4) != 0 ? 0 : static_cast<std::uint16_t>(ownWords_.find(key));
-  } else if (c == '#' && at + 2 < size && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
-    // Pragmas, macro placeholders, escaped names and field symbols as the lexer cuts them, so
-    // that no word inside one is taken for a keyword.
-    for (end = at + 2; end < size && (IsWordByte(line[end]) || line[end] == '-');) ++end;
-    t.kind = Token::Pragma;
-  } else if (c == '&' && at + 1 < size && line[at + 1] >= '0' && line[at + 1] <= '9') {
-    end = at + 2;
-    t.kind = Token::Literal;
-  } else if (c == '!' && at + 1 < size && IsWordByte(line[at + 1])) {
-    WordKey key;
-    end = ScanWord(line, at + 1, size, readable, key);
-    t.kind = Token::EscapedName;
-  } else if (c == '<' && at + 1 < size && IsWordByte(line[at + 1]) &&
-             FieldSymbolEnd(line, at, size) != 0) {
-    end = FieldSymbolEnd(line, at, size);
-    while (end + 1 < size && line[end] == '-' && IsWordByte(line[end + 1])) {
-      WordKey key;
-      end = ScanWord(line, end + 1, size, readable, key);
-    }
-    t.kind = Token::FieldSymbol;
-  } else if (c == '\'' || c == '`') {
-    end = LiteralEnd(line, end, size, c);
-    t.kind = Token::Literal;
-  } else if (c == '|') {
-    open_.push_back(Open::TemplateText);
-    t.kind = Token::TemplateStart;
-  } else if (c == '}' && !open_.empty()) {
-    open_.pop_back();
-    t.kind = Token::ExpressionEnd;
-  } else if (c == '.' && open_.empty()) {
-    statementEnd();
-    return end;
-  } else if (c == ':' && !chained_ && open_.empty()) {
-    // As the statement reader does: a chain's colon and commas are no tokens.
-    chainStart();
-    return end;
-  } else if (c == ',' && chained_ && open_.empty()) {
-    chainElement();
-    return end;
-  } else {
-    end = at + lexer::OperatorLength(line, at, size);
-    t.kind = Token::Punctuation;
-    t.length = static_cast<std::uint8_t>(end - at);
-    for (std::size_t i = 0; i < t.length; ++i) t.text[i] = line[at + i];
-  }
-  t.size = static_cast<std::uint32_t>(end - at);
-  token(&t, 1, 0);
-  return end;
+  return declares_ ? Skip::ToSeparator : Skip::ToEnd;
 }
 
 void Indenter::beginLine(const char* line, std::size_t size) {
@@ -339,7 +73,11 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
-  if (inStatement_ && lead_ < size && !(lead_ == 0 && line[0] == '*')) lastLead_ = lead_;
+  // `size` may run on to the text's end: the line ends at its first CR or LF.
+  if (inStatement_ && lead_ < size && line[lead_] != '\r' && line[lead_] != '\n' &&
+      !(lead_ == 0 && line[0] == '*')) {
+    lastLead_ = lead_;
+  }
 }
 
 void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
@@ -364,9 +102,10 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
   depth_ = 0;
-  head_ = second_ = BlockWord::None;
-  secondIsFunctionKey_ = notKeyword_ = false;
-  deferred_ = local_ = implementation_ = false;
+  head_ = second_ = 0;
+  headRoles_ = 0;
+  declares_ = readsAll_ = loopOnly_ = notKeyword_ = false;
+  seen_.clear();
   single_ = table_ = package_ = groupBy_ = aggregate_ = column_ = false;
   inList_ = afterAs_ = afterAggregate_ = false;
   intoWords_ = 0;
@@ -383,15 +122,21 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     }
     return;
   }
-  const BlockWord word =
-      t.kind == Token::Word && t.id < byId_.size() ? byId_[t.id] : BlockWord::None;
-  // Native SQL has no '.' of its own: its end is ENDEXEC's line.
-  if (inExec_ && word == W::EndExec && onLine == 0 && inStatement_ && words_ > 0) {
-    end(line_ - 1);
-    start(line_, true);
+  const Word word = t.kind == Token::Word ? t.id : 0;
+  const std::uint32_t roles = v_.roles(word);
+  // Another language's statements have no '.' of their own: their end is the end's line.
+  if (inExec_ && onLine == 0 && inStatement_ && words_ > 0 && word != 0) {
+    const auto [first, rows] = v_.rowsOf(word);
+    for (std::size_t r = first; r < first + rows; ++r) {
+      if (In(v_.statementRows()[r].blocks, foreign_)) {
+        end(line_ - 1);
+        start(line_, true);
+        break;
+      }
+    }
   }
   const std::size_t index = words_++;
-  if (IsDeclaration(head_)) {
+  if (declares_) {
     if (t.is(':')) {
       chainStart();
     } else if (t.is(',')) {
@@ -399,47 +144,36 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     } else if (separator_ || index == 1) {
       // The first word of an element of the declaration.
       separator_ = false;
-      elementBegins_ = word == W::Begin;
+      elementBegins_ = (roles & WordRole::StructureBegin) != 0;
       if (elementBegins_) {
         ++structures_;
         beginColumn_ = t.begin;
-      } else if (word == W::End && structures_ > 0) {
+      } else if ((roles & WordRole::StructureEnd) != 0 && structures_ > 0) {
         --structures_;
       }
     }
   }
   if (index == 0) {
     head_ = word;
-    if (head_ == W::Select) inList_ = true;
+    headRoles_ = roles;
+    declares_ = (roles & WordRole::Declaration) != 0;
+    inList_ = (roles & WordRole::SelectList) != 0;
+    readsAll_ = (roles & WordRole::ReadsAllWords) != 0;
+    loopOnly_ = (roles & WordRole::LoopOnlyStatement) != 0;
     return;
   }
   if (index == 1) {
     second_ = word;
-    if (t.kind == Token::Punctuation) {
-      // The first word is a name: if = 1, loop->run( ), case( ) …
-      notKeyword_ = t.is('=') || t.is('-', '>') || t.is('=', '>') || t.is('~') ||
-                    (t.is('(') && !t.blankBefore) || (t.length == 2 && t.text[1] == '=') ||
-                    (t.is('[') && !t.blankBefore);
-    } else if (t.kind == Token::Word && t.size >= 3 && (text_[t.begin] | 0x20) == 'p' &&
-               (text_[t.begin + 1] | 0x20) == 'f' && text_[t.begin + 2] >= '0' &&
-               text_[t.begin + 2] <= '9') {
-      secondIsFunctionKey_ = true;
-    }
+    // The first word is a name: if = 1, loop->run( ), case( ), case+0(1) = …
+    notKeyword_ = FirstWordIsOperand(t);
   }
-  switch (head_) {
-    case W::Class:
-    case W::Interface:
-      if (word == W::Deferred || word == W::Load) deferred_ = true;
-      if (word == W::Local) local_ = true;
-      if (word == W::Implementation) implementation_ = true;
-      return;
-    case W::Select:
-    case W::With:
-      break;
-    default:
-      return;
-  }
-  // What a SELECT reads into, and what it selects, decide whether it is a loop.
+  if (!readsAll_) return;
+  if ((roles & WordRole::Decides) != 0) seen_.push_back(word);
+  if (loopOnly_) selectToken(t, roles);
+}
+
+// What a SELECT reads into, and what it selects, decide whether it is a loop.
+void Indenter::selectToken(const Token& t, std::uint32_t roles) {
   if (afterAggregate_) {
     // COUNT( … ) is an aggregate, a column named count is not.
     afterAggregate_ = false;
@@ -457,96 +191,69 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   }
   if (depth_ > 0) return;
   if (intoWords_ > 0) --intoWords_;
-  switch (word) {
-    case W::Select:
-      inList_ = true;
-      break;
-    case W::Single:
-      single_ = true;
-      break;
-    case W::Distinct:
-      break;
-    case W::Fields:
-      if (intoWords_ == 0) inList_ = true;
-      break;
-    case W::Into:
-    case W::Appending:
-      intoWords_ = 5;
-      inList_ = false;
-      break;
-    case W::Group:
-      groupBy_ = true;
-      inList_ = false;
-      break;
-    case W::From:
-    case W::Where:
-    case W::Having:
-    case W::Order:
-    case W::Union:
-    case W::Up:
-      inList_ = false;
-      break;
-    case W::Table:
-      if (intoWords_ > 0) table_ = true;
-      break;
-    case W::Package:
-      package_ = true;
-      break;
-    case W::Count:
-    case W::Sum:
-    case W::Min:
-    case W::Max:
-    case W::Avg:
-      afterAggregate_ = inList_;
-      break;
-    case W::As:
-      afterAs_ = true;
-      return;
-    default:
-      if (inList_ && !afterAs_ && t.kind != Token::Literal) column_ = true;
-      break;
+  if ((roles & WordRole::SelectList) != 0) {
+    inList_ = true;
+  } else if ((roles & WordRole::SingleRow) != 0) {
+    single_ = true;
+  } else if ((roles & WordRole::ListModifier) != 0) {
+  } else if ((roles & WordRole::FieldList) != 0) {
+    if (intoWords_ == 0) inList_ = true;
+  } else if ((roles & WordRole::Target) != 0) {
+    intoWords_ = 5;
+    inList_ = false;
+  } else if ((roles & WordRole::Grouping) != 0) {
+    groupBy_ = true;
+    inList_ = false;
+  } else if ((roles & WordRole::Clause) != 0) {
+    inList_ = false;
+  } else if ((roles & WordRole::TableTarget) != 0) {
+    if (intoWords_ > 0) table_ = true;
+  } else if ((roles & WordRole::Packages) != 0) {
+    package_ = true;
+  } else if ((roles & WordRole::Aggregate) != 0) {
+    afterAggregate_ = inList_;
+  } else if ((roles & WordRole::Alias) != 0) {
+    afterAs_ = true;
+    return;
+  } else if (inList_ && !afterAs_ && t.kind != Token::Literal) {
+    column_ = true;
   }
   afterAs_ = false;
 }
 
 void Indenter::open(Block block, int level) {
-  stack_.push_back({block, level, level + (block == Block::Try ? 2 : 1)});
+  stack_.push_back({block, level, level + v_.blocks()[block].body});
   if (Rank(block) > 1) procedures_ = true;
 }
 
 void Indenter::beginInside(int levels) {
-  for (int level = 0; level < levels; ++level) stack_.push_back({Block::Unknown, level, level + 1});
+  for (int level = 0; level < levels; ++level) stack_.push_back({0, level, level + 1});
   procedures_ = true;
 }
 
-Indenter::Role Indenter::close(Block block, int& level) {
+Indenter::Role Indenter::close(std::uint64_t blocks, int own, int& level) {
   for (std::size_t i = stack_.size(); i-- > 0;) {
     const Frame& f = stack_[i];
-    const bool same = f.block == block ||
-                      (block == Block::ClassDefinition && f.block == Block::ClassImplementation);
-    if (same || f.block == Block::Unknown) {
+    if (In(blocks, f.block) || f.block == 0) {
       level = f.base;
       stack_.resize(i);
       return Role::Ends;
     }
     const int inner = Rank(f.block);
-    const int own = Rank(block);
     if (inner > own || (inner == own && own > 1)) break;
   }
   return Role::StrayEnd;
 }
 
-Indenter::Role Indenter::divide(Block block, int& level) {
+Indenter::Role Indenter::divide(std::uint64_t blocks, int at, int& level) {
   for (std::size_t i = stack_.size(); i-- > 0;) {
     Frame& f = stack_[i];
-    const bool same = f.block == block || (block == Block::If && f.block == Block::On);
-    if (same) {
+    if (In(blocks, f.block)) {
       stack_.resize(i + 1);
       // ELSE and ELSEIF stand at IF's level; WHEN, CATCH and the sections one in, their
       // statements two.
-      const int in = block == Block::If ? 0 : 1;
-      level = f.base + in;
-      f.body = f.base + in + 1;
+      level = f.base + at;
+      f.body = f.base + at + 1;
       return Role::Divides;
     }
     if (Rank(f.block) > 1) break;
@@ -557,7 +264,7 @@ Indenter::Role Indenter::divide(Block block, int& level) {
 bool Indenter::closeEvent(int& level) {
   for (std::size_t i = stack_.size(); i-- > 0;) {
     const Frame& f = stack_[i];
-    if (f.block == Block::Event) {
+    if (v_.blocks()[f.block].event) {
       level = f.base;
       stack_.resize(i);
       return true;
@@ -567,156 +274,72 @@ bool Indenter::closeEvent(int& level) {
   return false;
 }
 
-Indenter::Role Indenter::place(int& level) {
-  level = plainLevel();
-  // Inside EXEC SQL every statement is native SQL, up to ENDEXEC.
-  if (notKeyword_ || (inExec_ && head_ != W::EndExec)) return Role::Plain;
-  const auto opens = [&](Block block) {
-    open(block, level);
-    return Role::Opens;
-  };
-  const auto event = [&] {
-    closeEvent(level);
-    return opens(Block::Event);
-  };
-  switch (head_) {
-    case W::If:
-      return opens(Block::If);
-    case W::ElseIf:
-    case W::Else:
-      return divide(Block::If, level);
-    case W::EndIf:
-      return close(Block::If, level);
-    case W::Case:
-      return opens(Block::Case);
-    case W::When:
-      return divide(Block::Case, level);
-    case W::EndCase:
-      return close(Block::Case, level);
-    case W::Try:
-      return opens(Block::Try);
-    case W::Catch:
-      return second_ == W::SystemExceptions ? opens(Block::CatchSystem) : divide(Block::Try, level);
-    case W::Cleanup:
-      return divide(Block::Try, level);
-    case W::EndTry:
-      return close(Block::Try, level);
-    case W::Do:
-      return opens(Block::Do);
-    case W::EndDo:
-      return close(Block::Do, level);
-    case W::While:
-      return opens(Block::While);
-    case W::EndWhile:
-      return close(Block::While, level);
-    case W::Loop:
-      return opens(Block::Loop);
-    case W::EndLoop:
-      return close(Block::Loop, level);
-    case W::Select:
-    case W::With:
-      // Not a loop: SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone.
-      if (single_ || (table_ && !package_) || (aggregate_ && !column_ && !groupBy_)) {
-        return Role::Plain;
-      }
-      return opens(head_ == W::Select ? Block::Select : Block::With);
-    case W::EndSelect:
-      return close(Block::Select, level);
-    case W::EndWith:
-      return close(Block::With, level);
-    case W::At:
-      if (second_ == W::SelectionScreen || second_ == W::LineSelection ||
-          second_ == W::UserCommand || secondIsFunctionKey_) {
-        return event();
-      }
-      return opens(Block::At);
-    case W::EndAt:
-      return close(Block::At, level);
-    case W::Provide:
-      return opens(Block::Provide);
-    case W::EndProvide:
-      return close(Block::Provide, level);
-    case W::On:
-      return second_ == W::Change ? opens(Block::On) : Role::Plain;
-    case W::EndOn:
-      return close(Block::On, level);
-    case W::Exec:
-      if (second_ != W::Sql) return Role::Plain;
-      inExec_ = true;
-      return opens(Block::Exec);
-    case W::EndExec:
-      inExec_ = false;
-      return close(Block::Exec, level);
-    case W::EndCatch:
-      return close(Block::CatchSystem, level);
-    case W::TestSeam:
-      return opens(Block::TestSeam);
-    case W::EndTestSeam:
-      return close(Block::TestSeam, level);
-    case W::Define:
-      return opens(Block::Define);
-    case W::EndOfDefinition:
-      return close(Block::Define, level);
-    case W::EnhancementSection:
-      return opens(Block::EnhancementSection);
-    case W::EndEnhancementSection:
-      return close(Block::EnhancementSection, level);
-    case W::Enhancement:
-      return opens(Block::Enhancement);
-    case W::EndEnhancement:
-      return close(Block::Enhancement, level);
-    case W::Class:
-      closeEvent(level);
-      if (deferred_ || local_) return Role::Plain;
-      return opens(implementation_ ? Block::ClassImplementation : Block::ClassDefinition);
-    case W::EndClass:
-      return close(Block::ClassDefinition, level);
-    case W::Interface:
-      closeEvent(level);
-      return deferred_ ? Role::Plain : opens(Block::Interface);
-    case W::EndInterface:
-      return close(Block::Interface, level);
-    case W::Method:
-      return opens(Block::Method);
-    case W::EndMethod:
-      return close(Block::Method, level);
-    case W::Form:
-      closeEvent(level);
-      return opens(Block::Form);
-    case W::EndForm:
-      return close(Block::Form, level);
-    case W::Function:
-      closeEvent(level);
-      return opens(Block::Function);
-    case W::EndFunction:
-      return close(Block::Function, level);
-    case W::Module:
-      closeEvent(level);
-      return opens(Block::Module);
-    case W::EndModule:
-      return close(Block::Module, level);
-    case W::Public:
-    case W::Protected:
-    case W::Private:
-      return second_ == W::Section ? divide(Block::ClassDefinition, level) : Role::Plain;
-    case W::Initialization:
-    case W::StartOfSelection:
-    case W::EndOfSelection:
-    case W::TopOfPage:
-    case W::EndOfPage:
-    case W::LoadOfProgram:
-      return event();
-    default:
-      return Role::Plain;
+// The row whose words the statement has, the one with the most of them: CATCH SYSTEM-EXCEPTIONS
+// over CATCH, AT SELECTION-SCREEN over AT field.
+const Vocabulary::StatementRow* Indenter::row() const noexcept {
+  if ((headRoles_ & WordRole::BeginsRow) == 0) return nullptr;
+  const auto [first, rows] = v_.rowsOf(head_);
+  const Vocabulary::StatementRow* best = nullptr;
+  if (rows == 1 && v_.statementRows()[first].needs.empty()) return &v_.statementRows()[first];
+  for (std::size_t r = first; r < first + rows; ++r) {
+    const Vocabulary::StatementRow& candidate = v_.statementRows()[r];
+    bool all = true;
+    for (const Vocabulary::Requirement& q : candidate.needs) {
+      const auto has = [&](Word w) {
+        return q.index > 0 ? w == second_ : std::find(seen_.begin(), seen_.end(), w) != seen_.end();
+      };
+      all = all && std::any_of(q.words.begin(), q.words.end(), has);
+    }
+    if (all && (best == nullptr || candidate.needs.size() > best->needs.size())) {
+      best = &candidate;
+    }
   }
+  return best;
+}
+
+bool Indenter::unlessHit(const Vocabulary::StatementRow& row) const noexcept {
+  for (const Word w : row.unless) {
+    if (std::find(seen_.begin(), seen_.end(), w) != seen_.end()) return true;
+  }
+  return false;
+}
+
+Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
+  level = plainLevel();
+  if (notKeyword_) return Role::Plain;
+  // Inside another language's block every statement is that language's, up to the block's end.
+  if (inExec_ && (r == nullptr || r->role.kind != RowRole::Closes || !In(r->blocks, foreign_))) {
+    return Role::Plain;
+  }
+  if (r == nullptr) return Role::Plain;
+  if (r->role.endsEvent) closeEvent(level);
+  switch (r->role.kind) {
+    case RowRole::Opens:
+      // CLASS … DEFERRED; SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone.
+      if (unlessHit(*r) || (r->role.loopOnly && readsOneRow())) return Role::Plain;
+      if (v_.blocks()[r->opens].foreign) {
+        inExec_ = true;
+        foreign_ = r->opens;
+      }
+      open(r->opens, level);
+      return Role::Opens;
+    case RowRole::Divides:
+      return divide(r->blocks, r->role.at, level);
+    case RowRole::Closes:
+      if (inExec_) inExec_ = false;
+      return close(r->blocks, r->strength, level);
+    case RowRole::None:
+      break;
+  }
+  return Role::Plain;
 }
 
 void Indenter::end(std::size_t last) {
   inStatement_ = false;
-  if (spans_ != nullptr) spans_->emplace_back(first_, last);
   const int before = plainLevel();
   int level = before;
-  const Role role = place(level);
+  const Vocabulary::StatementRow* r = (headRoles_ & WordRole::BeginsRow) != 0 ? row() : nullptr;
+  const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
     stray_ |= stray;
@@ -729,7 +352,7 @@ void Indenter::end(std::size_t last) {
   if (stray) {
     // Its column is the only evidence of the structure: it stays, and what follows takes it up.
     const int follows = static_cast<int>(firstLead_ / 2) + (role == Role::StrayEnd ? 0 : 1);
-    if (follows > before) stack_.push_back({Block::Unknown, before, follows});
+    if (follows > before) stack_.push_back({0, before, follows});
     // The first of these, an end before any procedure: the text began inside the block it ends.
     // Only the first, as it is found by the structure alone, whatever the columns.
     if (role == Role::StrayEnd && !procedures_ && !stray_) {
@@ -740,8 +363,7 @@ void Indenter::end(std::size_t last) {
     columns = level * 2 - static_cast<int>(firstLead_);
     // INCLUDE TYPE inside a structure that a declaration left open stands with its components:
     // below the line before, or one level in from a BEGIN OF that line begins with.
-    if (head_ == W::Include && (second_ == W::Type || second_ == W::Structure) && structures_ > 0 &&
-        structureColumn_ >= 0) {
+    if (r != nullptr && r->role.components && structures_ > 0 && structureColumn_ >= 0) {
       columns = structureColumn_ - static_cast<int>(firstLead_);
     }
     // A '*' in the first column would make a comment of it: the statement stays where it is.
@@ -752,7 +374,7 @@ void Indenter::end(std::size_t last) {
   // it in a chain or on a line of its own, else below the start of its last line (so after a
   // separate TYPES BEGIN OF x, on its level).
   structureColumn_ = -1;
-  if (IsDeclaration(head_) || head_ == W::Include) {
+  if (declares_ || (headRoles_ & WordRole::StructureStatement) != 0) {
     const bool inward = elementBegins_ && (chained_ || beginColumn_ == lastLead_);
     structureColumn_ = inward ? std::max(0, static_cast<int>(beginColumn_) + columns) + 2
                               : std::max(0, static_cast<int>(lastLead_) + columns);

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "conversion/abap/Lexer.h"
-#include "conversion/abap/Literals.h"
+#include "conversion/abap/StatementReader.h"
 #include "conversion/abap/WordTable.h"
+#include "conversion/abap/Words.h"
 
 namespace zindle::abap {
 
@@ -31,119 +32,8 @@ struct LineEdit {
   std::uint32_t blanks;
 };
 
-// The words that place a statement in the block structure, and those that tell an opener from a
-// statement that only looks like one.
-enum class BlockWord : std::uint8_t {
-  None,
-  // Openers and their middles and ends.
-  If,
-  ElseIf,
-  Else,
-  EndIf,
-  Case,
-  When,
-  EndCase,
-  Try,
-  Catch,
-  Cleanup,
-  EndTry,
-  Do,
-  EndDo,
-  While,
-  EndWhile,
-  Loop,
-  EndLoop,
-  Select,
-  EndSelect,
-  With,
-  EndWith,
-  At,
-  EndAt,
-  Provide,
-  EndProvide,
-  On,
-  EndOn,
-  Exec,
-  EndExec,
-  EndCatch,
-  TestSeam,
-  EndTestSeam,
-  Define,
-  EndOfDefinition,
-  EnhancementSection,
-  EndEnhancementSection,
-  Enhancement,
-  EndEnhancement,
-  Class,
-  EndClass,
-  Interface,
-  EndInterface,
-  Method,
-  EndMethod,
-  Form,
-  EndForm,
-  Function,
-  EndFunction,
-  Module,
-  EndModule,
-  Public,
-  Protected,
-  Private,
-  // Event blocks.
-  Initialization,
-  StartOfSelection,
-  EndOfSelection,
-  TopOfPage,
-  EndOfPage,
-  LoadOfProgram,
-  SelectionScreen,
-  LineSelection,
-  UserCommand,
-  // What decides.
-  Section,
-  Deferred,
-  Load,
-  Local,
-  Implementation,
-  SystemExceptions,
-  Change,
-  Sql,
-  Single,
-  Into,
-  Appending,
-  Table,
-  Package,
-  Group,
-  Fields,
-  From,
-  Where,
-  Having,
-  Order,
-  Union,
-  Up,
-  As,
-  Distinct,
-  Count,
-  Sum,
-  Min,
-  Max,
-  Avg,
-  // Declarations, and INCLUDE TYPE inside the structure one leaves open.
-  Types,
-  Data,
-  Constants,
-  Statics,
-  ClassData,
-  Begin,
-  End,
-  Include,
-  Type,
-  Structure,
-  Last,
-};
-
-// Lays statements out by the block structure, two blanks a level: reads statements (with a reader
-// of its own, or fed by another one's events) and tells which lines move and how far. A
+// Lays statements out by the block structure, two blanks a level: reads statements (with the
+// statement reader, or fed by another's events) and tells which lines move and how far. A
 // statement's other lines keep their distance to its first line; a '"' comment line between
 // statements takes the column of the statement after it, or the column of the block's body when
 // that statement ends or divides a block (ENDIF, ELSE, WHEN, CATCH …); a '*' line never moves.
@@ -151,8 +41,9 @@ enum class BlockWord : std::uint8_t {
 // it has, and the statements after it follow that column.
 class Indenter {
  public:
-  // With a reader of its own, which knows only the words above and looks at the words of a
-  // statement only as far as they decide its place: most bytes it passes sixteen at a time.
+  // Reading by itself (scan): the statement reader over the words that the rows give a role,
+  // told to skip what does not decide a statement's place, so that most bytes are passed sixteen
+  // at a time.
   Indenter();
   // Fed by a reader over the grammar's words (the keyword style's): beginLine before each line,
   // then the reader's events.
@@ -161,6 +52,7 @@ class Indenter {
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
 
+  // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
   void statementStart();
   void statementEnd();
@@ -170,6 +62,12 @@ class Indenter {
   }
   void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
+  // How far the reader may pass the statement unread: once its place is decided, to its end.
+  Skip skip() const noexcept;
+  // The reader's record of a statement read.
+  void statement(const Statement& s) {
+    if (spans_ != nullptr) spans_->emplace_back(s.firstLine, s.lastLine);
+  }
   // After the last line.
   void finish();
 
@@ -182,40 +80,16 @@ class Indenter {
   // Reads the text as beginning that many levels deep; before the first line.
   void beginInside(int levels);
 
-  // From here on, appends each statement's first and last line (from 0) as it ends.
+  // From here on, appends each statement's first and last line (from 0) as the reader's record
+  // of it comes (scan's reader, or another that hands its records on).
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
 
  private:
-  enum class Block : std::uint8_t {
-    If,
-    Case,
-    Try,
-    Do,
-    While,
-    Loop,
-    Select,
-    With,
-    At,
-    Provide,
-    On,
-    Exec,
-    CatchSystem,
-    TestSeam,
-    EnhancementSection,
-    Enhancement,
-    Define,
-    Method,
-    Form,
-    Function,
-    Module,
-    Event,
-    ClassDefinition,
-    ClassImplementation,
-    Interface,
-    Unknown,  // opened before the text begins: an end found without its opener implies one
-  };
+  // A block by its number in the vocabulary; 0 is the one an end implies before the text begins.
+  using Block = std::uint8_t;
+  using Word = Vocabulary::Word;
   struct Frame {
     Block block;
     int base;  // the level of its opener and end
@@ -227,14 +101,10 @@ class Indenter {
 
   // How strong a block is against an end that is not its own: an end closes the weaker blocks
   // left open inside its own (a missing ENDIF before ENDMETHOD), never a stronger one nor another
-  // procedure; a macro's blocks stay inside it.
-  static int Rank(Block block) noexcept;
+  // procedure; a macro's blocks stay inside it. The rows give it.
+  int Rank(Block block) const noexcept { return v_.blocks()[block].strength; }
+  static bool In(std::uint64_t blocks, Block block) noexcept { return (blocks >> block & 1) != 0; }
 
-  // The reader of its own: one line, and one token of it.
-  void readLine(const char* line, std::size_t size, std::size_t readable);
-  std::size_t readToken(const char* line, std::size_t at, std::size_t size, std::size_t readable,
-                        bool blankBefore);
-  bool wantsTokens() const noexcept;
   void start(std::size_t line, bool ownsLine);
   // Ends the statement read, whose last line is `last`.
   void end(std::size_t last);
@@ -242,15 +112,22 @@ class Indenter {
   void assign(std::size_t from, std::size_t offset, std::size_t to, int columns);
   int plainLevel() const noexcept { return stack_.empty() ? 0 : stack_.back().body; }
   // Places the statement just read: its level, and what it does to the stack.
-  Role place(int& level);
-  Role close(Block block, int& level);
-  Role divide(Block block, int& level);
+  Role place(const Vocabulary::StatementRow* row, int& level);
+  // The row of the statement just read that places it, nullptr for none.
+  const Vocabulary::StatementRow* row() const noexcept;
+  bool unlessHit(const Vocabulary::StatementRow& row) const noexcept;
+  bool readsOneRow() const noexcept {
+    return single_ || (table_ && !package_) || (aggregate_ && !column_ && !groupBy_);
+  }
+  // `own`: the strength of the strongest of the blocks.
+  Role close(std::uint64_t blocks, int own, int& level);
+  Role divide(std::uint64_t blocks, int at, int& level);
   bool closeEvent(int& level);
   void open(Block block, int level);
+  void selectToken(const Token& t, std::uint32_t roles);
 
-  WordTable ownWords_;
-  std::vector<BlockWord> byId_;  // the reader's word ids as block words
-  std::vector<Open> open_;       // the own reader's templates and their embedded expressions
+  const Vocabulary& v_;
+  const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
 
   // The line being read.
   std::size_t line_ = 0;
@@ -272,12 +149,16 @@ class Indenter {
   int carry_ = 0;           // a statement that begins inside a line moves as that line does
   std::size_t words_ = 0;   // its tokens read so far
   int depth_ = 0;
-  BlockWord head_ = BlockWord::None;
-  BlockWord second_ = BlockWord::None;
-  bool secondIsFunctionKey_ = false;  // AT PF13
-  bool notKeyword_ = false;           // the first word is a name: if = 1, case( ).
-  // Seen in the statement: CLASS, INTERFACE, SELECT and WITH are decided by these.
-  bool deferred_ = false, local_ = false, implementation_ = false;
+  Word head_ = 0;
+  Word second_ = 0;
+  std::uint32_t headRoles_ = 0;
+  bool declares_ = false;    // a declaration, whose elements may begin or end structures
+  bool readsAll_ = false;    // words after the second decide the statement's row
+  bool loopOnly_ = false;    // it opens only as a loop over rows (SELECT, WITH)
+  bool notKeyword_ = false;  // the first word is a name: if = 1, case( ).
+  std::vector<Word> seen_;   // the words that decide its row, as they came
+  Block foreign_ = 0;        // the block whose statements are another language's, while open
+  // Seen in a SELECT or WITH: whether it is a loop.
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
   bool inList_ = false, afterAs_ = false, afterAggregate_ = false;

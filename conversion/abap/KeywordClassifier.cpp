@@ -6,71 +6,31 @@ namespace {
 
 using Syntax = Grammar::Syntax;
 
-// Words that the reader itself must know: the operators made of letters, the inline
-// declarations, and the constructor operators with the syntax of what their parentheses hold.
-struct Special {
-  Grammar::Word mod, div, bitAnd, bitOr, bitXor, bitNot, data, final, fieldSymbol;
-  struct Constructor {
-    Grammar::Word word;
-    Syntax syntax;
-  };
-  Constructor constructors[11];
-  Grammar::Word open, close, hash, type, like, select, with, open_, case_;
-
-  explicit Special(const Grammar& g)
-      : mod(g.word("MOD")),
-        div(g.word("DIV")),
-        bitAnd(g.word("BIT-AND")),
-        bitOr(g.word("BIT-OR")),
-        bitXor(g.word("BIT-XOR")),
-        bitNot(g.word("BIT-NOT")),
-        data(g.word("DATA")),
-        final(g.word("FINAL")),
-        fieldSymbol(g.word("FIELD-SYMBOL")),
-        constructors{{g.word("VALUE"), Syntax::Value},
-                     {g.word("NEW"), Syntax::Value},
-                     {g.word("CONV"), Syntax::Value},
-                     {g.word("EXACT"), Syntax::Value},
-                     {g.word("REF"), Syntax::Value},
-                     {g.word("CAST"), Syntax::Value},
-                     {g.word("CORRESPONDING"), Syntax::Corresponding},
-                     {g.word("COND"), Syntax::Cond},
-                     {g.word("SWITCH"), Syntax::Switch},
-                     {g.word("REDUCE"), Syntax::Reduce},
-                     {g.word("FILTER"), Syntax::Filter}},
-        open(g.punctuation("(", 1)),
-        close(g.punctuation(")", 1)),
-        hash(g.punctuation("#", 1)),
-        type(g.word("TYPE")),
-        like(g.word("LIKE")),
-        select(g.word("SELECT")),
-        with(g.word("WITH")),
-        open_(g.word("OPEN")),
-        case_(g.word("CASE")) {}
-
-  const Constructor* constructor(Grammar::Word w) const noexcept {
-    for (const Constructor& c : constructors) {
-      if (c.word == w) return &c;
-    }
-    return nullptr;
-  }
+// The punctuation that the reader itself must know; its words it knows by their roles.
+struct Marks {
+  Grammar::Word open, close;
+  explicit Marks(const Grammar& g) : open(g.punctuation("(", 1)), close(g.punctuation(")", 1)) {}
 };
 
-const Special& Words() {
-  static const Special special(Grammar::Get());
-  return special;
+const Marks& PunctuationMarks() {
+  static const Marks marks(Grammar::Get());
+  return marks;
 }
+
+bool Has(const Grammar& g, Grammar::Word w, std::uint32_t role) { return (g.roles(w) & role) != 0; }
 
 bool Attached(const Token* tokens, std::size_t count, std::size_t i, char c) {
   return i < count && tokens[i].is(c) && !tokens[i].blankBefore;
 }
 
-// Text symbols (TEXT-001) are written as keywords where they occur.
-bool IsTextSymbol(const char* line, const Token& t) {
-  if (t.size != 8) return false;
-  const char* w = line + t.begin;
-  return (w[0] | 0x20) == 't' && (w[1] | 0x20) == 'e' && (w[2] | 0x20) == 'x' &&
-         (w[3] | 0x20) == 't' && w[4] == '-';
+// Text symbols (TEXT-001: the word, a '-' and three characters) are written as keywords where
+// they occur.
+bool IsTextSymbol(const Grammar& g, const char* line, const Token& t) {
+  if (t.size < 5 || t.size > WordKey::kLongest || line[t.begin + t.size - 4] != '-') return false;
+  char upper[WordKey::kLongest];
+  const std::size_t length = t.size - 4;
+  for (std::size_t i = 0; i < length; ++i) upper[i] = UpperWordByte(line[t.begin + i]);
+  return Has(g, g.word({upper, length}), WordRole::TextSymbol);
 }
 
 // Tokens after which an operand cannot be what follows: a keyword standing before them was the
@@ -123,6 +83,7 @@ void KeywordClassifier::statementStart() {
   frames_.push_back({});
   start_ = true;
   sql_ = false;
+  subqueries_ = false;
   host_ = 0;
   hostNext_ = false;
   component_ = typeName_ = pendingOpen_ = false;
@@ -138,8 +99,12 @@ void KeywordClassifier::chainElement() {
   component_ = typeName_ = pendingOpen_ = false;
 }
 
+Grammar::Word KeywordClassifier::idOf(const Token& t) const noexcept {
+  return t.id != 0 && !sql_ && Has(g_, t.id, WordRole::SqlOnly) ? 0 : t.id;
+}
+
 Grammar::Word KeywordClassifier::wordOf(const Token& t) const noexcept {
-  if (t.kind == Token::Word) return t.id;
+  if (t.kind == Token::Word) return idOf(t);
   if (t.kind == Token::Punctuation) return g_.punctuation(t.text, t.length);
   return 0;
 }
@@ -193,8 +158,7 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
       here.operand != Grammar::Operand::None ? here.afterOperand : (list ? state : 0);
   if (after == 0) return true;
   // `level TYPE i`, `type TYPE i`: a name being typed; but `COMPONENTS type alignment` lists.
-  if ((w == Words().type || w == Words().like) &&
-      (target.complete || t.word == Words().type || t.word == Words().like)) {
+  if (Has(g_, w, WordRole::Typing) && (target.complete || Has(g_, t.word, WordRole::Typing))) {
     return !startsHere(after, tokens, count, i + 1);
   }
   if (target.complete) return true;
@@ -213,19 +177,10 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
     Frame& f = frames_.back();
     const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
     bool statement = false;
-    if (t.kind == Token::Word && t.id != 0) {
+    if (t.kind == Token::Word && idOf(t) != 0) {
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
-      const bool operandFollows =
-          next != nullptr && next->kind == Token::Punctuation &&
-          ((next->is('(') && !next->blankBefore) || (next->is('[') && !next->blankBefore) ||
-           next->is('=') || next->is('-', '>') || next->is('=', '>') || next->is('~') ||
-           (next->length == 2 && next->text[1] == '=' && next->text[0] != '<' &&
-            next->text[0] != '>') ||
-           (next->length == 3 && next->text[0] == '&') ||
-           (next->is('+') && !next->blankBefore));  // result+67(3) = …: an offset
-      if (!operandFollows) {
-        const Special& sp = Words();
-        sql_ = t.id == sp.select || t.id == sp.with || t.id == sp.open_;
+      if (next == nullptr || !FirstWordIsOperand(*next)) {
+        subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
         f.state = g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
@@ -302,8 +257,7 @@ void KeywordClassifier::operand() {
 bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t count,
                              std::size_t i) {
   const Token& t = tokens[i];
-  const Special& s = Words();
-  const Grammar::Word w = t.id;
+  const Grammar::Word w = idOf(t);
   if (typeName_) {
     // The type of a constructor expression, up to its '(': names.
     component_ = false;
@@ -322,7 +276,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
     Frame& f = frames_.back();
     if (f.phase == Phase::Primary) return primary(line, tokens, count, i);
     if (f.phase == Phase::After) {
-      if (w != 0 && (w == s.mod || w == s.div || w == s.bitAnd || w == s.bitOr || w == s.bitXor)) {
+      if (w != 0 && Has(g_, w, WordRole::BinaryOperator)) {
         f.phase = Phase::Primary;
         return true;
       }
@@ -334,6 +288,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
           tr != nullptr && ((p.operand == Grammar::Operand::None && !f.list) ||
                             fits(*tr, f.state, f.list, tokens, count, i))) {
         if (tr->startsAddition) f.list = false;
+        sql_ |= tr->startsSql;
         f.state = tr->target;
         return true;
       }
@@ -370,7 +325,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
     }
     // Nothing expects the word here: a constructor expression is still one (an addition the
     // rows lack took an operand); any other word of the language is taken for a keyword.
-    if (w != 0 && Words().constructor(w) != nullptr && i + 1 < count &&
+    if (w != 0 && g_.constructor(w) != Syntax::Count && i + 1 < count &&
         (tokens[i + 1].is('#') || Attached(tokens, count, i + 2, '('))) {
       f.afterOperand = f.state;
       f.phase = Phase::Primary;
@@ -383,36 +338,40 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
 bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size_t count,
                                 std::size_t i) {
   const Token& t = tokens[i];
-  const Special& s = Words();
-  const Grammar::Word w = t.id;
+  const Grammar::Word w = idOf(t);
   Frame& f = frames_.back();
   f.phase = Phase::After;
   if (w != 0) {
+    const std::uint32_t roles = g_.roles(w);
+    if (host_ == 0 && (roles & WordRole::Subquery) != 0 &&
+        (sql_ || (subqueries_ && f.closer == ')'))) {
+      // A subquery: ABAP SQL from here, also in INSERT dbtab FROM ( SELECT … ).
+      sql_ = true;
+      Frame query;
+      query.state = g_.next(g_.statement(w), w)->target;
+      frames_.push_back(query);
+      return true;
+    }
     if (sql_ && host_ == 0) {
-      // ABAP SQL's own functions and expressions, and a subquery.
-      if (Attached(tokens, count, i + 1, '(') && w != s.data) {
+      // ABAP SQL's own functions and expressions.
+      if (Attached(tokens, count, i + 1, '(') && (roles & WordRole::InlineDeclaration) == 0) {
         pendingOpen_ = true;
         pending_ = Syntax::SqlFunction;
         return true;
       }
-      if (w == s.case_) {
+      if ((roles & WordRole::SqlCase) != 0) {
         open(Syntax::SqlCase, 0);
-        return true;
-      }
-      if (w == s.select) {
-        Frame query;
-        query.state = g_.next(g_.statement(w), w)->target;
-        frames_.push_back(query);
         return true;
       }
     }
     if (Attached(tokens, count, i + 1, '(')) {
-      if (w == s.data || w == s.final || w == s.fieldSymbol) {
+      if ((roles & WordRole::InlineDeclaration) != 0) {
         pendingOpen_ = true;
         pending_ = Syntax::Names;
         return true;
       }
-    } else if (const Special::Constructor* c = s.constructor(w); c != nullptr && i + 1 < count) {
+    } else if (const Syntax constructor = g_.constructor(w);
+               constructor != Syntax::Count && i + 1 < count) {
       const Token& next = tokens[i + 1];
       const bool inferred = next.is('#');
       // The type may be a class's or an interface's: zif_x=>ty( .
@@ -425,20 +384,20 @@ bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size
       const bool typed =
           next.kind == Token::Word && next.blankBefore && Attached(tokens, count, end + 1, '(');
       if (inferred || typed) {
-        pending_ = c->syntax;
+        pending_ = constructor;
         pendingOpen_ = inferred;
         typeName_ = typed;
         return true;
       }
     }
-    if (w == s.bitNot) {
+    if ((roles & WordRole::UnaryOperator) != 0) {
       f.phase = Phase::Primary;
       return true;
     }
   }
   pendingOpen_ = Attached(tokens, count, i + 1, '(');
   pending_ = Syntax::Call;
-  return IsTextSymbol(line, t);
+  return IsTextSymbol(g_, line, t);
 }
 
 void KeywordClassifier::open(Syntax syntax, char closer) {
@@ -489,7 +448,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
            frames_.back().closer == 0 && frames_.back().phase == Phase::After) {
       Frame probe = frames_.back();
       Complete(probe);
-      if (!g_.at(probe.state).complete || g_.next(probe.state, Words().open) != nullptr) break;
+      if (!g_.at(probe.state).complete || g_.next(probe.state, PunctuationMarks().open) != nullptr)
+        break;
       frames_.pop_back();
     }
     Frame& f = frames_.back();
@@ -497,7 +457,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     if (t.is('(') && f.phase != Phase::Primary && !(attachedOpen && !t.blankBefore)) {
       Frame probe = f;
       Complete(probe);
-      if (const Grammar::Transition* tr = g_.next(probe.state, Words().open); tr != nullptr) {
+      if (const Grammar::Transition* tr = g_.next(probe.state, PunctuationMarks().open);
+          tr != nullptr) {
         f = probe;
         f.state = tr->target;
         return;
@@ -543,7 +504,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       Frame probe = f;
       Complete(probe);
       if (probe.closer == 0) {
-        if (const Grammar::Transition* tr = g_.next(probe.state, Words().close); tr != nullptr) {
+        if (const Grammar::Transition* tr = g_.next(probe.state, PunctuationMarks().close);
+            tr != nullptr) {
           f = probe;
           f.state = tr->target;
           return;

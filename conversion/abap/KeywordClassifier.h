@@ -8,6 +8,16 @@
 
 namespace zindle::abap {
 
+// Whether the token after a statement's first word makes that word an operand assigned to,
+// called, selected or cut (offset and length): case+0(1) = …, loop &&= …, if->m( ), data = 1.
+inline bool FirstWordIsOperand(const Token& next) noexcept {
+  if (next.kind != Token::Punctuation) return false;
+  return (next.is('(') && !next.blankBefore) || (next.is('[') && !next.blankBefore) ||
+         next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
+         (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
+         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore);
+}
+
 // Tells for each word of code whether it is a keyword where it stands, by following the grammar
 // through the statement: words are not reserved in ABAP, so `data`, `type` or `line` are names
 // wherever the syntax puts an operand. It touches no bytes. Fed by the StatementReader.
@@ -59,12 +69,15 @@ class KeywordClassifier {
   bool startsHere(Grammar::State state, const Token* tokens, std::size_t count,
                   std::size_t j) const;
   Grammar::Word wordOf(const Token& t) const noexcept;
+  // The word's number, 0 for a word that is one of the language only in ABAP SQL, outside it.
+  Grammar::Word idOf(const Token& t) const noexcept;
 
   const Grammar& g_;
   std::vector<Frame> frames_;
   std::vector<Frame> chain_;  // the frames at the chain's ':'
   bool start_ = true;         // the next token begins the statement
-  bool sql_ = false;          // the statement is ABAP SQL's
+  bool sql_ = false;          // the statement is ABAP SQL's from here
+  bool subqueries_ = false;   // the statement may hold a subquery ( SELECT … ), ABAP SQL
   int host_ = 0;              // host expressions @( … ) open, which are ABAP's
   bool hostNext_ = false;     // the last token was the '@' of one
   bool component_ = false;    // the next word follows a selector (->, =>, ~, -)

@@ -1,130 +1,85 @@
 #include "conversion/abap/Lexer.h"
 
-#include "conversion/abap/Scan.h"
+#include <cstring>
 
 namespace zindle::abap {
 
-namespace {
+void Lexer::codeToken(Token& token) { cutCode(token); }
 
-// Written field by field where it stays: a token built apart and copied in costs a stall of the
-// store buffer on every word.
-Token& Push(std::vector<Token>& tokens, Token::Kind kind, bool blankBefore, std::size_t begin,
-            std::size_t size) {
-  Token& token = tokens.emplace_back();
-  token.kind = kind;
-  token.blankBefore = blankBefore;
-  token.begin = static_cast<std::uint32_t>(begin);
-  token.size = static_cast<std::uint32_t>(size);
-  token.cases = 3;  // not scanned: may hold either
-  return token;
+bool Lexer::percentWord(Token& token, bool blankBefore) {
+  const char* line = line_ + lineBegin_;
+  const std::size_t at = at_ - lineBegin_;
+  if (words_ == nullptr || !IsWordByte(line[at + 2])) return false;
+  WordKey rest;
+  const std::size_t end = ScanWord(line, at + 1, size_ - lineBegin_, readable_ - lineBegin_, rest);
+  WordKey key;
+  key.length = rest.length + 1;
+  key.bytes[0] = '%';
+  std::memcpy(key.bytes + 1, rest.bytes, WordKey::kLongest - 1);
+  const auto id = static_cast<std::uint16_t>(words_->find(key));
+  if (id == 0) return false;
+  lexer::Set(token, Token::Word, blankBefore, at, end - at);
+  token.id = id;
+  token.cases = static_cast<std::uint8_t>(rest.cases & 3);
+  at_ = lineBegin_ + end;
+  return true;
 }
 
-// COL_, POS_, RMC_, SCALE_, SCIENTIFIC_, SIGN_: the beginnings of the words of the language that
-// hold a '_'.
-bool MayBeWordWithUnderscore(const WordKey& key) {
-  const char* w = key.bytes;
-  return (w[0] == 'C' && w[1] == 'O' && w[2] == 'L' && w[3] == '_') ||
-         (w[0] == 'P' && w[1] == 'O' && w[2] == 'S' && w[3] == '_') ||
-         (w[0] == 'R' && w[1] == 'M' && w[2] == 'C' && w[3] == '_') ||
-         (w[0] == 'S' && (w[1] == 'C' || w[1] == 'I'));
-}
-
-}  // namespace
-
-void Lexer::code(const char* line, std::size_t from, std::size_t to, std::size_t readable,
-                 std::vector<Token>& tokens) {
-  std::size_t at = from;
-  while (at < to) {
-    const char c = line[at];
+template <bool kText>
+bool Lexer::nextOther(Token& token) {
+  for (;;) {
+    if (at_ >= size_ || (kText && IsLineEnd(line_[at_]))) {
+      endLine();
+      return false;
+    }
+    if (at_ == lineBegin_ && line_[at_] == '*') {
+      const std::size_t end = kText ? lineEnd(at_) : size_;
+      lexer::Set(token, Token::Comment, blank_, 0, end - lineBegin_);
+      blank_ = false;
+      at_ = end;
+      return true;
+    }
+    if (!open_.empty() && open_.back() == Open::TemplateText) {
+      Token::Kind kind;
+      if (!templateText<kText>(kind)) continue;
+      lexer::Set(token, kind, blank_, at_ - 1 - lineBegin_, 1);
+      // An embedded expression's code begins as after a blank.
+      blank_ = kind == Token::ExpressionStart;
+      return true;
+    }
+    const char c = line_[at_];
     if (lexer::IsBlank(c)) {
-      // Mostly one blank between tokens; runs (indentation) sixteen at a time.
-      ++at;
-      if (at < to && lexer::IsBlank(line[at])) at = SkipBlanks(line, at + 1, to);
+      ++at_;
+      if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
       blank_ = true;
       continue;
     }
-    const bool blank = blank_;
-    blank_ = false;
-    if (IsWordByte(c)) {
-      WordKey key;
-      const std::size_t end = ScanWord(line, at, to, readable, key);
-      Token& token = Push(tokens, Token::Word, blank, at, end - at);
-      // A third of the words are names with a '_' (lv_name); the few words of the language
-      // with one begin so that a look at four bytes lets the others pass unlooked-up.
-      token.id = (key.cases & 4) != 0 && !MayBeWordWithUnderscore(key)
-                     ? 0
-                     : static_cast<std::uint16_t>(words_.find(key));
-      token.cases = static_cast<std::uint8_t>(key.cases & 3);
-      at = end;
-      continue;
+    if (c == '"' || c == '\'' || c == '`' || c == '|' || (c == '}' && !open_.empty())) {
+      const std::size_t from = at_;
+      const Token::Kind kind = special<kText>(c);
+      lexer::Set(token, kind, blank_, from - lineBegin_, at_ - from);
+      blank_ = false;
+      return true;
     }
-    if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
-      std::size_t end = at + 2;
-      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-      Push(tokens, Token::Pragma, blank, at + 2, end - at - 2);
-      at = end;
-      continue;
-    }
-    if (c == '&' && at + 1 < to && line[at + 1] >= '0' && line[at + 1] <= '9') {
-      // A macro's placeholder, &1 to &9: an operand.
-      Push(tokens, Token::Literal, blank, at, 2);
-      at += 2;
-      continue;
-    }
-    if (c == '!' && at + 1 < to && IsWordByte(line[at + 1])) {
-      WordKey key;
-      const std::size_t end = ScanWord(line, at + 1, to, readable, key);
-      Push(tokens, Token::EscapedName, blank, at + 1, end - at - 1);
-      at = end;
-      continue;
-    }
-    if (c == '<' && at + 1 < to && IsWordByte(line[at + 1])) {
-      std::size_t end = at + 1;
-      while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
-      if (end < to && line[end] == '>') {
-        Push(tokens, Token::FieldSymbol, blank, at + 1, end - at - 1);
-        at = end + 1;
-        // <fs>-comp: the component goes with the field symbol.
-        while (at + 1 < to && line[at] == '-' && IsWordByte(line[at + 1])) {
-          WordKey key;
-          at = ScanWord(line, at + 1, to, readable, key);
-        }
-        continue;
-      }
-    }
-    const std::size_t length = lexer::OperatorLength(line, at, to);
-    Token& token = Push(tokens, Token::Punctuation, blank, at, 0);
-    token.length = static_cast<std::uint8_t>(length);
-    for (std::size_t i = 0; i < length; ++i) token.text[i] = line[at + i];
-    at += length;
+    codeToken(token);
+    return true;
   }
 }
+
+template bool Lexer::nextOther<false>(Token& token);
+template bool Lexer::nextOther<true>(Token& token);
 
 void Lexer::line(const char* line, std::size_t size, std::size_t readable,
                  std::vector<Token>& tokens) {
   tokens.clear();
-  blank_ = true;
-  struct Cut {
-    Lexer& lexer;
-    const char* line;
-    std::size_t readable;
-    std::size_t size;
-    std::vector<Token>& tokens;
-    void code(std::size_t from, std::size_t to) const {
-      lexer.code(line, from, to, readable, tokens);
+  begin(line, size, readable);
+  for (;;) {
+    Token& token = tokens.emplace_back();
+    if (!next<false, true>(token)) {
+      tokens.pop_back();
+      return;
     }
-    void mark(Token::Kind kind, std::size_t from, std::size_t to, bool blankAfter) const {
-      Push(tokens, kind, lexer.blank_, from, to - from);
-      lexer.blank_ = blankAfter;
-    }
-    void literal(std::size_t from, std::size_t to) const { mark(Token::Literal, from, to, false); }
-    void templateStart(std::size_t at) const { mark(Token::TemplateStart, at, at + 1, false); }
-    void templateEnd(std::size_t at) const { mark(Token::TemplateEnd, at, at + 1, false); }
-    void expressionStart(std::size_t at) const { mark(Token::ExpressionStart, at, at + 1, true); }
-    void expressionEnd(std::size_t at) const { mark(Token::ExpressionEnd, at, at + 1, false); }
-    void comment(std::size_t at) const { mark(Token::Comment, at, size, false); }
-  } cut{*this, line, readable, size, tokens};
-  WalkLine(line, size, open_, cut, readable);
+  }
 }
 
 }  // namespace zindle::abap

@@ -10,6 +10,10 @@ void WordTable::add(std::string_view upperWord, std::uint32_t sets) {
   key.length = upperWord.size();
   if (!key.fits() || key.length == 0) std::abort();  // a mistake in the tables
   std::memcpy(key.bytes, upperWord.data(), key.length);
+  if (upperWord.find('_') != std::string_view::npos) {
+    const std::size_t bit = PrefixBit(key.bytes);
+    underscorePrefixes_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
   // At most a quarter full, so that the search for a name ends at the first or second slot.
   if ((used_ + 1) * 4 > lengths_.size()) resize(lengths_.size() * 2);
   for (std::size_t slot = Hash(key) & mask_;; slot = (slot + 1) & mask_) {

@@ -31,7 +31,20 @@ struct WordKey {
 class WordTable {
  public:
   WordTable() { resize(64); }
+  // With room for that many words from the start.
+  explicit WordTable(std::size_t words) {
+    std::size_t slots = 64;
+    while (slots < words * 4) slots *= 2;
+    resize(slots);
+  }
   void add(std::string_view upperWord, std::uint32_t sets);
+  // Whether a word with a '_' may be in a set: a third of the words of code are names with one
+  // (lv_name), and the few words of the language that hold one begin otherwise, so that a look
+  // at four bytes lets the others pass unlooked-up.
+  bool mayHoldUnderscore(const WordKey& key) const noexcept {
+    const std::size_t bit = PrefixBit(key.bytes);
+    return (underscorePrefixes_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
   // 0 for a word in no set, and for one too long to be in any.
   std::uint32_t find(const WordKey& key) const noexcept {
     if (!key.fits() || key.length == 0) return 0;
@@ -66,7 +79,14 @@ class WordTable {
     return std::memcmp(x, y, WordKey::kLongest) == 0;
 #endif
   }
+  static std::size_t PrefixBit(const char* bytes) noexcept {
+    std::uint32_t prefix;
+    std::memcpy(&prefix, bytes, 4);
+    return (prefix * 0x9E3779B1u) >> 20;  // of 4,096
+  }
   void resize(std::size_t slots);
+
+  std::uint64_t underscorePrefixes_[4096 / 64] = {};
 
   std::vector<std::uint8_t> lengths_;  // 0 for a free slot
   std::vector<Key> keys_;

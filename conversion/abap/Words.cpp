@@ -1,947 +1,326 @@
 #include "conversion/abap/Words.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zindle::abap {
 
 namespace {
 
-// The words of the language: statement keywords, their additions, and the operators made of
-// letters, after the ABAP keyword documentation's index of ABAP words. Sorted, upper case.
+using namespace rows;
+
+// The words that no row of their own defines.
 constexpr std::string_view kKeywords[] = {
-    "ABAP-SOURCE",
-    "ABBREVIATED",
-    "ABSTRACT",
-    "ACCEPT",
-    "ACCEPTING",
-    "ACCESS",
-    "ACCORDING",
-    "ACTION",
-    "ACTIVATION",
-    "ACTUAL",
-    "ADD",
-    "ADD-CORRESPONDING",
-    "ADJACENT",
-    "AFTER",
-    "ALIAS",
-    "ALIASES",
-    "ALIGN",
-    "ALL",
-    "ALLOCATE",
-    "ALPHA",
-    "AMDP",
-    "ANALYSIS",
-    "ANALYZER",
-    "AND",
-    "ANY",
-    "APPEND",
-    "APPENDAGE",
-    "APPENDING",
-    "APPLICATION",
-    "ARCHIVE",
-    "AREA",
-    "ARITHMETIC",
-    "AS",
-    "ASCENDING",
-    "ASSERT",
-    "ASSIGN",
-    "ASSIGNED",
-    "ASSIGNING",
-    "ASSOCIATION",
-    "ASSOCIATIONS",
-    "ASYNCHRONOUS",
-    "AT",
-    "ATTRIBUTES",
-    "AUTHORITY",
-    "AUTHORITY-CHECK",
-    "AUTHORIZATION",
-    "AUTO",
-    "AVG",
-    "BACK",
-    "BACKGROUND",
-    "BACKUP",
-    "BACKWARD",
-    "BADI",
-    "BASE",
-    "BEFORE",
-    "BEGIN",
-    "BEHAVIOR",
-    "BETWEEN",
-    "BIG",
-    "BINARY",
-    "BIT",
-    "BIT-AND",
-    "BIT-NOT",
-    "BIT-OR",
-    "BIT-XOR",
-    "BITFIELD",
-    "BLACK",
-    "BLANK",
-    "BLANKS",
-    "BLOB",
-    "BLOCK",
-    "BLOCKS",
-    "BLUE",
-    "BOUND",
-    "BOUNDARIES",
-    "BOUNDS",
-    "BOXED",
-    "BREAK-POINT",
-    "BT",
-    "BUFFER",
-    "BY",
-    "BYPASSING",
-    "BYTE",
-    "BYTE-CA",
-    "BYTE-CN",
-    "BYTE-CO",
-    "BYTE-CS",
-    "BYTE-NA",
-    "BYTE-NS",
-    "BYTE-ORDER",
-    "CA",
-    "CALL",
-    "CALLING",
-    "CASE",
-    "CAST",
-    "CASTING",
-    "CATCH",
-    "CDS",
-    "CENTER",
-    "CENTERED",
-    "CHAIN",
-    "CHAIN-INPUT",
-    "CHAIN-REQUEST",
-    "CHANGE",
-    "CHANGING",
-    "CHANNELS",
-    "CHAR-TO-HEX",
-    "CHARACTER",
-    "CHECK",
-    "CHECKBOX",
-    "CID",
-    "CIRCULAR",
-    "CLASS",
-    "CLASS-DATA",
-    "CLASS-EVENTS",
-    "CLASS-METHODS",
-    "CLASS-POOL",
-    "CLEANUP",
-    "CLEAR",
-    "CLIENT",
-    "CLIENTS",
-    "CLOB",
-    "CLOCK",
-    "CLOSE",
-    "CN",
-    "CO",
-    "CODE",
-    "CODEPAGE",
-    "COLLECT",
-    "COLOR",
-    "COLUMN",
-    "COLUMNS",
-    "COL_BACKGROUND",
-    "COL_GROUP",
-    "COL_HEADING",
-    "COL_KEY",
-    "COL_NEGATIVE",
-    "COL_NORMAL",
-    "COL_POSITIVE",
-    "COL_TOTAL",
-    "COMMENT",
-    "COMMENTS",
-    "COMMIT",
-    "COMMON",
-    "COMMUNICATION",
-    "COMPARING",
-    "COMPONENT",
-    "COMPONENTS",
-    "COMPRESSION",
-    "COMPUTE",
-    "CONCATENATE",
-    "COND",
-    "CONDENSE",
-    "CONDITION",
-    "CONNECT",
-    "CONNECTION",
-    "CONSTANTS",
-    "CONTEXT",
-    "CONTEXTS",
-    "CONTINUE",
-    "CONTROL",
-    "CONTROLS",
-    "CONV",
-    "CONVERSION",
-    "CONVERT",
-    "COPIES",
-    "COPY",
-    "CORRESPONDING",
-    "COUNT",
-    "COUNTRY",
-    "COVER",
-    "CP",
-    "CPI",
-    "CREATE",
-    "CREATING",
-    "CRITICAL",
-    "CROSS",
-    "CS",
-    "CURRENCY",
-    "CURRENT",
-    "CURSOR",
-    "CURSOR-SELECTION",
-    "CUSTOMER",
-    "CUSTOMER-FUNCTION",
-    "DANGEROUS",
-    "DATA",
-    "DATABASE",
-    "DATAINFO",
-    "DATASET",
-    "DATE",
-    "DAYLIGHT",
-    "DD/MM/YY",
-    "DD/MM/YYYY",
-    "DDL",
-    "DDMMYY",
-    "DEALLOCATE",
-    "DECIMALS",
-    "DECLARATIONS",
-    "DEEP",
-    "DEFAULT",
-    "DEFERRED",
-    "DEFINE",
-    "DEFINING",
-    "DEFINITION",
-    "DELETE",
-    "DELETING",
-    "DEMAND",
-    "DEPARTMENT",
-    "DESCENDING",
-    "DESCRIBE",
-    "DESTINATION",
-    "DETAIL",
-    "DETERMINATION",
-    "DETERMINE",
-    "DETERMINISTIC",
-    "DIALOG",
-    "DIRECTORY",
-    "DISCARDING",
-    "DISCONNECT",
-    "DISPLAY",
-    "DISPLAY-MODE",
-    "DISTANCE",
-    "DISTINCT",
-    "DIV",
-    "DIVIDE",
-    "DIVIDE-CORRESPONDING",
-    "DO",
-    "DUMMY",
-    "DUPLICATE",
-    "DUPLICATES",
-    "DURATION",
-    "DURING",
-    "DYNAMIC",
-    "DYNPRO",
-    "EARLY",
-    "EDIT",
-    "EDITOR-CALL",
-    "ELSE",
-    "ELSEIF",
-    "EMPTY",
-    "ENABLED",
-    "ENABLING",
-    "ENCODING",
-    "END",
-    "END-ENHANCEMENT-SECTION",
-    "END-LINES",
-    "END-OF-DEFINITION",
-    "END-OF-FILE",
-    "END-OF-PAGE",
-    "END-OF-SELECTION",
-    "END-TEST-INJECTION",
-    "END-TEST-SEAM",
-    "ENDAT",
-    "ENDCASE",
-    "ENDCATCH",
-    "ENDCHAIN",
-    "ENDCLASS",
-    "ENDDO",
-    "ENDENHANCEMENT",
-    "ENDEXEC",
-    "ENDFORM",
-    "ENDFUNCTION",
-    "ENDIAN",
-    "ENDIF",
-    "ENDING",
-    "ENDINTERFACE",
-    "ENDLOOP",
-    "ENDMETHOD",
-    "ENDMODULE",
-    "ENDON",
-    "ENDPROVIDE",
-    "ENDSELECT",
-    "ENDTRY",
-    "ENDWHILE",
-    "ENDWITH",
-    "ENGINEERING",
-    "ENHANCEMENT",
-    "ENHANCEMENT-POINT",
-    "ENHANCEMENT-SECTION",
-    "ENHANCEMENTS",
-    "ENTITIES",
-    "ENTITY",
-    "ENTRIES",
-    "ENTRY",
-    "ENUM",
-    "ENVIRONMENT",
-    "EQ",
-    "EQUIV",
-    "ERRORMESSAGE",
-    "ERRORS",
-    "ESCAPE",
-    "ESCAPING",
-    "EVENT",
-    "EVENTS",
-    "EXACT",
-    "EXCEPT",
-    "EXCEPTION",
-    "EXCEPTION-TABLE",
-    "EXCEPTIONS",
-    "EXCLUDE",
-    "EXCLUDING",
-    "EXEC",
-    "EXECUTE",
-    "EXISTS",
-    "EXIT",
-    "EXIT-COMMAND",
-    "EXPANDING",
-    "EXPIRATION",
-    "EXPLICIT",
-    "EXPONENT",
-    "EXPORT",
-    "EXPORTING",
-    "EXTENDED",
-    "EXTENSION",
-    "EXTRACT",
-    "FAIL",
-    "FAILED",
-    "FEATURES",
-    "FETCH",
-    "FIELD",
-    "FIELD-GROUPS",
-    "FIELD-SYMBOL",
-    "FIELD-SYMBOLS",
-    "FIELDS",
-    "FILE",
-    "FILL",
-    "FILTER",
-    "FILTER-TABLE",
-    "FILTERS",
-    "FINAL",
-    "FIND",
-    "FIRST",
-    "FIRST-LINE",
-    "FIXED-POINT",
-    "FKEQ",
-    "FKGE",
-    "FLUSH",
-    "FONT",
-    "FOR",
-    "FORM",
-    "FORMAT",
-    "FORWARD",
-    "FOUND",
-    "FRACTIONAL",
-    "FRAME",
-    "FRAMES",
-    "FREE",
-    "FRIENDS",
-    "FROM",
-    "FULL",
-    "FUNCTION",
-    "FUNCTION-POOL",
-    "FUNCTIONALITY",
-    "FURTHER",
-    "GAPS",
-    "GE",
-    "GENERATE",
-    "GET",
-    "GIVING",
-    "GLOBAL",
-    "GRAPH",
-    "GREEN",
-    "GROUP",
-    "GROUPING",
-    "GROUPS",
-    "GT",
-    "HANDLE",
-    "HANDLER",
-    "HARMLESS",
-    "HASHED",
-    "HAVING",
-    "HDB",
-    "HEAD-LINES",
-    "HEADER",
-    "HEADERS",
-    "HEADING",
-    "HELP-ID",
-    "HELP-REQUEST",
-    "HIDE",
-    "HIERARCHY",
-    "HIGH",
-    "HINT",
-    "HOLD",
-    "HOTSPOT",
-    "ICON",
-    "ID",
-    "IDENTIFICATION",
-    "IDENTIFIER",
-    "IDS",
-    "IF",
-    "IGNORE",
-    "IGNORING",
-    "IMMEDIATELY",
-    "IMPLEMENTATION",
-    "IMPLEMENTATIONS",
-    "IMPLEMENTED",
-    "IMPLICIT",
-    "IMPORT",
-    "IMPORTING",
-    "IN",
-    "INACTIVE",
-    "INCL",
-    "INCLUDE",
-    "INCLUDES",
-    "INCLUDING",
-    "INCREMENT",
-    "INDEX",
-    "INDEX-LINE",
-    "INDICATORS",
-    "INFOTYPES",
-    "INHERITING",
-    "INIT",
-    "INITIAL",
-    "INITIALIZATION",
-    "INNER",
-    "INOUT",
-    "INPUT",
-    "INSERT",
-    "INSTANCE",
-    "INSTANCES",
-    "INTENSIFIED",
-    "INTERFACE",
-    "INTERFACE-POOL",
-    "INTERFACES",
-    "INTERNAL",
-    "INTERSECT",
-    "INTERVALS",
-    "INTO",
-    "INVERSE",
-    "INVERTED-DATE",
-    "IS",
-    "ISO",
-    "JOB",
-    "JOIN",
-    "KEEP",
-    "KEEPING",
-    "KERNEL",
-    "KEY",
-    "KEYS",
-    "KEYWORDS",
-    "KIND",
-    "LANGUAGE",
-    "LAST",
-    "LATE",
-    "LAYOUT",
-    "LE",
-    "LEADING",
-    "LEAVE",
-    "LEFT",
-    "LEFT-JUSTIFIED",
-    "LEFTPLUS",
-    "LEFTSPACE",
-    "LEGACY",
-    "LENGTH",
-    "LET",
-    "LEVEL",
-    "LEVELS",
-    "LIKE",
-    "LINE",
-    "LINE-COUNT",
-    "LINE-SELECTION",
-    "LINE-SIZE",
-    "LINEFEED",
-    "LINES",
-    "LINK",
-    "LIST",
-    "LIST-PROCESSING",
-    "LISTBOX",
-    "LITTLE",
-    "LLANG",
-    "LOAD",
-    "LOAD-OF-PROGRAM",
-    "LOB",
-    "LOCAL",
-    "LOCALE",
-    "LOCATOR",
-    "LOCK",
-    "LOCKS",
-    "LOG-POINT",
-    "LOGFILE",
-    "LOGICAL",
-    "LONG",
-    "LOOP",
-    "LOW",
-    "LOWER",
-    "LPI",
-    "LT",
-    "M",
-    "MAIL",
-    "MAIN",
-    "MAJOR-ID",
-    "MANY",
-    "MAPPED",
-    "MAPPING",
-    "MARGIN",
-    "MARK",
-    "MASK",
-    "MATCH",
-    "MATCHCODE",
-    "MAX",
-    "MAXIMUM",
-    "MEDIUM",
-    "MEMBERS",
-    "MEMORY",
-    "MESH",
-    "MESSAGE",
-    "MESSAGE-ID",
-    "MESSAGES",
-    "MESSAGING",
-    "METHOD",
-    "METHODS",
-    "MIN",
-    "MINIMUM",
-    "MINOR-ID",
-    "MM/DD/YY",
-    "MM/DD/YYYY",
-    "MMDDYY",
-    "MOD",
-    "MODE",
-    "MODIF",
-    "MODIFIER",
-    "MODIFY",
-    "MODULE",
-    "MOVE",
-    "MOVE-CORRESPONDING",
-    "MULTIPLY",
-    "MULTIPLY-CORRESPONDING",
-    "NA",
-    "NAME",
-    "NAMETAB",
-    "NATIVE",
-    "NB",
-    "NE",
-    "NESTED",
-    "NESTING",
-    "NEW",
-    "NEW-LINE",
-    "NEW-PAGE",
-    "NEW-SECTION",
-    "NEXT",
-    "NO",
-    "NO-DISPLAY",
-    "NO-EXTENSION",
-    "NO-GAP",
-    "NO-GAPS",
-    "NO-GROUPING",
-    "NO-HEADING",
-    "NO-SCROLLING",
-    "NO-SIGN",
-    "NO-TITLE",
-    "NO-TOPOFPAGE",
-    "NO-ZERO",
-    "NODE",
-    "NODES",
-    "NON-UNICODE",
-    "NON-UNIQUE",
-    "NOT",
-    "NP",
-    "NS",
-    "NULL",
-    "NULLS",
-    "NUMBER",
-    "NUMBERING",
-    "O",
-    "OBJECT",
-    "OBJECTS",
-    "OBLIGATORY",
-    "OCCURRENCE",
-    "OCCURRENCES",
-    "OCCURS",
-    "OF",
-    "OFF",
-    "OFFSET",
-    "ON",
-    "ONE",
-    "ONLY",
-    "OPEN",
-    "OPERATIONS",
-    "OPTION",
-    "OPTIONAL",
-    "OPTIONS",
-    "OR",
-    "ORDER",
-    "OTHER",
-    "OTHERS",
-    "OUT",
-    "OUTER",
-    "OUTPUT",
-    "OUTPUT-LENGTH",
-    "OVERFLOW",
-    "OVERLAY",
-    "PACK",
-    "PACKAGE",
-    "PAD",
-    "PADDING",
-    "PAGE",
-    "PAGES",
-    "PARAMETER",
-    "PARAMETER-TABLE",
-    "PARAMETERS",
-    "PART",
-    "PARTIALLY",
-    "PATTERN",
-    "PCRE",
-    "PERCENTAGE",
-    "PERFORM",
-    "PERFORMING",
-    "PERMISSIONS",
-    "PERSON",
-    "PF-STATUS",
-    "PF01",
-    "PF02",
-    "PF03",
-    "PF04",
-    "PF05",
-    "PF06",
-    "PF07",
-    "PF08",
-    "PF09",
-    "PF10",
-    "PF11",
-    "PF12",
-    "PF13",
-    "PF14",
-    "PF15",
-    "PF16",
-    "PF17",
-    "PF18",
-    "PF19",
-    "PF20",
-    "PF21",
-    "PF22",
-    "PF23",
-    "PF24",
-    "PINK",
-    "PLACES",
-    "POOL",
-    "POSITION",
-    "POS_HIGH",
-    "POS_LOW",
-    "PRAGMAS",
-    "PRECHECK",
-    "PRECOMPILED",
-    "PREFERRED",
-    "PRESERVING",
-    "PRIMARY",
-    "PRINT",
-    "PRINT-CONTROL",
-    "PRIORITY",
-    "PRIVATE",
-    "PRIVILEGED",
-    "PROCEDURE",
-    "PROCESS",
-    "PROGRAM",
-    "PROPERTY",
-    "PROTECTED",
-    "PROVIDE",
-    "PUBLIC",
-    "PUSH",
-    "PUSHBUTTON",
-    "PUT",
-    "QUEUE-ONLY",
-    "QUICKINFO",
-    "RADIOBUTTON",
-    "RAISE",
-    "RAISING",
-    "RANGE",
-    "RANGES",
-    "RAW",
-    "READ",
-    "READ-ONLY",
-    "READER",
-    "RECEIVE",
-    "RECEIVED",
-    "RECEIVER",
-    "RECEIVING",
-    "RED",
-    "REDEFINITION",
-    "REDUCE",
-    "REDUCED",
-    "REF",
-    "REFERENCE",
-    "REFRESH",
-    "REGEX",
-    "REJECT",
-    "REMOTE",
-    "RENAMING",
-    "REPLACE",
-    "REPLACEMENT",
-    "REPLACING",
-    "REPORT",
-    "REPORTED",
-    "REQUEST",
-    "REQUESTED",
-    "REQUIRED",
-    "RESERVE",
-    "RESET",
-    "RESOLUTION",
-    "RESPECTING",
-    "RESPONSE",
-    "RESPONSES",
-    "RESPONSIBLE",
-    "RESULT",
-    "RESULTS",
-    "RESUMABLE",
-    "RESUME",
-    "RETRY",
-    "RETURN",
-    "RETURNCODE",
-    "RETURNING",
-    "RIGHT",
-    "RIGHT-JUSTIFIED",
-    "RIGHTPLUS",
-    "RIGHTSPACE",
-    "RISK",
-    "RMC_COMMUNICATION_FAILURE",
-    "RMC_INVALID_STATUS",
-    "RMC_SYSTEM_FAILURE",
-    "ROLE",
-    "ROLLBACK",
-    "ROUND",
-    "ROWS",
-    "RUN",
-    "SAP",
-    "SAP-SPOOL",
-    "SAVE",
-    "SAVING",
-    "SCALAR",
-    "SCALE_PRESERVING",
-    "SCALE_PRESERVING_SCIENTIFIC",
-    "SCAN",
-    "SCHEMA",
-    "SCIENTIFIC",
-    "SCIENTIFIC_WITH_LEADING_ZERO",
-    "SCREEN",
-    "SCROLL",
-    "SCROLL-BOUNDARY",
-    "SCROLLING",
-    "SEARCH",
-    "SECONDARY",
-    "SECONDS",
-    "SECTION",
-    "SELECT",
-    "SELECT-OPTIONS",
-    "SELECTION",
-    "SELECTION-SCREEN",
-    "SELECTION-SET",
-    "SELECTION-SETS",
-    "SELECTION-TABLE",
-    "SELECTIONS",
-    "SEND",
-    "SEPARATE",
-    "SEPARATED",
-    "SESSION",
-    "SET",
-    "SETS",
-    "SHARED",
-    "SHIFT",
-    "SHORT",
-    "SHORTDUMP",
-    "SHORTDUMP-ID",
-    "SIGN",
-    "SIGN_AS_POSTFIX",
-    "SIMPLE",
-    "SIMULATION",
-    "SINGLE",
-    "SIZE",
-    "SKIP",
-    "SKIPPING",
-    "SMART",
-    "SOME",
-    "SORT",
-    "SORTABLE",
-    "SORTED",
-    "SOURCE",
-    "SPECIFIED",
-    "SPLIT",
-    "SPOOL",
-    "SPOTS",
-    "SQL",
-    "SQLSCRIPT",
-    "STABLE",
-    "STAMP",
-    "STANDARD",
-    "START-OF-SELECTION",
-    "STARTING",
-    "STATE",
-    "STATEMENT",
-    "STATEMENTS",
-    "STATIC",
-    "STATICS",
-    "STATUSINFO",
-    "STEP",
-    "STEP-LOOP",
-    "STOP",
-    "STRUCTURE",
-    "STRUCTURES",
-    "STYLE",
-    "SUBKEY",
-    "SUBMATCHES",
-    "SUBMIT",
-    "SUBROUTINE",
-    "SUBSCREEN",
-    "SUBSTRING",
-    "SUBTRACT",
-    "SUBTRACT-CORRESPONDING",
-    "SUFFIX",
-    "SUM",
-    "SUMMARY",
-    "SUMMING",
-    "SUPPLIED",
-    "SUPPLY",
-    "SUPPRESS",
-    "SWITCH",
-    "SWITCHSTATES",
-    "SYMBOL",
-    "SYNCPOINTS",
-    "SYNTAX",
-    "SYNTAX-CHECK",
-    "SYNTAX-TRACE",
-    "SYSTEM-CALL",
-    "SYSTEM-EXCEPTIONS",
-    "SYSTEM-EXIT",
-    "TAB",
-    "TABBED",
-    "TABLE",
-    "TABLES",
-    "TABLEVIEW",
-    "TABSTRIP",
-    "TARGET",
-    "TASK",
-    "TASKS",
-    "TEST",
-    "TEST-INJECTION",
-    "TEST-SEAM",
-    "TESTING",
-    "TEXT",
-    "TEXTPOOL",
-    "THEN",
-    "THROW",
-    "TIME",
-    "TIMES",
-    "TIMESTAMP",
-    "TIMEZONE",
-    "TITLE",
-    "TITLE-LINES",
-    "TITLEBAR",
-    "TO",
-    "TOKENIZATION",
-    "TOKENS",
-    "TOP-LINES",
-    "TOP-OF-PAGE",
-    "TRACE-FILE",
-    "TRACE-TABLE",
-    "TRAILING",
-    "TRANSACTION",
-    "TRANSFER",
-    "TRANSFORMATION",
-    "TRANSLATE",
-    "TRANSPORTING",
-    "TRMAC",
-    "TRUNCATE",
-    "TRUNCATION",
-    "TRY",
-    "TYPE",
-    "TYPE-POOL",
-    "TYPE-POOLS",
-    "TYPES",
-    "ULINE",
-    "UNASSIGN",
-    "UNDER",
-    "UNICODE",
-    "UNION",
-    "UNIQUE",
-    "UNIT",
-    "UNIX",
-    "UNPACK",
-    "UNTIL",
-    "UNWIND",
-    "UP",
-    "UPDATE",
-    "UPPER",
-    "USER",
-    "USER-COMMAND",
-    "USING",
-    "UTCLONG",
-    "UTF-8",
-    "VALID",
-    "VALIDATE",
-    "VALIDATION",
-    "VALUE",
-    "VALUE-REQUEST",
-    "VALUES",
-    "VARY",
-    "VARYING",
-    "VERIFICATION-MESSAGE",
-    "VERSION",
-    "VIA",
-    "VISIBLE",
-    "WAIT",
-    "WARNING",
-    "WHEN",
-    "WHENEVER",
-    "WHERE",
-    "WHILE",
-    "WIDTH",
-    "WINDOW",
-    "WINDOWS",
-    "WITH",
-    "WITH-HEADING",
-    "WITH-TITLE",
-    "WITHOUT",
-    "WORD",
-    "WORK",
-    "WORKSPACE",
-    "WRITE",
-    "WRITER",
-    "XML",
-    "XOR",
-    "XSD",
-    "YELLOW",
-    "YES",
-    "YYMMDD",
-    "Z",
-    "ZERO",
-    "ZONE",
+#define WORD(word) word,
+#include "conversion/abap/grammar/Words.def"
+#undef WORD
 };
+
+// Words that rows define, with their roles.
+struct WordRow {
+  const char* word;
+  std::uint32_t roles;
+};
+// Roles that rows give to words defined elsewhere, blank apart.
+struct RoleRow {
+  std::uint32_t role;
+  const char* words;
+};
+struct ConstructorRow {
+  const char* syntax;
+  const char* words;
+};
+struct RowOfRole {
+  const char* head;
+  RowRole role;
+};
+
+#define WORD(word)
+#define EXPRESSION(name, head, additions)
+#define ROLE(role, words)
+#define CONSTRUCTOR(syntax, words)
+#define SQL_FUNCTION(word)
+#define AGGREGATE(word)
+#define WINDOW_FUNCTION(word)
+#define STATEMENT(head, additions, ...)
+
+#undef SQL_FUNCTION
+#undef AGGREGATE
+#undef WINDOW_FUNCTION
+#define SQL_FUNCTION(word) {word, WordRole::SqlFunction},
+#define AGGREGATE(word) {word, WordRole::Aggregate},
+#define WINDOW_FUNCTION(word) {word, WordRole::WindowFunction},
+constexpr WordRow kWordRows[] = {
+#include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Expressions.def"
+#include "conversion/abap/grammar/Processing.def"
+#include "conversion/abap/grammar/Sql.def"
+};
+#undef SQL_FUNCTION
+#undef AGGREGATE
+#undef WINDOW_FUNCTION
+#define SQL_FUNCTION(word)
+#define AGGREGATE(word)
+#define WINDOW_FUNCTION(word)
+
+#undef ROLE
+#define ROLE(role, words) {WordRole::role, words},
+constexpr RoleRow kRoleRows[] = {
+#include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Expressions.def"
+#include "conversion/abap/grammar/Processing.def"
+#include "conversion/abap/grammar/Sql.def"
+};
+#undef ROLE
+#define ROLE(role, words)
+
+#undef CONSTRUCTOR
+#define CONSTRUCTOR(syntax, words) {#syntax, words},
+constexpr ConstructorRow kConstructorRows[] = {
+#include "conversion/abap/grammar/Expressions.def"
+};
+#undef CONSTRUCTOR
+#define CONSTRUCTOR(syntax, words)
+
+#undef STATEMENT
+// Only the rows with a role: a braced list with nothing after its last comma is the row without.
+#define STATEMENT(head, additions, ...) {head, RowRole{__VA_ARGS__}},
+constexpr RowOfRole kStatementRows[] = {
+#include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Processing.def"
+#include "conversion/abap/grammar/Sql.def"
+};
+
+#undef WORD
+#undef EXPRESSION
+#undef ROLE
+#undef CONSTRUCTOR
+#undef SQL_FUNCTION
+#undef AGGREGATE
+#undef WINDOW_FUNCTION
+#undef STATEMENT
+
+bool HasRole(const RowRole& r) {
+  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components;
+}
+
+// The parts of a head: words, marks, and '[', ']' apart.
+std::vector<std::string> Split(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  const auto flush = [&] {
+    if (!part.empty()) parts.push_back(std::exchange(part, {}));
+  };
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n') {
+      flush();
+    } else if (c == '[' || c == ']' || c == '(' || c == ')') {
+      flush();
+      parts.emplace_back(1, c);
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return parts;
+}
+
+bool IsKeyword(const std::string& element) {
+  const auto c = static_cast<unsigned char>(element[0]);
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::vector<std::string_view> Parts(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find(separator, at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(at, end - at);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (!part.empty()) parts.push_back(part);
+    at = end + 1;
+  }
+  return parts;
+}
 
 }  // namespace
 
 std::span<const std::string_view> Keywords() noexcept { return kKeywords; }
+
+const Vocabulary& Vocabulary::Get() {
+  static const Vocabulary vocabulary;
+  return vocabulary;
+}
+
+Vocabulary::Word Vocabulary::word(std::string_view upper) const noexcept {
+  WordKey key;
+  key.length = upper.size();
+  if (!key.fits()) return 0;
+  std::copy(upper.begin(), upper.end(), key.bytes);
+  return static_cast<Word>(words_.find(key));
+}
+
+Vocabulary::Word Vocabulary::add(std::string_view text) {
+  if (const Word known = word(text); known != 0) return known;
+  const auto id = static_cast<Word>(names_.size());
+  names_.emplace_back(text);
+  roles_.push_back(0);
+  words_.add(text, id);
+  return id;
+}
+
+std::vector<Vocabulary::Word> Vocabulary::wordsOf(std::string_view text, const char* row) {
+  std::vector<Word> out;
+  for (const std::string_view part : Parts(text, ' ')) {
+    const Word w = word(part);
+    if (w == 0) mistakes_.push_back(std::string(part) + " in " + row);
+    out.push_back(w != 0 ? w : add(part));
+  }
+  return out;
+}
+
+std::uint64_t Vocabulary::blocksNamed(std::string_view names, const char* row) {
+  std::uint64_t mask = 0;
+  for (const std::string_view name : Parts(names, ',')) {
+    const auto found = std::find_if(blocks_.begin(), blocks_.end(),
+                                    [&](const Block& b) { return b.name == name; });
+    if (found == blocks_.end()) {
+      mistakes_.push_back("no block " + std::string(name) + " opens for " + row);
+      continue;
+    }
+    mask |= std::uint64_t{1} << (found - blocks_.begin());
+  }
+  return mask;
+}
+
+std::string_view Vocabulary::constructorSyntax(Word w) const noexcept {
+  for (const auto& [word, syntax] : constructors_) {
+    if (word == w) return syntax;
+  }
+  return {};
+}
+
+std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint32_t role) const {
+  std::vector<Word> out;
+  for (std::size_t w = 1; w < roles_.size(); ++w) {
+    if ((roles_[w] & role) != 0) out.push_back(static_cast<Word>(w));
+  }
+  return out;
+}
+
+Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
+  names_.emplace_back();  // word 0: none
+  roles_.push_back(0);
+  for (const std::string_view word : kKeywords) add(word);
+  for (const WordRow& row : kWordRows) {
+    // A function that only ABAP SQL knows is a word of the language only there.
+    const Word known = word(row.word);
+    const Word w = known != 0 ? known : add(row.word);
+    if ((roles_[w] & (SqlFunction | Aggregate | WindowFunction)) != 0) {
+      mistakes_.push_back(std::string(row.word) + " is a function twice");
+    }
+    roles_[w] |= row.roles | (known != 0 ? 0u : std::uint32_t{WordRole::SqlOnly});
+  }
+  for (const RoleRow& row : kRoleRows) {
+    for (const Word w : wordsOf(row.words, row.words)) roles_[w] |= row.role;
+  }
+  for (const ConstructorRow& row : kConstructorRows) {
+    for (const Word w : wordsOf(row.words, row.words)) {
+      roles_[w] |= WordRole::Constructor;
+      constructors_.emplace_back(w, row.syntax);
+    }
+  }
+  // The blocks, in the order their openers come; 0 is the one an end implies.
+  blocks_.emplace_back();
+  blocks_[0].strength = 0;
+  for (const RowOfRole& row : kStatementRows) {
+    if (row.role.kind != RowRole::Opens) continue;
+    const auto found = std::find_if(blocks_.begin(), blocks_.end(),
+                                    [&](const Block& b) { return b.name == row.role.blocks; });
+    if (found != blocks_.end()) continue;  // several rows open it
+    Block b;
+    b.name = row.role.blocks;
+    b.strength = row.role.strength;
+    b.body = row.role.body;
+    b.event = row.role.event;
+    b.foreign = row.role.foreign;
+    blocks_.push_back(std::move(b));
+  }
+  if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");
+  for (const RowOfRole& source : kStatementRows) {
+    if (!HasRole(source.role)) continue;
+    // The facts of a whole statement are its first word's.
+    const Word first = word(Split(source.head)[0]);
+    if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
+    if (source.role.declares) roles_[first] |= WordRole::Declaration;
+    if (source.role.components) roles_[first] |= WordRole::StructureStatement;
+    // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.
+    if (source.role.kind == RowRole::None && !source.role.components) continue;
+    const std::vector<std::string> head = Split(source.head);
+    const RowOfRole* s = &source;
+    Vocabulary::StatementRow row;
+    row.head = s->head;
+    row.role = s->role;
+    row.first = wordsOf(head[0], s->head)[0];
+    // The head's keywords after the first: the second word where it is one, and any keyword
+    // after an operand, anywhere; optional parts decide nothing.
+    bool onlyKeywords = true;
+    int depth = 0;
+    for (std::size_t k = 1; k < head.size(); ++k) {
+      const std::string& e = head[k];
+      if (e == "[") ++depth;
+      if (e == "]") --depth;
+      if (depth > 0 || e == "[" || e == "]") {
+        onlyKeywords = false;
+        continue;
+      }
+      if (!IsKeyword(e)) {
+        onlyKeywords = false;
+        continue;
+      }
+      if (onlyKeywords && k > 1) continue;  // the second word tells
+      std::string alternatives = e;
+      std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
+      row.needs.push_back({wordsOf(alternatives, s->head), onlyKeywords ? 1 : -1});
+    }
+    row.unless = wordsOf(s->role.unless, s->head);
+    if (s->role.kind == RowRole::Opens) {
+      const std::uint64_t opens = blocksNamed(s->role.blocks, s->head);
+      row.opens = static_cast<std::uint8_t>(opens == 0 ? 0 : __builtin_ctzll(opens));
+    } else if (s->role.kind != RowRole::None) {
+      row.blocks = blocksNamed(s->role.blocks, s->head);
+      for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        if ((row.blocks >> b & 1) != 0) row.strength = std::max(row.strength, blocks_[b].strength);
+      }
+    }
+    row.needsAllWords = !row.unless.empty() || s->role.loopOnly;
+    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0;
+    for (const Requirement& r : row.needs) {
+      if (r.index < 0) {
+        for (const Word w : r.words) roles_[w] |= WordRole::Decides;
+      }
+    }
+    for (const Word w : row.unless) roles_[w] |= WordRole::Decides;
+    roles_[row.first] |= WordRole::BeginsRow;
+    if (row.needsAllWords) roles_[row.first] |= WordRole::ReadsAllWords;
+    if (s->role.loopOnly) roles_[row.first] |= WordRole::LoopOnlyStatement;
+    statementRows_.push_back(std::move(row));
+  }
+  std::stable_sort(statementRows_.begin(), statementRows_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  rowsByFirst_.assign(names_.size(), {0, 0});
+  for (std::size_t i = 0; i < statementRows_.size();) {
+    std::size_t j = i;
+    while (j < statementRows_.size() && statementRows_[j].first == statementRows_[i].first) ++j;
+    rowsByFirst_[statementRows_[i].first] = {i, j - i};
+    i = j;
+  }
+}
 
 }  // namespace zindle::abap

@@ -2,10 +2,13 @@
 // restored from column 0; what cannot be known keeps its place; nothing but leading blanks moves.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Words.h"
 #include "support/TestFiles.h"
 
 namespace zindle {
@@ -181,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                "TEST-SEAM read.\n"
                "  SELECT SINGLE * FROM t INTO wa.\n"
                "END-TEST-SEAM.\n"
+               "TEST-INJECTION read.\n"
+               "  wa-a = 1.\n"
+               "END-TEST-INJECTION.\n"
                "ENHANCEMENT-SECTION zsec SPOTS zspot.\n"
                "  WRITE 1.\n"
                "END-ENHANCEMENT-SECTION.\n"
@@ -462,6 +468,135 @@ INSTANTIATE_TEST_SUITE_P(
                  "    \" the end\n"
                  "    b = 1"}),
     [](const testing::TestParamInfo<Reindent>& info) { return info.param.name; });
+
+// The roles of the rows, each over every row that has it.
+using abap::RowRole;
+using abap::Vocabulary;
+
+// A statement that a row's head describes: its optional parts left out, its first alternative,
+// a name or operand for each operand and a comparison for each condition.
+std::string StatementOf(std::string_view head) {
+  std::string out;
+  int optional = 0;
+  std::size_t at = 0;
+  while (at < head.size()) {
+    std::size_t end = head.find(' ', at);
+    if (end == std::string_view::npos) end = head.size();
+    std::string_view part = head.substr(at, end - at);
+    at = end + 1;
+    for (; !part.empty() && part.front() == '['; part.remove_prefix(1)) ++optional;
+    int closes = 0;
+    for (; !part.empty() && part.back() == ']'; part.remove_suffix(1)) ++closes;
+    if (optional == 0 && !part.empty()) {
+      if (!out.empty()) out += ' ';
+      if (part == "%" || part == "@" || part == "@...") {
+        out += "lv_x";
+      } else if (part == "?") {
+        out += "lv_x = 1";
+      } else {
+        out += part.substr(0, part.find('|'));
+      }
+    }
+    optional -= closes;
+  }
+  return out + '.';
+}
+
+// Checks a layout both ways: restored from column 0 by each reader, and kept as it is.
+void ExpectRestored(const std::string& layout) {
+  EXPECT_EQ(Indented(Flattened(layout)), layout);
+  EXPECT_EQ(Indented(layout), layout);
+  EXPECT_EQ(Indented(Flattened(layout), CaseStyle::Keywords),
+            Indented(layout, CaseStyle::Keywords));
+}
+
+TEST(BlockRolesTest, EveryBlockPairIndentsItsBodyAndItsDividers) {
+  const Vocabulary& v = Vocabulary::Get();
+  std::size_t pairs = 0;
+  for (const Vocabulary::StatementRow& opener : v.statementRows()) {
+    if (opener.role.kind != RowRole::Opens || opener.role.event) continue;
+    const Vocabulary::Block& block = v.blocks()[opener.opens];
+    const auto in = [&](const Vocabulary::StatementRow& row) {
+      return (row.blocks >> opener.opens & 1) != 0;
+    };
+    for (const Vocabulary::StatementRow& closer : v.statementRows()) {
+      if (closer.role.kind != RowRole::Closes || !in(closer)) continue;
+      ++pairs;
+      std::string layout =
+          StatementOf(opener.head) + "\n" + std::string(block.body * 2, ' ') + "WRITE 1.\n";
+      for (const Vocabulary::StatementRow& divider : v.statementRows()) {
+        if (divider.role.kind != RowRole::Divides || !in(divider)) continue;
+        layout += std::string(divider.role.at * 2, ' ') + StatementOf(divider.head) + "\n" +
+                  std::string((divider.role.at + 1) * 2, ' ') + "WRITE 2.\n";
+      }
+      layout += StatementOf(closer.head) + "\n";
+      SCOPED_TRACE(layout);
+      ExpectRestored(layout);
+      // A block of a procedure's strength or less also stands inside a class's method.
+      if (block.strength <= 2) {
+        std::string nested = "CLASS lcl IMPLEMENTATION.\n  METHOD lv_m.\n";
+        if (block.strength == 2) nested = "";
+        const std::string indent = nested.empty() ? "" : "    ";
+        std::string inner;
+        for (std::size_t line = 0; line < layout.size();) {
+          const std::size_t end = layout.find('\n', line);
+          inner += indent + layout.substr(line, end + 1 - line);
+          line = end + 1;
+        }
+        if (!nested.empty()) ExpectRestored(nested + inner + "  ENDMETHOD.\nENDCLASS.\n");
+      }
+    }
+  }
+  EXPECT_GE(pairs, 25u);
+}
+
+TEST(BlockRolesTest, EveryEventOpensAnEventBlockThatTheNextEnds) {
+  const Vocabulary& v = Vocabulary::Get();
+  std::size_t events = 0;
+  for (const Vocabulary::StatementRow& row : v.statementRows()) {
+    if (!row.role.event) continue;
+    ++events;
+    const std::string event = StatementOf(row.head);
+    ExpectRestored("REPORT lv_r.\n" + event + "\n  WRITE 1.\nSTART-OF-SELECTION.\n  WRITE 2.\n" +
+                   event + "\n  WRITE 3.\nFORM lv_f.\n  WRITE 4.\nENDFORM.\n");
+  }
+  EXPECT_GE(events, 10u);
+}
+
+TEST(BlockRolesTest, EveryAggregateAloneReadsOneRowButPerGroupALoop) {
+  const Vocabulary& v = Vocabulary::Get();
+  const auto aggregates = v.withRole(abap::WordRole::Aggregate);
+  EXPECT_EQ(aggregates.size(), 14u);
+  for (const Vocabulary::Word aggregate : aggregates) {
+    const std::string& name = v.names()[aggregate];
+    SCOPED_TRACE(name);
+    ExpectRestored("METHOD lv_m.\n  SELECT " + name +
+                   "( lv_price ) FROM ztab INTO @DATA(lv_r).\n  WRITE lv_r.\nENDMETHOD.\n");
+    ExpectRestored("METHOD lv_m.\n  SELECT lv_kind, " + name +
+                   "( lv_price ) FROM ztab GROUP BY lv_kind INTO (@lv_k, @lv_r).\n"
+                   "    WRITE lv_r.\n  ENDSELECT.\nENDMETHOD.\n");
+  }
+}
+
+// The first word of a statement followed by an offset and length, an assignment, a calculation
+// assignment or a selector is an operand, whatever word it is: none of these opens a block.
+TEST(BlockRolesTest, AnOpenersWordAsAnOperandOpensNothing) {
+  const Vocabulary& v = Vocabulary::Get();
+  for (const Vocabulary::StatementRow& opener : v.statementRows()) {
+    if (opener.role.kind != RowRole::Opens) continue;
+    std::string word = v.names()[opener.first];
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string layout = "METHOD lv_m.\n";
+    for (const char* use : {"+0(1) = `x`.", " &&= `x`.", " += 1.", " = 1.", "->run( ).",
+                            "-comp = 1.", "=>run( ).", "( )."}) {
+      layout += "  " + word + use + "\n";
+    }
+    layout += "ENDMETHOD.\n";
+    SCOPED_TRACE(layout);
+    EXPECT_EQ(Indented(Flattened(layout)), layout);
+    EXPECT_EQ(Indented(Flattened(layout), CaseStyle::Keywords), Styled(layout));
+  }
+}
 
 TEST(IndentTest, KeepsTheCaseUnlessAStyleIsGiven) {
   EXPECT_EQ(Indented("if a = 1.\nWrite 'x'.\nendif.\n"), "if a = 1.\n  Write 'x'.\nendif.\n");

@@ -1,10 +1,12 @@
 // Whether a word is a keyword depends on its place in the grammar, so each construct is checked.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Words.h"
 
 namespace zindle {
 namespace {
@@ -531,7 +533,56 @@ const Row kSql[] = {
     {"ModifyFromTable", "MODIFY zlines FROM TABLE @table."},
     {"DeleteFromWhere", "DELETE FROM zlines WHERE type = @type."},
     {"DeleteWorkArea", "DELETE zlines FROM @line."},
+    // The database forms take SQL expressions; the internal tables' forms of the same words are
+    // ABAP, whose built-in functions are names.
+    {"UpdateSetFunction", "UPDATE zlines SET name = UPPER( name ) WHERE id = @id."},
+    {"DeleteFromWhereFunction", "DELETE FROM zlines WHERE name = SUBSTRING( text, 1, 2 )."},
+    {"InsertFromSubquery", "INSERT zlines FROM ( SELECT id, UPPER( name ) AS name FROM zold )."},
+    {"DeleteItabBuiltInFunction",
+     "DELETE lines WHERE name = substring( val = text off = 1 len = 2 )."},
+    {"ModifyItabBuiltInFunction",
+     "MODIFY lines FROM line TRANSPORTING name WHERE text = replace( val = name sub = `a` with = "
+     "`b` )."},
+    {"InsertItab", "INSERT VALUE #( name = condense( text ) ) INTO TABLE lines."},
+    {"Hints", "SELECT * FROM zlines INTO TABLE @DATA(rows) %_HINTS oracle 'FIRST_ROWS'."},
+    {"DeleteFromHints", "DELETE FROM zlines WHERE type = @type %_HINTS hdb 'x'."},
 };
+
+// Every function of ABAP SQL (its functions, aggregates and window functions, by their rows)
+// is a keyword in every statement that takes SQL expressions, and only there: a function that
+// only ABAP SQL knows is a name elsewhere (a macro called concat).
+const char* const kSqlStatements[] = {
+    "SELECT $( col_a, col_b ) AS res_c FROM ztab INTO TABLE @DATA(lt_r).",
+    "SELECT FROM ztab FIELDS $( col_a, col_b ) AS res_c INTO TABLE @DATA(lt_r).",
+    ("WITH +cte AS ( SELECT $( col_a, col_b ) AS res_c FROM ztab )\n"
+     "  SELECT * FROM +cte INTO TABLE @DATA(lt_r)."),
+    "OPEN CURSOR @lv_cursor FOR SELECT $( col_a, col_b ) AS res_c FROM ztab.",
+    "UPDATE ztab SET col_a = $( col_a, col_b ) WHERE col_b = @lv_id.",
+    "DELETE FROM ztab WHERE col_a = $( col_a, col_b ).",
+    "INSERT ztab FROM ( SELECT $( col_a, col_b ) AS res_c FROM zsub ).",
+    "MODIFY ztab FROM ( SELECT $( col_a, col_b ) AS res_c FROM zsub ).",
+};
+
+TEST(SqlFunctions, AreKeywordsInEveryStatementOfAbapSql) {
+  const abap::Vocabulary& v = abap::Vocabulary::Get();
+  const auto functions = v.withRole(abap::WordRole::SqlFunction | abap::WordRole::Aggregate |
+                                    abap::WordRole::WindowFunction);
+  ASSERT_GE(functions.size(), 100u);
+  for (const abap::Vocabulary::Word f : functions) {
+    const std::string& name = v.names()[f];
+    for (std::string statement : kSqlStatements) {
+      statement.replace(statement.find('$'), 1, name);
+      EXPECT_EQ(Restored(statement), statement);
+    }
+    if ((v.roles(f) & abap::WordRole::SqlOnly) != 0) {
+      // Outside ABAP SQL: a method, a macro.
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string abap = "x = " + lower + "( a ).\n" + lower + " a b.";
+      EXPECT_EQ(Restored(abap), abap);
+    }
+  }
+}
 
 // PARAMETERS, SELECT-OPTIONS, SELECTION-SCREEN and the selection screen events.
 const Row kSelectionScreens[] = {

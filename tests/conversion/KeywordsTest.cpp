@@ -151,6 +151,14 @@ TEST(GrammarTest, EveryKeywordOfTheGrammarIsAWordOfTheLanguage) {
   EXPECT_EQ(unknown, "");
 }
 
+// Roles and blocks are named by text too: each word a role names is a word of the language, each
+// function is defined once, and each block a divider or an end names is opened by a row.
+TEST(GrammarTest, TheRowsOfRolesNameWordsAndBlocksThatExist) {
+  std::string mistakes;
+  for (const std::string& mistake : Vocabulary::Get().mistakes()) mistakes += mistake + "; ";
+  EXPECT_EQ(mistakes, "");
+}
+
 TEST(GrammarTest, TheWordsOfTheLanguageAreListedOnceInOrder) {
   const auto words = Keywords();
   for (std::size_t i = 1; i < words.size(); ++i) EXPECT_LT(words[i - 1], words[i]) << words[i];

@@ -1,0 +1,3 @@
+u = |open. \| still.v = 'open.
+w = `open.
+.

@@ -1,0 +1,3 @@
+DATA: a TYPE i,
+      b TYPE string. " note.
+IF ( a
