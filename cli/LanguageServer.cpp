@@ -154,6 +154,16 @@ struct LanguageServer::Document {
 LanguageServer::LanguageServer(const Options& options) : options_(options) {}
 LanguageServer::~LanguageServer() = default;
 
+const std::string* LanguageServer::text(const std::string& uri) const {
+  const auto found = documents_.find(uri);
+  return found == documents_.end() ? nullptr : &found->second.text;
+}
+
+const LineIndex* LanguageServer::lines(const std::string& uri) const {
+  const auto found = documents_.find(uri);
+  return found == documents_.end() ? nullptr : &found->second.lines;
+}
+
 void LanguageServer::badHeader(const std::string& why, std::vector<std::string>& out) {
   out.push_back(Error(nullptr, kParseError, "bad header: " + why).dump());
 }

@@ -33,6 +33,9 @@ class LanguageServer {
   void publishDiagnostics(std::vector<std::string>& out);
   // Set once `exit` came: the status to end with.
   std::optional<int> exitStatus() const noexcept { return exit_; }
+  // What the server holds of an open document, its text and its line index; null when closed.
+  const std::string* text(const std::string& uri) const;
+  const LineIndex* lines(const std::string& uri) const;
 
   struct Document;
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -49,14 +50,18 @@ TEST(MessageReaderTest, CutsMessagesFromAnyPieces) {
 }
 
 TEST(MessageReaderTest, ABadHeaderIsReportedAndTheNextMessageRead) {
-  for (const std::string bad :
-       {"Content-Lenth: 2\r\n\r\n", "Content-Length: x2\r\n\r\n", "no colon\r\n\r\n"}) {
+  // Bad headers with a blank line, without one (the next message's header read on), stray bytes
+  // before the next header, more than a header can hold.
+  for (const std::string& bad :
+       {std::string("Content-Lenth: 2\r\n\r\n"), std::string("Content-Length: x2\r\n\r\n"),
+        std::string("no colon\r\n\r\n"), std::string("no colon\r\n"),
+        std::string("X: y\r\nstray bytes"), std::string("{} stray\r\n"), std::string(70000, 'z')}) {
     MessageReader reader;
     reader.feed(bad + Framed("{}"));
     std::string body, error;
-    EXPECT_EQ(reader.next(body, error), MessageReader::Got::BadHeader) << bad;
+    EXPECT_EQ(reader.next(body, error), MessageReader::Got::BadHeader) << bad.substr(0, 40);
     EXPECT_FALSE(error.empty());
-    ASSERT_EQ(reader.next(body, error), MessageReader::Got::Message) << bad;
+    ASSERT_EQ(reader.next(body, error), MessageReader::Got::Message) << bad.substr(0, 40);
     EXPECT_EQ(body, "{}");
   }
 }
@@ -481,6 +486,138 @@ TEST_F(LanguageServerTest, RefusesClientSettingsItCannotFollow) {
   EXPECT_EQ(
       request("initialize", {{"initializationOptions", {{"case", "title"}}}})["error"]["code"],
       -32602);
+}
+
+// The editor's side of a document: its lines as the protocol counts them (an end at the very end
+// opens an empty last line) and positions in UTF-16 units, kept apart from the server's code.
+struct ClientText {
+  std::string text;
+
+  std::vector<std::size_t> lineStarts() const {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) {
+        starts.push_back(k + 1);
+      }
+    }
+    return starts;
+  }
+  // The byte of a position: past the last line the end, past a line's content its end.
+  std::size_t byteOf(std::size_t line, std::size_t units) const {
+    const std::vector<std::size_t> starts = lineStarts();
+    if (line >= starts.size()) return text.size();
+    std::size_t at = starts[line];
+    std::size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+    while (end > at && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    while (units > 0 && at < end) {
+      const auto lead = static_cast<unsigned char>(text[at]);
+      const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+      const std::size_t width = bytes == 4 ? 2 : 1;
+      if (width > units) break;
+      units -= width;
+      at += bytes;
+    }
+    return at;
+  }
+  // How many UTF-16 units line `line` holds, without its end.
+  std::size_t units(std::size_t line) const {
+    const std::vector<std::size_t> starts = lineStarts();
+    if (line >= starts.size()) return 0;
+    std::size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+    while (end > starts[line] && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    return Utf16Length(std::string_view(text).substr(starts[line], end - starts[line]));
+  }
+};
+
+json Change(std::size_t line, std::size_t from, std::size_t endLine, std::size_t to,
+            const std::string& text) {
+  return {{"range",
+           {{"start", {{"line", line}, {"character", from}}},
+            {"end", {{"line", endLine}, {"character", to}}}}},
+          {"text", text}};
+}
+
+TEST_F(LanguageServerTest, AnInsertAtTheEndOfATextEndedByALineEndKeepsTheLinesInStep) {
+  start();
+  open("x.\n");
+  for (const char* inserted : {"b", "a"}) {
+    notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                      {"contentChanges", {Change(1, 0, 1, 0, inserted)}}});
+  }
+  ASSERT_NE(server_.text(kUri), nullptr);
+  EXPECT_EQ(*server_.text(kUri), "x.\nab");
+  EXPECT_EQ(server_.lines(kUri)->starts(), LineIndex(*server_.text(kUri)).starts());
+}
+
+// Random edits as an editor sends them: insertions and deletions anywhere a position can name,
+// at line ends, at the end, over CR LF pairs and lone CRs, past characters beyond the BMP. After
+// each the server's text is the editor's, and its line index the one built from scratch.
+TEST_F(LanguageServerTest, RandomEditSequencesKeepTheServersTextAndLinesAsTheEditorsAre) {
+  start();
+  std::mt19937 random(28);
+  const std::vector<std::string> pieces = {"a", ".", " ", "é", "😀", "\r", "\n", "\r\n", "\r\r"};
+  const auto piece = [&] {
+    std::string text;
+    for (int n = std::uniform_int_distribution<int>(0, 4)(random); n > 0; --n) {
+      text += pieces[random() % pieces.size()];
+    }
+    return text;
+  };
+  int differences = 0;
+  constexpr int kSequences = 10000;
+  for (int sequence = 0; sequence < kSequences && differences < 5; ++sequence) {
+    ClientText client{piece() + piece()};
+    open(client.text);
+    json changes = json::array();
+    std::string trail;
+    for (int edit = std::uniform_int_distribution<int>(1, 8)(random); edit > 0; --edit) {
+      const std::size_t lines = client.lineStarts().size();
+      // Lines one past the last too, characters past a line's end, never inside a pair.
+      const auto position = [&](std::size_t& line, std::size_t& character) {
+        line = random() % (lines + 1);
+        const std::size_t units = client.units(line);
+        character = random() % (units + 2);
+        const std::size_t at = client.byteOf(line, character);
+        character =
+            at == client.byteOf(line, units + 1)
+                ? character
+                : Utf16Length(std::string_view(client.text)
+                                  .substr(client.byteOf(line, 0), at - client.byteOf(line, 0)));
+      };
+      std::size_t line = 0, character = 0, endLine = 0, endCharacter = 0;
+      position(line, character);
+      position(endLine, endCharacter);
+      std::size_t from = client.byteOf(line, character);
+      std::size_t to = client.byteOf(endLine, endCharacter);
+      if (to < from) {
+        std::swap(line, endLine);
+        std::swap(character, endCharacter);
+        std::swap(from, to);
+      }
+      if (random() % 3 == 0) {  // an insertion
+        endLine = line;
+        endCharacter = character;
+        to = from;
+      }
+      const std::string text = random() % 4 == 0 ? std::string() : piece();
+      client.text.replace(from, to - from, text);
+      changes.push_back(Change(line, character, endLine, endCharacter, text));
+      trail += changes.back().dump() + "\n";
+      // Several changes in one notification as often as one each.
+      if (random() % 2 == 0 || edit == 1) {
+        notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                          {"contentChanges", std::exchange(changes, {})}});
+      }
+    }
+    const std::string& held = *server_.text(kUri);
+    if (held != client.text || server_.lines(kUri)->starts() != LineIndex(held).starts()) {
+      ++differences;
+      ADD_FAILURE() << "after\n"
+                    << trail << "the server holds " << json(held).dump() << ", the editor "
+                    << json(client.text).dump();
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
