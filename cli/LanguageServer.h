@@ -47,6 +47,8 @@ class LanguageServer {
   Document* document(const nlohmann::json& params);
   // The rules for the document, or none when an exclude leaves it out.
   std::optional<TextRules> rulesFor(const Document& document) const;
+  // The lines of the document out of the style; throws what reading its settings throws.
+  void diagnose(const Document& document, nlohmann::json& diagnostics) const;
 
   const Options& options_;
   Settings clientSettings_;  // initializationOptions, where no .zindle is found
