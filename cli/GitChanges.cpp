@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "cli/GitRepository.h"
 #include "cli/Paths.h"
 
 namespace zindle::cli {
@@ -28,6 +29,7 @@ struct GitChanges::Trees {
     std::string error;    // why nothing is known here
     struct File {
       bool whole = false;
+      bool conflicted = false;  // its lines are not known until the merge is resolved
       std::vector<LineRange> lines;
     };
     std::map<std::string, File> files;
@@ -62,8 +64,12 @@ struct GitChanges::Trees {
     if (!initialised) git_libgit2_init(), initialised = true;
     auto tree = std::make_unique<Tree>();
     git_repository* repository = nullptr;
-    if (git_repository_open_ext(&repository, folder.c_str(), 0, nullptr) != 0 ||
-        git_repository_workdir(repository) == nullptr) {
+    const int opened = git_repository_open_ext(&repository, folder.c_str(), 0, nullptr);
+    std::string where;
+    const std::string refused = opened == 0 ? std::string() : GitRefusal(folder, opened, where);
+    if (!refused.empty()) {
+      tree->error = where + ": git refuses this repository (" + refused + ")";
+    } else if (opened != 0 || git_repository_workdir(repository) == nullptr) {
       tree->error = "not in a git work tree";
     } else {
       tree->workdir = git_repository_workdir(repository);
@@ -85,13 +91,19 @@ struct GitChanges::Trees {
 
   static void diff(Tree& tree, git_repository* repository, const std::string& revision) {
     git_object* object = nullptr;
+    git_object* commit = nullptr;
     git_tree* base = nullptr;
     if (git_revparse_single(&object, repository, revision.c_str()) != 0) {
-      tree.error = "no revision '" + revision + "' in " + tree.workdir;
-      return;
-    }
-    if (git_object_peel(reinterpret_cast<git_object**>(&base), object, GIT_OBJECT_TREE) != 0) {
-      tree.error = LastError(("'" + revision + "' is not a commit").c_str());
+      // A repository without commits: every file is new since its HEAD (against no tree).
+      if (revision != "HEAD" || git_repository_head_unborn(repository) != 1) {
+        tree.error = "no revision '" + revision + "' in " + tree.workdir;
+        return;
+      }
+    } else if (git_object_peel(&commit, object, GIT_OBJECT_COMMIT) != 0 ||
+               git_commit_tree(&base, reinterpret_cast<git_commit*>(commit)) != 0) {
+      // A tree ("HEAD:src") or a blob names no state of the work tree to compare with.
+      tree.error = "'" + revision + "' names no commit";
+      git_object_free(commit);
       git_object_free(object);
       return;
     }
@@ -110,7 +122,31 @@ struct GitChanges::Trees {
     }
     git_diff_free(diff);
     git_tree_free(base);
+    git_object_free(commit);
     git_object_free(object);
+    conflicts(tree, repository);
+  }
+
+  // The files with a merge conflict in the index, whatever the diff made of them.
+  static void conflicts(Tree& tree, git_repository* repository) {
+    git_index* index = nullptr;
+    if (git_repository_index(&index, repository) != 0) return;
+    git_index_conflict_iterator* each = nullptr;
+    if (git_index_has_conflicts(index) && git_index_conflict_iterator_new(&each, index) == 0) {
+      const git_index_entry* ancestor = nullptr;
+      const git_index_entry* ours = nullptr;
+      const git_index_entry* theirs = nullptr;
+      while (git_index_conflict_next(&ancestor, &ours, &theirs, each) == 0) {
+        for (const git_index_entry* entry : {ours, theirs, ancestor}) {
+          if (entry != nullptr && entry->path != nullptr) {
+            tree.files[entry->path].conflicted = true;
+            break;
+          }
+        }
+      }
+      git_index_conflict_iterator_free(each);
+    }
+    git_index_free(index);
   }
 };
 
@@ -132,6 +168,10 @@ GitChanges::Answer GitChanges::changes(const std::string& absolute, std::vector<
   if (!RelativePath(absolute, tree->workdir, relative)) return Answer::Unchanged;
   const auto found = tree->files.find(relative);
   if (found == tree->files.end()) return Answer::Unchanged;
+  if (found->second.conflicted) {
+    error = "has a merge conflict; resolve it, then format its changes";
+    return Answer::Failed;
+  }
   if (found->second.whole) return Answer::Whole;
   lines = found->second.lines;
   return lines.empty() ? Answer::Unchanged : Answer::Lines;

@@ -30,6 +30,12 @@ struct BadParams {
   std::string why;
 };
 
+// What goes out: a byte that is not UTF-8 (a path's, a .zindle's bad key) becomes U+FFFD, so
+// that no text of ours ever makes the message invalid or the writing throw.
+std::string Sent(const json& message) {
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 json Error(const json& id, int code, const std::string& message) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
@@ -154,31 +160,51 @@ struct LanguageServer::Document {
 LanguageServer::LanguageServer(const Options& options) : options_(options) {}
 LanguageServer::~LanguageServer() = default;
 
+const std::string* LanguageServer::text(const std::string& uri) const {
+  const auto found = documents_.find(uri);
+  return found == documents_.end() ? nullptr : &found->second.text;
+}
+
+const LineIndex* LanguageServer::lines(const std::string& uri) const {
+  const auto found = documents_.find(uri);
+  return found == documents_.end() ? nullptr : &found->second.lines;
+}
+
 void LanguageServer::badHeader(const std::string& why, std::vector<std::string>& out) {
-  out.push_back(Error(nullptr, kParseError, "bad header: " + why).dump());
+  out.push_back(Sent(Error(nullptr, kParseError, "bad header: " + why)));
 }
 
 void LanguageServer::handle(std::string_view body, std::vector<std::string>& out) {
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) {
-    out.push_back(Error(nullptr, kParseError, "the body is not JSON").dump());
+    out.push_back(Sent(Error(nullptr, kParseError, "the body is not JSON")));
     return;
   }
   if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
     // A response to a request of ours (we send none) or no message at all.
     if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
     const json id = message.is_object() && message.contains("id") ? message["id"] : json();
-    out.push_back(Error(id, kInvalidRequest, "not a request or a notification").dump());
+    out.push_back(Sent(Error(id, kInvalidRequest, "not a request or a notification")));
     return;
   }
   if (message.contains("id")) {
     request(message, out);
-  } else {
-    try {
-      notification(message);
-    } catch (const BadParams&) {
-      // A notification has no answer: what cannot be understood is dropped.
-    }
+    return;
+  }
+  // A notification has no answer: what cannot be understood is dropped, any other failure
+  // logged to the client, and the server goes on.
+  const auto log = [&](const std::string& what) {
+    out.push_back(Sent({{"jsonrpc", "2.0"},
+                        {"method", "window/logMessage"},
+                        {"params", {{"type", 1}, {"message", "zindle: " + what}}}}));
+  };
+  try {
+    notification(message);
+  } catch (const BadParams&) {
+  } catch (const std::exception& error) {
+    log(error.what());
+  } catch (...) {
+    log("an unknown failure");
   }
 }
 
@@ -187,20 +213,20 @@ void LanguageServer::request(const json& message, std::vector<std::string>& out)
   const std::string method = message["method"];
   const json params = message.value("params", json::object());
   const auto answer = [&](json result) {
-    out.push_back(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}.dump());
+    out.push_back(Sent({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}));
   };
   try {
     if (method == "initialize") {
       if (initialized_) {
-        out.push_back(Error(id, kInvalidRequest, "initialize came twice").dump());
+        out.push_back(Sent(Error(id, kInvalidRequest, "initialize came twice")));
         return;
       }
       answer(initialize(params));
       initialized_ = true;
     } else if (!initialized_) {
-      out.push_back(Error(id, kServerNotInitialized, "initialize first").dump());
+      out.push_back(Sent(Error(id, kServerNotInitialized, "initialize first")));
     } else if (shutdown_) {
-      out.push_back(Error(id, kInvalidRequest, "the server is shutting down").dump());
+      out.push_back(Sent(Error(id, kInvalidRequest, "the server is shutting down")));
     } else if (method == "shutdown") {
       shutdown_ = true;
       answer(nullptr);
@@ -209,14 +235,16 @@ void LanguageServer::request(const json& message, std::vector<std::string>& out)
     } else if (method == "textDocument/rangeFormatting") {
       answer(format(params, true));
     } else {
-      out.push_back(Error(id, kMethodNotFound, "no method " + method).dump());
+      out.push_back(Sent(Error(id, kMethodNotFound, "no method " + method)));
     }
   } catch (const BadParams& bad) {
-    out.push_back(Error(id, kInvalidParams, bad.why).dump());
+    out.push_back(Sent(Error(id, kInvalidParams, bad.why)));
   } catch (const ConfigError& error) {
-    out.push_back(Error(id, kInvalidParams, error.what()).dump());
+    out.push_back(Sent(Error(id, kInvalidParams, error.what())));
   } catch (const std::exception& error) {
-    out.push_back(Error(id, kInternalError, error.what()).dump());
+    out.push_back(Sent(Error(id, kInternalError, error.what())));
+  } catch (...) {
+    out.push_back(Sent(Error(id, kInternalError, "an unknown failure")));
   }
 }
 
@@ -402,34 +430,45 @@ bool LanguageServer::diagnosticsDue() const noexcept {
 
 void LanguageServer::publishDiagnostics(std::vector<std::string>& out) {
   const auto publish = [&](const std::string& uri, json diagnostics) {
-    out.push_back(json{{"jsonrpc", "2.0"},
-                       {"method", "textDocument/publishDiagnostics"},
-                       {"params", {{"uri", uri}, {"diagnostics", std::move(diagnostics)}}}}
-                      .dump());
+    out.push_back(Sent({{"jsonrpc", "2.0"},
+                        {"method", "textDocument/publishDiagnostics"},
+                        {"params", {{"uri", uri}, {"diagnostics", std::move(diagnostics)}}}}));
   };
   for (const std::string& uri : std::exchange(closed_, {})) publish(uri, json::array());
   for (auto& [uri, document] : documents_) {
     if (!document.diagnosticsDue) continue;
     document.diagnosticsDue = false;
     json diagnostics = json::array();
-    if (const std::optional<TextRules> rules = rulesFor(document)) {
-      std::string work = document.text;
-      std::string grown;
-      std::vector<std::size_t> changed;
-      if (Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed).changed) {
-        const LineIndex& lines = document.lines;
-        for (const std::size_t line : changed) {
-          const std::size_t length =
-              line < lines.lines() ? Utf16Length(lines.content(document.text, line)) : 0;
-          diagnostics.push_back(
-              {{"range", {{"start", Position(line, 0)}, {"end", Position(line, length)}}},
-               {"severity", 2},
-               {"source", "zindle"},
-               {"message", "not in the style"}});
-        }
-      }
+    try {
+      diagnose(document, diagnostics);
+    } catch (const std::exception& error) {
+      // A .zindle that cannot be read (its name and line in the message): shown where its
+      // document is, and the server goes on.
+      diagnostics = json::array({{{"range", {{"start", Position(0, 0)}, {"end", Position(0, 0)}}},
+                                  {"severity", 1},
+                                  {"source", "zindle"},
+                                  {"message", error.what()}}});
     }
     publish(uri, std::move(diagnostics));
+  }
+}
+
+void LanguageServer::diagnose(const Document& document, json& diagnostics) const {
+  const std::optional<TextRules> rules = rulesFor(document);
+  if (!rules) return;
+  std::string work = document.text;
+  std::string grown;
+  std::vector<std::size_t> changed;
+  if (!Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed).changed) return;
+  const LineIndex& lines = document.lines;
+  for (const std::size_t line : changed) {
+    const std::size_t length =
+        line < lines.lines() ? Utf16Length(lines.content(document.text, line)) : 0;
+    diagnostics.push_back(
+        {{"range", {{"start", Position(line, 0)}, {"end", Position(line, length)}}},
+         {"severity", 2},
+         {"source", "zindle"},
+         {"message", "not in the style"}});
   }
 }
 

@@ -33,6 +33,9 @@ class LanguageServer {
   void publishDiagnostics(std::vector<std::string>& out);
   // Set once `exit` came: the status to end with.
   std::optional<int> exitStatus() const noexcept { return exit_; }
+  // What the server holds of an open document, its text and its line index; null when closed.
+  const std::string* text(const std::string& uri) const;
+  const LineIndex* lines(const std::string& uri) const;
 
   struct Document;
 
@@ -44,6 +47,8 @@ class LanguageServer {
   Document* document(const nlohmann::json& params);
   // The rules for the document, or none when an exclude leaves it out.
   std::optional<TextRules> rulesFor(const Document& document) const;
+  // The lines of the document out of the style; throws what reading its settings throws.
+  void diagnose(const Document& document, nlohmann::json& diagnostics) const;
 
   const Options& options_;
   Settings clientSettings_;  // initializationOptions, where no .zindle is found

@@ -10,11 +10,28 @@
 
 namespace zindle::cli {
 
+namespace {
+
+// Where the next "Content-Length" begins after the first byte, in any case: a bad header is
+// dropped up to there, so that the message after it is read whatever the bad one held. Without
+// one, the end of the blank line (or everything).
+std::size_t Resynchronised(std::string_view buffer, std::size_t blank) {
+  constexpr std::string_view kName = "content-length";
+  for (std::size_t at = 1; at + kName.size() <= buffer.size(); ++at) {
+    if ((buffer[at] | 0x20) == 'c' && Lowered(buffer.substr(at, kName.size())) == kName) {
+      return at;
+    }
+  }
+  return blank == std::string_view::npos ? buffer.size() : blank + 4;
+}
+
+}  // namespace
+
 MessageReader::Got MessageReader::next(std::string& body, std::string& error) {
   const std::size_t blank = buffer_.find("\r\n\r\n");
   if (blank == std::string::npos) {
     if (buffer_.size() > (1u << 16)) {
-      buffer_.clear();
+      buffer_.erase(0, Resynchronised(buffer_, blank));
       error = "no end of the header in 64 KiB";
       return Got::BadHeader;
     }
@@ -46,7 +63,7 @@ MessageReader::Got MessageReader::next(std::string& body, std::string& error) {
   }
   if (error.empty() && !length) error = "no Content-Length";
   if (!error.empty()) {
-    buffer_.erase(0, blank + 4);
+    buffer_.erase(0, Resynchronised(buffer_, blank));
     return Got::BadHeader;
   }
   if (buffer_.size() - blank - 4 < *length) return Got::Nothing;

@@ -275,6 +275,14 @@ void Ordered(std::vector<std::size_t>& lines) {
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
 }
 
+// Whether a run of lines rewritten from byte `begin` on starts with a blank line whose end, by the
+// rule, is an LF right after the lone CR that ends the line before (`before`: that line is in the
+// text): kept, the two would be one CR LF, a line lost.
+bool JoinsLoneCr(std::string_view text, std::size_t begin, bool before, LineEnds rule) noexcept {
+  return rule == LineEnds::Lf && before && begin < text.size() && text[begin] == '\r' &&
+         text[begin - 1] == '\r';
+}
+
 // What the formatting of some lines reads of the whole text.
 struct LinesOfText {
   const LineIndex& index;                    // up to the line after the last selected
@@ -355,14 +363,23 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     growth = abap::CollectEdits({buffer, size}, moves, edits);
   }
   std::vector<Span> rewritten;
+  std::vector<std::size_t> joined;  // lines before a run whose lone CR would join its first LF
   if (rules.lineEnds != LineEnds::Keep) {
-    for (const LineRange& run : selected) rewritten.push_back({at(run.first), at(run.last + 1)});
+    for (const LineRange& run : selected) {
+      std::size_t begin = at(run.first);
+      if (JoinsLoneCr({buffer, size}, begin, run.first > base, rules.lineEnds)) {
+        --begin;  // that CR takes the rule's end too
+        joined.push_back(run.first - 1);
+      }
+      rewritten.push_back({begin, at(run.last + 1)});
+    }
   }
   if (changedLines != nullptr) {
     EditedLines(of.index, origin, edits, *changedLines);
     if (rules.lineEnds != LineEnds::Keep) {
       OtherEnds({buffer, size}, of.index, origin, selected, rules.lineEnds, *changedLines);
     }
+    changedLines->insert(changedLines->end(), joined.begin(), joined.end());
     Ordered(*changedLines);
   }
   return Written(buffer, size, capacity, changed, edits, growth, rules.lineEnds, rewritten, grown);
@@ -643,7 +660,12 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
   if (to == from) ++to;
   result.first = from->first;
   result.last = std::prev(to)->last;
-  const std::size_t begin = layout.index.start(result.first);
+  std::size_t base = result.first;
+  if (rules.lineEnds != LineEnds::Window && base > 0 &&
+      JoinsLoneCr(text, layout.index.start(base), true, rules.lineEnds)) {
+    base = result.first - 1;  // its line end changes too: the range given begins there
+  }
+  const std::size_t begin = layout.index.start(base);
   std::string part(text.substr(begin, layout.index.start(result.last + 1) - begin));
   if (rules.lineEnds == LineEnds::Window) {
     // The window's lines are not these: the whole text, then its lines of the range.
@@ -656,9 +678,10 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     return result;
   }
   std::string grown;
-  const Converted converted = FormatLines(part.data(), part.size(), part.size(), result.first,
+  const Converted converted = FormatLines(part.data(), part.size(), part.size(), base,
                                           {layout.index, units, layout.offLines, layout.moves},
                                           {{result.first, result.last}}, rules, grown);
+  result.first = base;
   if (converted.text.data() == part.data()) {
     part.resize(converted.text.size());
     result.text = std::move(part);

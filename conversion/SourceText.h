@@ -77,7 +77,8 @@ struct Converted {
 // Formats a text by the rules, the one entry point of the core: every line, or with `lines` only
 // the units (see StatementUnits) that have a line in one of the ranges, each as the whole text's
 // formatting gives it, every other byte as it was, line ends included (not with the window's
-// line ends). Lines the off switch keeps keep their bytes and take only the line-end rule. The
+// line ends), but for the lone CR before a blank line that LF now ends: that CR takes the rule's
+// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take only the line-end rule. The
 // result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
 // its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
 // With the window's rules the result is byte for byte what the window's Open then Save writes.
@@ -127,7 +128,8 @@ TextLayout LayoutOf(std::string_view text, LineIndex index);
 inline TextLayout LayoutOf(std::string_view text) { return LayoutOf(text, LineIndex(text)); }
 
 // The lines of the units that touch `range`, formatted by the rules as the whole text would
-// format them: lines `first` to `last`, with their ends. Empty for a text of no lines.
+// format them: lines `first` to `last`, with their ends (`first` the line before them when its
+// lone CR takes the rule's end, as Format with ranges does). Empty for a text of no lines.
 struct ConvertedRange {
   std::size_t first = 0;
   std::size_t last = 0;

@@ -12,7 +12,8 @@ scratch=/tmp
 [[ -d /dev/shm && -w /dev/shm ]] && scratch=/dev/shm
 work=$(mktemp -d "$scratch/zindle-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for target in convert_line_fuzz reader_fuzz roundtrip_fuzz keywords_fuzz indent_fuzz lexer_fuzz; do
+for target in convert_line_fuzz reader_fuzz roundtrip_fuzz keywords_fuzz indent_fuzz lexer_fuzz \
+              edits_fuzz; do
   seeds=fuzz/seeds/${target%_fuzz}
   mkdir -p "$work/$target"
   echo "fuzz: $target for ${seconds}s"

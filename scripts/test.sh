@@ -15,7 +15,7 @@ declare -A budget=(
   ["build and test"]=540
   ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=780
   ["Windows: cross builds, both programs under wine64"]=600
-  ["fuzz"]=$((5 * fuzz_seconds + 180))
+  ["fuzz"]=$((7 * fuzz_seconds + 180))  # seven targets
 )
 run_start=$SECONDS
 report=()

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include "../support/EditorText.h"
 #include "cli/LspTransport.h"
 #include "cli/System.h"
 
@@ -49,14 +53,18 @@ TEST(MessageReaderTest, CutsMessagesFromAnyPieces) {
 }
 
 TEST(MessageReaderTest, ABadHeaderIsReportedAndTheNextMessageRead) {
-  for (const std::string bad :
-       {"Content-Lenth: 2\r\n\r\n", "Content-Length: x2\r\n\r\n", "no colon\r\n\r\n"}) {
+  // Bad headers with a blank line, without one (the next message's header read on), stray bytes
+  // before the next header, more than a header can hold.
+  for (const std::string& bad :
+       {std::string("Content-Lenth: 2\r\n\r\n"), std::string("Content-Length: x2\r\n\r\n"),
+        std::string("no colon\r\n\r\n"), std::string("no colon\r\n"),
+        std::string("X: y\r\nstray bytes"), std::string("{} stray\r\n"), std::string(70000, 'z')}) {
     MessageReader reader;
     reader.feed(bad + Framed("{}"));
     std::string body, error;
-    EXPECT_EQ(reader.next(body, error), MessageReader::Got::BadHeader) << bad;
+    EXPECT_EQ(reader.next(body, error), MessageReader::Got::BadHeader) << bad.substr(0, 40);
     EXPECT_FALSE(error.empty());
-    ASSERT_EQ(reader.next(body, error), MessageReader::Got::Message) << bad;
+    ASSERT_EQ(reader.next(body, error), MessageReader::Got::Message) << bad.substr(0, 40);
     EXPECT_EQ(body, "{}");
   }
 }
@@ -477,10 +485,263 @@ TEST_F(LanguageServerTest, PublishesOneDiagnosticPerLineOutOfStyleAndClearsThemO
   EXPECT_TRUE(json::parse(out[0])["params"]["diagnostics"].empty());
 }
 
+// A .zindle that cannot be read, its bad key not UTF-8: the document's diagnostics name it, a
+// formatting of the document is answered with an error naming it, every message sent is JSON
+// (parsed here, which takes only UTF-8), and the server goes on.
+TEST_F(LanguageServerTest, ABadZindleIsADiagnosticAndAnErrorNamingItAndTheServerGoesOn) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zindle-lsp-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / ".zindle", std::ios::binary) << "ca\xffse = upper\n";
+  const std::string path = (folder / "a.abap").generic_string();
+  const std::string uri = "file://" + std::string(path.front() == '/' ? "" : "/") + path;
+  start();
+  notify("textDocument/didOpen",
+         {{"textDocument",
+           {{"uri", uri}, {"languageId", "abap"}, {"version", 1}, {"text", "write a.\n"}}}});
+  std::vector<std::string> out;
+  server_.publishDiagnostics(out);
+  ASSERT_EQ(out.size(), 1u);
+  const json diagnostics = json::parse(out[0])["params"]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["severity"], 1);
+  EXPECT_NE(diagnostics[0]["message"].get<std::string>().find(".zindle"), std::string::npos)
+      << diagnostics;
+  const json answer = request("textDocument/formatting",
+                              {{"textDocument", {{"uri", uri}}}, {"options", json::object()}});
+  ASSERT_TRUE(answer.contains("error")) << answer;
+  EXPECT_NE(answer["error"]["message"].get<std::string>().find(".zindle"), std::string::npos);
+  EXPECT_NE(answer["error"]["message"].get<std::string>().find("\xef\xbf\xbd"), std::string::npos);
+  // Mended, it counts at the next request.
+  std::ofstream(folder / ".zindle", std::ios::binary) << "case = upper\n";
+  EXPECT_EQ(request("textDocument/formatting",
+                    {{"textDocument", {{"uri", uri}}}, {"options", json::object()}})["result"]
+                .size(),
+            1u);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(LanguageServerTest, RefusesClientSettingsItCannotFollow) {
   EXPECT_EQ(
       request("initialize", {{"initializationOptions", {{"case", "title"}}}})["error"]["code"],
       -32602);
+}
+
+json Change(std::size_t line, std::size_t from, std::size_t endLine, std::size_t to,
+            const std::string& text) {
+  return {{"range",
+           {{"start", {{"line", line}, {"character", from}}},
+            {"end", {{"line", endLine}, {"character", to}}}}},
+          {"text", text}};
+}
+
+TEST_F(LanguageServerTest, AnInsertAtTheEndOfATextEndedByALineEndKeepsTheLinesInStep) {
+  start();
+  open("x.\n");
+  for (const char* inserted : {"b", "a"}) {
+    notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                      {"contentChanges", {Change(1, 0, 1, 0, inserted)}}});
+  }
+  ASSERT_NE(server_.text(kUri), nullptr);
+  EXPECT_EQ(*server_.text(kUri), "x.\nab");
+  EXPECT_EQ(server_.lines(kUri)->starts(), LineIndex(*server_.text(kUri)).starts());
+}
+
+// Random edits as an editor sends them: insertions and deletions anywhere a position can name,
+// at line ends, at the end, over CR LF pairs and lone CRs, past characters beyond the BMP. After
+// each the server's text is the editor's, and its line index the one built from scratch.
+TEST_F(LanguageServerTest, RandomEditSequencesKeepTheServersTextAndLinesAsTheEditorsAre) {
+  start();
+  std::mt19937 random(28);
+  const std::vector<std::string> pieces = {"a", ".", " ", "é", "😀", "\r", "\n", "\r\n", "\r\r"};
+  const auto piece = [&] {
+    std::string text;
+    for (int n = std::uniform_int_distribution<int>(0, 4)(random); n > 0; --n) {
+      text += pieces[random() % pieces.size()];
+    }
+    return text;
+  };
+  int differences = 0;
+  constexpr int kSequences = 10000;
+  for (int sequence = 0; sequence < kSequences && differences < 5; ++sequence) {
+    EditorText client{piece() + piece()};
+    open(client.text);
+    json changes = json::array();
+    std::string trail;
+    for (int edit = std::uniform_int_distribution<int>(1, 8)(random); edit > 0; --edit) {
+      const std::size_t lines = client.lineStarts().size();
+      // Lines one past the last too, characters past a line's end, never inside a pair.
+      const auto position = [&](std::size_t& line, std::size_t& character) {
+        line = random() % (lines + 1);
+        const std::size_t units = client.units(line);
+        character = random() % (units + 2);
+        const std::size_t at = client.byteOf(line, character);
+        character =
+            at == client.byteOf(line, units + 1)
+                ? character
+                : Utf16Length(std::string_view(client.text)
+                                  .substr(client.byteOf(line, 0), at - client.byteOf(line, 0)));
+      };
+      std::size_t line = 0, character = 0, endLine = 0, endCharacter = 0;
+      position(line, character);
+      position(endLine, endCharacter);
+      std::size_t from = client.byteOf(line, character);
+      std::size_t to = client.byteOf(endLine, endCharacter);
+      if (to < from) {
+        std::swap(line, endLine);
+        std::swap(character, endCharacter);
+        std::swap(from, to);
+      }
+      if (random() % 3 == 0) {  // an insertion
+        endLine = line;
+        endCharacter = character;
+        to = from;
+      }
+      const std::string text = random() % 4 == 0 ? std::string() : piece();
+      client.text.replace(from, to - from, text);
+      changes.push_back(Change(line, character, endLine, endCharacter, text));
+      trail += changes.back().dump() + "\n";
+      // Several changes in one notification as often as one each.
+      if (random() % 2 == 0 || edit == 1) {
+        notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                          {"contentChanges", std::exchange(changes, {})}});
+      }
+    }
+    const std::string& held = *server_.text(kUri);
+    if (held != client.text || server_.lines(kUri)->starts() != LineIndex(held).starts()) {
+      ++differences;
+      ADD_FAILURE() << "after\n"
+                    << trail << "the server holds " << json(held).dump() << ", the editor "
+                    << json(client.text).dump();
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+TEST_F(LanguageServerTest, RangeFormattingToLfKeepsABlankLineAfterALoneCr) {
+  start({{"case", "upper"}, {"line-ends", "lf"}});
+  open("a.\r\rb.\rc.\r");
+  const json edits = request(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", kUri}}},
+       {"range",
+        {{"start", {{"line", 1}, {"character", 0}}}, {"end", {{"line", 2}, {"character", 2}}}}},
+       {"options", json::object()}})["result"];
+  // The lone CR before the blank line becomes an LF too: kept, it would join the blank line's.
+  ASSERT_EQ(edits.size(), 1u) << edits;
+  EXPECT_EQ(edits[0]["range"]["start"], (json{{"line", 0}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["range"]["end"], (json{{"line", 3}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["newText"], "a.\n\nB.\n");
+  std::string text = "a.\r\rb.\r";
+  std::string grown;
+  const std::vector<LineRange> lines{{1, 2}};
+  EXPECT_EQ(
+      Format(text.data(), text.size(), TextRules{.lineEnds = LineEnds::Lf}, grown, 0, &lines).text,
+      "a.\n\nB.\n");
+}
+
+// A random text of ABAP lines with mixed ends, the last one with or without an end.
+std::string MixedText(std::mt19937& random) {
+  static const std::vector<std::string> lines = {
+      "write a.", "IF a = 1.",     "  endif.",     "write: b,", " c.",
+      "",         "\" zindle:off", "\" zindle:on", "* note",    "data x type i."};
+  static const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
+  std::string text;
+  for (int n = std::uniform_int_distribution<int>(1, 8)(random); n > 0; --n) {
+    text += lines[random() % lines.size()];
+    if (n > 1 || random() % 2 == 0) text += ends[random() % ends.size()];
+  }
+  return text.empty() ? "write a." : text;
+}
+
+// Range formatting and --lines over random texts, ranges and rules: the range formatted and
+// spliced back into the editor's text is the whole text formatted with that range, which has as
+// many lines as before (none joined by a changed end, dropped or repeated), each either as it
+// was or as the whole text's formatting gives it.
+TEST(RangeFormattingTest, NeverJoinsDropsOrRepeatsALineUnderAnyLineEndRule) {
+  std::mt19937 random(2028);
+  struct Rule {
+    const char* lineEnds;
+    LineEnds rule;
+  };
+  int differences = 0;
+  for (const Rule& rule :
+       {Rule{"keep", LineEnds::Keep}, Rule{"crlf", LineEnds::Crlf}, Rule{"lf", LineEnds::Lf}}) {
+    for (const bool indent : {false, true}) {
+      const Options options;
+      LanguageServer server(options);
+      std::vector<std::string> out;
+      server.handle(
+          json{{"jsonrpc", "2.0"},
+               {"id", 0},
+               {"method", "initialize"},
+               {"params",
+                {{"initializationOptions",
+                  {{"case", "upper"}, {"line-ends", rule.lineEnds}, {"indent", indent}}}}}}
+              .dump(),
+          out);
+      const TextRules rules{.lineEnds = rule.rule, .indent = indent, .offSwitch = true};
+      for (int round = 0; round < 1500 && differences < 5; ++round) {
+        EditorText client{MixedText(random)};
+        const std::size_t lines = LineIndex(client.text).lines();
+        std::size_t first = random() % lines;
+        std::size_t last = first + random() % (lines - first);
+        // --lines: the whole text with that range.
+        std::string work = client.text;
+        std::string grown;
+        const std::vector<LineRange> range{{first, last}};
+        const std::string ranged(Format(work.data(), work.size(), rules, grown, 0, &range).text);
+        std::string whole;
+        ConvertText(client.text, rules, whole);
+        const LineIndex before(client.text), after(ranged), all(whole);
+        bool kept = after.lines() == before.lines() && all.lines() == before.lines();
+        for (std::size_t i = 0; kept && i < before.lines(); ++i) {
+          const std::string_view line = after.content(ranged, i);
+          kept = line == before.content(client.text, i) || line == all.content(whole, i);
+        }
+        // Range formatting of whole lines, the end at the start of the next; the editor applies
+        // the edits, the last first.
+        out.clear();
+        server.handle(json{{"jsonrpc", "2.0"},
+                           {"method", "textDocument/didOpen"},
+                           {"params",
+                            {{"textDocument",
+                              {{"uri", "untitled:r.abap"},
+                               {"languageId", "abap"},
+                               {"version", 1},
+                               {"text", client.text}}}}}}
+                          .dump(),
+                      out);
+        out.clear();
+        server.handle(json{{"jsonrpc", "2.0"},
+                           {"id", 1},
+                           {"method", "textDocument/rangeFormatting"},
+                           {"params",
+                            {{"textDocument", {{"uri", "untitled:r.abap"}}},
+                             {"range",
+                              {{"start", {{"line", first}, {"character", 0}}},
+                               {"end", {{"line", last + 1}, {"character", 0}}}}},
+                             {"options", json::object()}}}}
+                          .dump(),
+                      out);
+        const std::string original = client.text;
+        const json edits = json::parse(out.at(0))["result"];
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+          const json& span = (*edit)["range"];
+          const std::size_t from = client.byteOf(span["start"]["line"], span["start"]["character"]);
+          const std::size_t to = client.byteOf(span["end"]["line"], span["end"]["character"]);
+          client.text.replace(from, to - from, (*edit)["newText"].get<std::string>());
+        }
+        if (!kept || client.text != ranged) {
+          ++differences;
+          ADD_FAILURE() << json(original).dump() << " lines " << first << "-" << last << " by "
+                        << rule.lineEnds << (indent ? ", indented" : "") << ": --lines gives "
+                        << json(ranged).dump() << ", range formatting " << json(client.text).dump();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace

@@ -378,5 +378,59 @@ if [[ -n "$source_dir" && -d "$source_dir/.git" ]] && command -v pre-commit > /d
   hook zindle-check || fail "zindle-check hook after the fix: $(tail -5 "$work/hook.out")"
 fi
 
+# --- git as git sees it: a repository git refuses (another user's, an unreadable .git), a
+# revision that names no commit, a repository without commits, a file with a merge conflict
+if command -v git > /dev/null; then
+  gitwho=$work/gitwho
+  for kind in owned unreadable; do
+    mkdir -p "$gitwho/$kind/gen" && git init -q "$gitwho/$kind"
+    printf 'gen/\n' > "$gitwho/$kind/.gitignore"; printf 'write g.\n' > "$gitwho/$kind/gen/g.abap"
+  done
+  if [[ $(id -u) -eq 0 ]] && command -v setpriv > /dev/null; then
+    chmod 755 "$work" "$gitwho"; chmod -R a+rwX "$gitwho"  # root's repositories, open to all
+    chmod 700 "$gitwho/unreadable/.git"
+    as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    for kind in owned unreadable; do
+      reason="dubious ownership: owned by another user"
+      [[ $kind == unreadable ]] && reason="cannot read $gitwho/$kind/.git: Permission denied"
+      want="zindle: $gitwho/$kind: git refuses this repository ($reason); its ignore rules are not applied"
+      expect_status 2 "a repository git refuses ($kind)" as_nobody "$zindle" -q "$gitwho/$kind" 2> "$work/err"
+      [[ "$(cat "$work/err")" == "$want" ]] || fail "refused ($kind), said once: $(cat "$work/err")"
+      [[ "$(cat "$gitwho/$kind/gen/g.abap")" == "write g." ]] || fail "refused ($kind): an ignored file written"
+      expect_status 0 "--no-ignore in a repository git refuses ($kind)" \
+        as_nobody "$zindle" -q --no-ignore "$gitwho/$kind" 2> "$work/err"
+      [[ "$(cat "$gitwho/$kind/gen/g.abap")" == "WRITE G." ]] || fail "--no-ignore ($kind)"
+      printf 'write g.\n' > "$gitwho/$kind/gen/g.abap"
+      expect_status 2 "--changed in a repository git refuses ($kind)" \
+        as_nobody "$zindle" -q --no-ignore --changed "$gitwho/$kind" 2> "$work/err"
+      grep -qF -- "--changed: $gitwho/$kind: git refuses this repository ($reason)" "$work/err" ||
+        fail "--changed, refused ($kind): $(cat "$work/err")"
+    done
+  else
+    echo "skipped: repositories git refuses (needs root and setpriv to run as another user)"
+  fi
+  # No commits yet: every file is new, the ignored one left.
+  expect_status 0 "--changed without commits" "$zindle" -q --changed "$gitwho/owned" 2> "$work/err"
+  [[ "$(cat "$gitwho/owned/gen/g.abap")" == "write g." ]] || fail "--changed without commits: ignored file"
+  printf 'write n.\n' > "$gitwho/owned/n.abap"
+  out=$("$zindle" --check --changed "$gitwho/owned" 2> "$work/err")
+  [[ "$out" == "$gitwho/owned/n.abap" ]] || fail "--changed without commits: $out $(cat "$work/err")"
+  # A tree is no commit; a conflicted file is named, not passed over.
+  merge=$work/merge
+  mkdir -p "$merge/src" && git init -q "$merge"
+  printf 'write a.\n' > "$merge/src/a.abap"; printf 'write b.\n' > "$merge/b.abap"
+  git -C "$merge" add -A && git -C "$merge" commit -qm one
+  expect_status 2 "--changed=HEAD:src" "$zindle" -q --changed=HEAD:src "$merge" 2> "$work/err"
+  grep -qF "'HEAD:src' names no commit" "$work/err" || fail "--changed=HEAD:src: $(cat "$work/err")"
+  git -C "$merge" checkout -qb other && printf 'write x.\n' > "$merge/src/a.abap"
+  git -C "$merge" commit -qam x && git -C "$merge" checkout -q -
+  printf 'write y.\n' > "$merge/src/a.abap" && git -C "$merge" commit -qam y
+  git -C "$merge" merge -q other > /dev/null 2>&1
+  printf 'write c.\n' > "$merge/b.abap"
+  expect_status 2 "--changed with a merge conflict" "$zindle" -q --changed "$merge" 2> "$work/err"
+  grep -qF "src/a.abap: --changed: has a merge conflict" "$work/err" || fail "conflict: $(cat "$work/err")"
+  [[ "$(cat "$merge/b.abap")" == "WRITE C." ]] || fail "conflict: the other change not converted"
+fi
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
