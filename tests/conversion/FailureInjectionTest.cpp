@@ -159,10 +159,10 @@ TEST(FailureInjectionTest, AFileRemovedOrReplacedAfterLoadingGetsTheListOnSave) 
 }
 
 // A save of a file read before, by either way of saving (a replacement, or in place where a
-// second hard link keeps the file from being replaced), against a disk with too little room or a
-// limit on the size of what the process writes: the file holds its old bytes exactly, or the
-// whole new text, and no stray file is left.
-enum class Limit { SmallDisk, FileSizeLimit };
+// second hard link keeps the file from being replaced), against a disk with too little room, a
+// limit on the size of what the process writes, or a file system that reserves no room (ramfs):
+// the file holds its old bytes exactly, or the whole new text, and no stray file is left.
+enum class Limit { SmallDisk, FileSizeLimit, NoReservation };
 
 struct TightSave {
   const char* name;
@@ -184,6 +184,10 @@ const TightSave kTightSaves[] = {
     {"LimitReplacedTooLarge", Limit::FileSizeLimit, false, 1000, 10'000, EFBIG},
     {"LimitInPlaceTooLarge", Limit::FileSizeLimit, true, 1000, 10'000, EFBIG},
     {"LimitInPlaceFits", Limit::FileSizeLimit, true, 1000, 5'000, 0},
+    // In place, only a text that the old blocks hold: 9,000 bytes over 10,000, not 11,000.
+    {"NoReservationInPlaceLonger", Limit::NoReservation, true, 1000, 1'100, EOPNOTSUPP},
+    {"NoReservationInPlaceShorter", Limit::NoReservation, true, 1000, 900, 0},
+    {"NoReservationReplacedLonger", Limit::NoReservation, false, 1000, 1'100, 0},
 };
 
 std::string Repeated(std::string_view line, std::size_t count) {
@@ -206,11 +210,13 @@ TEST_P(TightSaveTest, TheFileIsAsItWasOrWhollyNew) {
   if (c.limit == Limit::FileSizeLimit) setup.fileSizeLimit = 64 * 1024;
   const test::ChildOutcome child = test::InChild(
       [&] {
-        if (c.limit == Limit::SmallDisk &&
+        const bool ramfs = c.limit == Limit::NoReservation;
+        if ((c.limit == Limit::SmallDisk || ramfs) &&
             (::unshare(CLONE_NEWNS) != 0 ||
              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-             ::mount("zindle-test", folder.c_str(), "tmpfs", 0, "size=256k") != 0)) {
-          throw test::Skip{"cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)"};
+             ::mount("zindle-test", folder.c_str(), ramfs ? "ramfs" : "tmpfs", 0,
+                     ramfs ? nullptr : "size=256k") != 0)) {
+          throw test::Skip{"cannot mount a small tmpfs or a ramfs here (needs CAP_SYS_ADMIN)"};
         }
         const std::string path = folder + "/prog.abap";
         WriteFile(path, oldText);
