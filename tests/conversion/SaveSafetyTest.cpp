@@ -277,7 +277,8 @@ class ChangedMeanwhileTest : public testing::TestWithParam<std::tuple<OtherWrite
 };
 
 TEST_P(ChangedMeanwhileTest, TheOtherProgramsWorkIsKeptAndTheSaveRefused) {
-  const auto& [writer, inPlace] = GetParam();
+  const OtherWriter& writer = std::get<0>(GetParam());
+  const bool inPlace = std::get<1>(GetParam());
   TempDir dir;
   const std::string path = dir.file("prog.abap");
   WriteFile(path, "write a.\n");
