@@ -239,7 +239,9 @@ void SaveWith(const std::string& fileName, const std::function<void(Output&)>& w
     RefuseIfChanged(*expected, target, fileName, file);
     WriteWholeInPlace(file, fileName, expected->text);
   };
-  Handle existing = OpenExisting(target, GENERIC_WRITE | DELETE);
+  // The stamp is read through this handle too.
+  const DWORD access = GENERIC_WRITE | (expected != nullptr ? FILE_READ_ATTRIBUTES : 0);
+  Handle existing = OpenExisting(target, access | DELETE);
   bool mayReplace = existing.valid();
   if (!existing.valid()) {
     const DWORD error = ::GetLastError();
@@ -247,7 +249,7 @@ void SaveWith(const std::string& fileName, const std::function<void(Output&)>& w
       // A reader that does not share deletion, or rights to write but not to delete: the file
       // may still be written, only not replaced. Asked first, as a refused ReplaceFileA may
       // leave a file of its own behind.
-      existing = OpenExisting(target, GENERIC_WRITE);
+      existing = OpenExisting(target, access);
       if (!existing.valid()) FailLast(fileName, Step::Create);
     } else if (error != ERROR_FILE_NOT_FOUND) {
       FailLast(fileName, Step::Create);
@@ -277,7 +279,7 @@ void SaveWith(const std::string& fileName, const std::function<void(Output&)>& w
   if (expected != nullptr) RefuseIfChanged(*expected, target, fileName);
   if (replacement.replace(target, exists)) return;
   if (!exists || !ReplaceRefused(::GetLastError())) FailLast(fileName, Step::Replace);
-  existing = OpenExisting(target, GENERIC_WRITE);
+  existing = OpenExisting(target, access);
   if (!existing.valid()) FailLast(fileName, Step::Create);
   if (expected != nullptr) return inPlace(existing.get());
   WriteInPlace(existing.get(), fileName,
