@@ -64,8 +64,9 @@ bool LooksBinary(std::string_view text) {
   return std::memchr(text.data(), '\0', std::min<std::size_t>(text.size(), 8000)) != nullptr;
 }
 
-TextBuffer ReadInput(const Job& job) {
-  if (!job.standardInput) return ReadSourceText(job.path);
+// A file stays open in `source` until it is saved, to tell whether another program changed it.
+TextBuffer ReadInput(const Job& job, std::optional<SourceTextFile>& source) {
+  if (!job.standardInput) return source.emplace(job.path).read();
   ReadingStandardInput(true);
   TextBuffer text = ReadStandardInput(job.path);
   ReadingStandardInput(false);
@@ -97,7 +98,8 @@ Outcome Process(const Job& job, const Options& options) {
   if (Interrupted() != 0) return outcome;
   outcome.done = true;
   try {
-    TextBuffer text = ReadInput(job);
+    std::optional<SourceTextFile> source;
+    TextBuffer text = ReadInput(job, source);
     if (job.kind == Job::Kind::Unchanged) {
       if (options.mode == Mode::Convert) outcome.converted = std::move(text);
       return outcome;
@@ -131,7 +133,7 @@ Outcome Process(const Job& job, const Options& options) {
             outcome.out = std::move(grown);
           }
         } else if (result.changed) {
-          SaveSourceText(job.path, converted);
+          source->save(converted);
         }
         break;
       case Mode::Check:
@@ -150,6 +152,9 @@ Outcome Process(const Job& job, const Options& options) {
         break;
     }
     outcome.changed = result.changed;
+  } catch (const ChangedMeanwhile& error) {
+    outcome.failed = true;
+    outcome.err = Failure(job.path, error.operation());
   } catch (const IoError& error) {
     outcome.failed = true;
     outcome.err = Failure(job.path, Described(error));

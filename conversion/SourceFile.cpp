@@ -127,4 +127,19 @@ void SaveSourceText(const std::string& fileName, std::string_view text) {
   files::SaveFile(fileName, [&](files::Output& output) { output.write(text.data(), text.size()); });
 }
 
+SourceTextFile::SourceTextFile(const std::string& fileName)
+    : file_(std::make_unique<files::InputFile>(fileName)) {}
+
+SourceTextFile::~SourceTextFile() = default;
+
+TextBuffer SourceTextFile::read() {
+  TextBuffer text;
+  ReadInto(*file_, text);
+  return text;
+}
+
+void SourceTextFile::save(std::string_view text) {
+  files::SaveFileIfUnchanged(file_->name(), text, *file_);
+}
+
 }  // namespace zindle

@@ -60,4 +60,25 @@ TextBuffer ReadStandardInput(const std::string& name);
 // Makes the file hold exactly these bytes, as safely as SaveSourceFile does.
 void SaveSourceText(const std::string& fileName, std::string_view text);
 
+// A source file read whole for a conversion that may save it: it stays open until the end, so
+// that the save can tell whether another program has changed it meanwhile.
+class SourceTextFile {
+ public:
+  // Opens it, with the refusals of ReadSourceText.
+  explicit SourceTextFile(const std::string& fileName);
+  ~SourceTextFile();
+  SourceTextFile(const SourceTextFile&) = delete;
+  SourceTextFile& operator=(const SourceTextFile&) = delete;
+
+  // Its bytes; once.
+  TextBuffer read();
+  // Makes it hold exactly these bytes, as safely as SaveSourceText does, while it is still the
+  // file that was read: else throws ChangedMeanwhile and writes nothing. Where it must be written
+  // in place, a full disk or a size limit leaves it as it was too (files::SaveFileIfUnchanged).
+  void save(std::string_view text);
+
+ private:
+  std::unique_ptr<files::InputFile> file_;
+};
+
 }  // namespace zindle

@@ -19,4 +19,11 @@ class IoError : public std::system_error {
   std::string operation_;
 };
 
+// The file is no longer the one that was read: another program wrote, grew, replaced or removed
+// it meanwhile, and it was left as that program left it.
+class ChangedMeanwhile : public IoError {
+ public:
+  using IoError::IoError;
+};
+
 }  // namespace zindle

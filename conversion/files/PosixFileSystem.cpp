@@ -1,6 +1,7 @@
 // The seam over POSIX: reading with Linux's read lease as the test for a writer, and saving
 // through a replacement only where it keeps everything the file is.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace zindle::files {
 
 const std::error_category& SystemErrors() noexcept { return std::generic_category(); }
 int OutOfMemoryError() noexcept { return ENOMEM; }
+int ChangedMeanwhileError() noexcept { return ESTALE; }
 
 namespace {
 
@@ -83,13 +85,92 @@ FileDescriptor OpenForReading(const std::string& fileName, struct stat& st) {
   return fd;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  constexpr std::int64_t kNano = 1'000'000'000;
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec * kNano + st.st_mtim.tv_nsec,
+          st.st_ctim.tv_sec * kNano + st.st_ctim.tv_nsec};
+}
+
+// A save of bytes known beforehand, of a file read at `readFrom`.
+struct Expected {
+  std::string_view text;
+  const InputFile& readFrom;
+};
+
+// Throws ChangedMeanwhile unless the file is still the one that was read: the descriptor it was
+// read from shows a write, an append or a removal (its link count and change time); the name,
+// through its links and as the last of them, shows another file put in its place; `writing`, the
+// descriptor a save in place writes to, must be the same file too.
+void RefuseIfChanged(const Expected& expected, const std::string& fileName,
+                     const std::string& target, int writing = -1) {
+  BeforeReplace(fileName);
+  const FileStamp& read = expected.readFrom.stamp();
+  struct stat st {};
+  if (::fstat(static_cast<int>(expected.readFrom.handle()), &st) != 0 || st.st_nlink == 0 ||
+      StampOf(st) != read) {
+    FailChanged(fileName);
+  }
+  if (::stat(fileName.c_str(), &st) != 0 || StampOf(st) != read) FailChanged(fileName);
+  if (::lstat(target.c_str(), &st) != 0 || StampOf(st) != read) FailChanged(fileName);
+  if (writing >= 0 && (::fstat(writing, &st) != 0 || StampOf(st) != read)) FailChanged(fileName);
+}
+
+// Room for `size` bytes from the start of the file open at `fd`, of `oldSize` bytes now, before
+// the first of them is written: afterwards only a failing device stops the write part way. Where
+// the file system reserves nothing, the old blocks still take a text no longer than they are.
+void Reserve(int fd, const std::string& fileName, std::size_t size, off_t oldSize) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur) {
+    Fail(EFBIG, fileName, Step::Write, "larger than this process may write");
+  }
+  if (size == 0) return;
+  int error = 0;
+#ifdef __linux__
+  // Called directly: glibc's posix_fallocate would write a byte into every block instead where
+  // the file system cannot reserve, growing the file before we know that the text fits.
+  while (::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+#else
+  error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+#endif
+  if (error == 0) return;
+  // A reservation that failed part way may have grown the file; its bytes are untouched.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size != oldSize) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+  }
+  const bool cannotReserve = error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+  if (cannotReserve && size <= static_cast<std::size_t>(oldSize)) return;
+  Fail(cannotReserve ? EOPNOTSUPP : error, fileName, Step::Write,
+       cannotReserve ? "it must be written in place, and this file system cannot reserve room "
+                       "for the longer text"
+                     : "no room for the new text");
+}
+
+// Overwrites the file from its start with the whole text, in the room reserved for it, and cuts
+// what is left of the old one.
+void WriteInPlace(int fd, const std::string& fileName, std::string_view text, off_t oldSize) {
+  Reserve(fd, fileName, text.size(), oldSize);
+  if (::lseek(fd, 0, SEEK_SET) != 0) Fail(errno, fileName, Step::Write);
+  WriteAll(fd, text.data(), text.size(), fileName);
+  if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) Fail(errno, fileName, Step::Write);
+}
+
 // Makes the file hold what `write` writes to a descriptor: through a replacement where that keeps
-// the file what it is, else in place.
+// the file what it is, else in place. With `expected`, only while the file is still what was
+// read.
 template <typename Write>
-void SaveWith(const std::string& fileName, Write&& write) {
+void SaveWith(const std::string& fileName, Write&& write, const Expected* expected) {
   const std::string target = FollowLinks(fileName);
   ExistingFile existing;
   if (!OpenExisting(target, fileName, existing)) {
+    if (expected != nullptr) RefuseIfChanged(*expected, fileName, target);
     ReplacementFile fresh(target);
     if (!fresh.create()) Fail(errno, fileName, Step::Create);
     fresh.setNewFileMode(fileName);
@@ -103,12 +184,21 @@ void SaveWith(const std::string& fileName, Write&& write) {
       if (!FolderRefusesNewFiles(errno)) Fail(errno, fileName, Step::Create);
     } else if (replacement.takeOver(existing.fd.get(), existing.st)) {
       write(replacement.fd());
-      replacement.commit(fileName);
+      if (expected == nullptr) {
+        replacement.commit(fileName);
+      } else {
+        replacement.commit(fileName, [&] { RefuseIfChanged(*expected, fileName, target); });
+      }
       return;
     }
   }
-  if (::ftruncate(existing.fd.get(), 0) != 0) Fail(errno, fileName, Step::Write);
-  write(existing.fd.get());
+  if (expected != nullptr) {
+    RefuseIfChanged(*expected, fileName, target, existing.fd.get());
+    WriteInPlace(existing.fd.get(), fileName, expected->text, existing.st.st_size);
+  } else {
+    if (::ftruncate(existing.fd.get(), 0) != 0) Fail(errno, fileName, Step::Write);
+    write(existing.fd.get());
+  }
   if (::fsync(existing.fd.get()) != 0) Fail(errno, fileName, Step::Write);
   Close(existing.fd, fileName, Step::Write);
 }
@@ -130,6 +220,7 @@ InputFile::InputFile(const std::string& fileName) : name_(fileName) {
   struct stat st;
   FileDescriptor fd = OpenForReading(fileName, st);
   sizeHint_ = static_cast<std::size_t>(st.st_size);
+  stamp_ = StampOf(st);
   handle_ = fd.release();
 }
 
@@ -160,10 +251,19 @@ void InputFile::close() {
 }
 
 void SaveFile(const std::string& fileName, const std::function<void(Output&)>& write) {
-  SaveWith(fileName, [&](int fd) {
-    DescriptorOutput output(fd, fileName);
-    write(output);
-  });
+  SaveWith(
+      fileName,
+      [&](int fd) {
+        DescriptorOutput output(fd, fileName);
+        write(output);
+      },
+      nullptr);
+}
+
+void SaveFileIfUnchanged(const std::string& fileName, std::string_view text, InputFile& readFrom) {
+  const Expected expected{text, readFrom};
+  SaveWith(
+      fileName, [&](int fd) { WriteAll(fd, text.data(), text.size(), fileName); }, &expected);
 }
 
 }  // namespace zindle::files

@@ -147,10 +147,12 @@ void ReplacementFile::setNewFileMode(const std::string& fileName) {
   if (::fchmod(fd(), 0666 & ~ProcessUmask()) != 0) Fail(errno, fileName, Step::Create);
 }
 
-void ReplacementFile::commit(const std::string& fileName) {
+void ReplacementFile::commit(const std::string& fileName,
+                             const std::function<void()>& beforeRename) {
   if (::fsync(fd()) != 0) Fail(errno, fileName, Step::Write);
   if (unnamed_) name(fileName);
   Close(fd_, fileName, Step::Write);
+  if (beforeRename) beforeRename();
   if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno, fileName, Step::Replace);
   path_.clear();
   SyncFolder(DirectoryOf(target_));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "conversion/files/Posix.h"
@@ -31,8 +32,9 @@ class ReplacementFile {
 
   int fd() const noexcept { return fd_.get(); }
   // Flushes the content to disk, renames the file over the target and syncs the folder. Errors
-  // name `fileName`, the name the user knows.
-  void commit(const std::string& fileName);
+  // name `fileName`, the name the user knows. `beforeRename`, when given, runs last before the
+  // rename; what it throws leaves the target untouched and the replacement removed.
+  void commit(const std::string& fileName, const std::function<void()>& beforeRename = {});
 
  private:
   // Links a file made without a name under a random one beside the target.

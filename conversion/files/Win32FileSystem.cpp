@@ -4,6 +4,11 @@
 // where a replacement would not be the same file (a second hard link) or is not allowed (a
 // reader that shares writing but not deleting, a folder that takes no new file) the target is
 // written in place, as an editor that keeps a file open expects.
+//
+// A file read for a save that must find it unchanged is held open until the save, sharing only
+// reading, so that no other program may write, rename or remove it meanwhile; after that handle
+// is closed, the file's volume, number, size and last write time are compared with what was read
+// before anything is written and again right before the replacement.
 #include <windows.h>
 
 #include <string>
@@ -16,6 +21,7 @@ namespace zindle::files {
 
 const std::error_category& SystemErrors() noexcept { return std::system_category(); }
 int OutOfMemoryError() noexcept { return ERROR_NOT_ENOUGH_MEMORY; }
+int ChangedMeanwhileError() noexcept { return ERROR_FILE_INVALID; }
 
 namespace {
 
@@ -170,6 +176,116 @@ void CopyOf(const std::string& path, Output& output, const std::string& fileName
   }
 }
 
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  const auto wide = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+  };
+  return {info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+          wide(info.nFileSizeHigh, info.nFileSizeLow),
+          static_cast<std::int64_t>(
+              wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+          0};
+}
+
+bool Matches(HANDLE file, const FileStamp& stamp) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  return ::GetFileInformationByHandle(file, &info) && StampOf(info) == stamp;
+}
+
+// A save of bytes known beforehand, of a file read at `readFrom`.
+struct Expected {
+  std::string_view text;
+  const InputFile& readFrom;
+};
+
+// Throws ChangedMeanwhile unless the file by that name is still the one that was read; `open`,
+// when given, is that file open already.
+void RefuseIfChanged(const Expected& expected, const std::string& target,
+                     const std::string& fileName, HANDLE open = INVALID_HANDLE_VALUE) {
+  BeforeReplace(fileName);
+  if (open != INVALID_HANDLE_VALUE) {
+    if (!Matches(open, expected.readFrom.stamp())) FailChanged(fileName);
+    return;
+  }
+  Handle file(::CreateFileA(target.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || !Matches(file.get(), expected.readFrom.stamp())) FailChanged(fileName);
+}
+
+// In place with room for the whole text taken first: the file grown to its new size, which a
+// full disk refuses before any byte of it changes.
+void WriteWholeInPlace(HANDLE file, const std::string& fileName, std::string_view text) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) FailLast(fileName, Step::Write);
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(text.size());
+  if (at.QuadPart > size.QuadPart) {
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) {
+      FailLast(fileName, Step::Write, "no room for the new text");
+    }
+    at.QuadPart = 0;
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) FailLast(fileName, Step::Write);
+  }
+  WriteInPlace(file, fileName, [&](Output& output) { output.write(text.data(), text.size()); });
+}
+
+// Makes the file hold what `write` writes; with `expected`, only while it is still what was read.
+void SaveWith(const std::string& fileName, const std::function<void(Output&)>& write,
+              const Expected* expected) {
+  const std::string target = FullPath(fileName, fileName);
+  const auto inPlace = [&](HANDLE file) {
+    if (expected == nullptr) return WriteInPlace(file, fileName, write);
+    RefuseIfChanged(*expected, target, fileName, file);
+    WriteWholeInPlace(file, fileName, expected->text);
+  };
+  // The stamp is read through this handle too.
+  const DWORD access = GENERIC_WRITE | (expected != nullptr ? FILE_READ_ATTRIBUTES : 0);
+  Handle existing = OpenExisting(target, access | DELETE);
+  bool mayReplace = existing.valid();
+  if (!existing.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
+      // A reader that does not share deletion, or rights to write but not to delete: the file
+      // may still be written, only not replaced. Asked first, as a refused ReplaceFileA may
+      // leave a file of its own behind.
+      existing = OpenExisting(target, access);
+      if (!existing.valid()) FailLast(fileName, Step::Create);
+    } else if (error != ERROR_FILE_NOT_FOUND) {
+      FailLast(fileName, Step::Create);
+    }
+  }
+  const bool exists = existing.valid();
+  if (!exists && expected != nullptr) FailChanged(fileName);
+  if (exists) {
+    RequireDiskFile(existing.get(), fileName, Step::Create);
+    if (expected != nullptr && !Matches(existing.get(), expected->readFrom.stamp())) {
+      FailChanged(fileName);
+    }
+    if (!mayReplace || HasOtherNames(existing.get())) return inPlace(existing.get());
+  }
+  Replacement replacement;
+  if (!replacement.create(target)) {
+    if (!exists || ::GetLastError() != ERROR_ACCESS_DENIED) FailLast(fileName, Step::Create);
+    return inPlace(existing.get());
+  }
+  // Ours may not be open either while the file is replaced.
+  existing = Handle();
+  {
+    HandleOutput output(replacement.get(), fileName);
+    write(output);
+  }
+  replacement.finish(fileName);
+  if (expected != nullptr) RefuseIfChanged(*expected, target, fileName);
+  if (replacement.replace(target, exists)) return;
+  if (!exists || !ReplaceRefused(::GetLastError())) FailLast(fileName, Step::Replace);
+  existing = OpenExisting(target, access);
+  if (!existing.valid()) FailLast(fileName, Step::Create);
+  if (expected != nullptr) return inPlace(existing.get());
+  WriteInPlace(existing.get(), fileName,
+               [&](Output& output) { CopyOf(replacement.path(), output, fileName); });
+}
+
 }  // namespace
 
 InputFile::InputFile(const std::string& fileName) : name_(fileName) {
@@ -181,6 +297,8 @@ InputFile::InputFile(const std::string& fileName) : name_(fileName) {
   RequireDiskFile(file.get(), fileName, Step::Open);
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size)) sizeHint_ = static_cast<std::size_t>(size.QuadPart);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(file.get(), &info)) stamp_ = StampOf(info);
   handle_ = reinterpret_cast<std::intptr_t>(file.release());
 }
 
@@ -213,46 +331,15 @@ void InputFile::close() {
 }
 
 void SaveFile(const std::string& fileName, const std::function<void(Output&)>& write) {
-  const std::string target = FullPath(fileName, fileName);
-  Handle existing = OpenExisting(target, GENERIC_WRITE | DELETE);
-  bool mayReplace = existing.valid();
-  if (!existing.valid()) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-      // A reader that does not share deletion, or rights to write but not to delete: the file
-      // may still be written, only not replaced. Asked first, as a refused ReplaceFileA may
-      // leave a file of its own behind.
-      existing = OpenExisting(target, GENERIC_WRITE);
-      if (!existing.valid()) FailLast(fileName, Step::Create);
-    } else if (error != ERROR_FILE_NOT_FOUND) {
-      FailLast(fileName, Step::Create);
-    }
-  }
-  const bool exists = existing.valid();
-  if (exists) {
-    RequireDiskFile(existing.get(), fileName, Step::Create);
-    if (!mayReplace || HasOtherNames(existing.get())) {
-      return WriteInPlace(existing.get(), fileName, write);
-    }
-  }
-  Replacement replacement;
-  if (!replacement.create(target)) {
-    if (!exists || ::GetLastError() != ERROR_ACCESS_DENIED) FailLast(fileName, Step::Create);
-    return WriteInPlace(existing.get(), fileName, write);
-  }
-  // Ours may not be open either while the file is replaced.
-  existing = Handle();
-  {
-    HandleOutput output(replacement.get(), fileName);
-    write(output);
-  }
-  replacement.finish(fileName);
-  if (replacement.replace(target, exists)) return;
-  if (!exists || !ReplaceRefused(::GetLastError())) FailLast(fileName, Step::Replace);
-  existing = OpenExisting(target, GENERIC_WRITE);
-  if (!existing.valid()) FailLast(fileName, Step::Create);
-  WriteInPlace(existing.get(), fileName,
-               [&](Output& output) { CopyOf(replacement.path(), output, fileName); });
+  SaveWith(fileName, write, nullptr);
+}
+
+void SaveFileIfUnchanged(const std::string& fileName, std::string_view text, InputFile& readFrom) {
+  // Our own reading handle would refuse our writing and the replacement.
+  readFrom.close();
+  const Expected expected{text, readFrom};
+  SaveWith(
+      fileName, [&](Output& output) { output.write(text.data(), text.size()); }, &expected);
 }
 
 }  // namespace zindle::files

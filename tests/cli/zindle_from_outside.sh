@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The command-line program as a user and a CI job run it: exit statuses, what is written and what
 # is not, output order whatever -j is, bad input of every kind, and the whole corpus.
-#   tests/cli/zindle_from_outside.sh PATH_TO_zindle CORPUS_DIR [PATH_TO_window_save [SOURCE_DIR]]
+#   tests/cli/zindle_from_outside.sh PATH_TO_zindle CORPUS_DIR [PATH_TO_window_save [SOURCE_DIR
+#                                    [PATH_TO_zindle_save_hook]]]
 set -uo pipefail
 zindle=$1
 corpus=${2:-}
 window_save=${3:-}
 source_dir=${4:-}
+save_hook=${5:-}
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 # git as on a fresh machine: no identity, no global ignore rules of the user's.
@@ -431,6 +433,68 @@ if command -v git > /dev/null; then
   grep -qF "src/a.abap: --changed: has a merge conflict" "$work/err" || fail "conflict: $(cat "$work/err")"
   [[ "$(cat "$merge/b.abap")" == "WRITE C." ]] || fail "conflict: the other change not converted"
 fi
+
+# --- another program writes the file between zindle's read and its save: in place, by renaming
+# over it, by removing it, by appending. Its work is kept and the save refused with status 2, both
+# where the file is replaced and where it is written in place (a second hard link). The test build
+# runs ZINDLE_TEST_BEFORE_SAVE with the file's name at the moment the save checks the file.
+if [[ -n "$save_hook" ]]; then
+  race=$work/race
+  mkdir -p "$race/writers"
+  printf '#!/bin/sh\nprintf "write b.\\n" > "$1"\n' > "$race/writers/in-place"
+  printf '#!/bin/sh\nprintf "write c.\\n" > "$1.new" && mv -f "$1.new" "$1"\n' > "$race/writers/rename-over"
+  printf '#!/bin/sh\nrm -f "$1"\n' > "$race/writers/delete"
+  printf '#!/bin/sh\nprintf "write d.\\n" >> "$1"\n' > "$race/writers/append"
+  chmod +x "$race/writers/"*
+  declare -A leaves=([in-place]=$'write b.' [rename-over]=$'write c.' [delete]=''
+                     [append]=$'write a.\nwrite d.')
+  for way in replaced in-place; do
+    for writer in in-place rename-over delete append; do
+      dir=$race/$way-$writer
+      mkdir -p "$dir"
+      f=$dir/prog.abap
+      printf 'write a.\n' > "$f"
+      touch -d '2001-01-01' "$f"
+      [[ $way == in-place ]] && ln "$f" "$dir/other.abap"
+      ZINDLE_TEST_BEFORE_SAVE=$race/writers/$writer "$save_hook" --keywords=upper "$f" 2> "$work/err"
+      status=$?
+      what="$writer before a save $way"
+      [[ $status -eq 2 ]] || fail "$what: status $status"
+      grep -qxF "zindle: $f: changed by another program while it was converted" "$work/err" ||
+        fail "$what: $(cat "$work/err")"
+      if [[ $writer == delete ]]; then
+        [[ ! -e $f ]] || fail "$what: the removed file is back"
+      else
+        [[ "$(cat "$f")" == "${leaves[$writer]}" ]] || fail "$what: the file holds $(cat "$f")"
+      fi
+      no_temporary_files "$dir"
+    done
+  done
+  # Unchanged meanwhile, the same build saves.
+  printf 'write a.\n' > "$race/calm.abap"
+  ZINDLE_TEST_BEFORE_SAVE=true "$save_hook" -q --keywords=upper "$race/calm.abap" ||
+    fail "a file nobody else wrote: status $?"
+  [[ "$(cat "$race/calm.abap")" == "WRITE a." ]] || fail "calm: $(cat "$race/calm.abap")"
+fi
+
+# --- a size limit (ulimit -f) on both ways of saving: the file as it was, or wholly new
+limit=$work/limit
+for way in replaced in-place; do
+  mkdir -p "$limit/$way"
+  big=$limit/$way/big.abap small=$limit/$way/small.abap
+  for ((i = 0; i < 40000; i++)); do echo "write x."; done > "$big"  # 360 KB, 400 KB with CR LF
+  head -n 1000 "$big" > "$small"
+  cp "$big" "$limit/big.before"
+  [[ $way == in-place ]] && ln "$big" "$limit/$way/big.link" && ln "$small" "$limit/$way/small.link"
+  (ulimit -f 256; "$zindle" -q --line-ends=crlf "$big" 2> "$work/err"); status=$?
+  [[ $status -eq 2 ]] || fail "ulimit -f, $way: status $status"
+  grep -q "big.abap: cannot write file" "$work/err" || fail "ulimit -f, $way: $(cat "$work/err")"
+  cmp -s "$big" "$limit/big.before" || fail "ulimit -f, $way: the file changed"
+  (ulimit -f 256; "$zindle" -q --line-ends=crlf "$small") || fail "ulimit -f, $way, a file that fits: status $?"
+  [[ $(wc -c < "$small") -eq 10000 && $(grep -c $'\r$' "$small") -eq 1000 ]] ||
+    fail "ulimit -f, $way: the file that fits is not wholly new"
+  no_temporary_files "$limit/$way"
+done
 
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"

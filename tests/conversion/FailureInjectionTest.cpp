@@ -158,5 +158,106 @@ TEST(FailureInjectionTest, AFileRemovedOrReplacedAfterLoadingGetsTheListOnSave) 
   EXPECT_EQ(dir.entries(), Lines{"prog.abap"});
 }
 
+// A save of a file read before, by either way of saving (a replacement, or in place where a
+// second hard link keeps the file from being replaced), against a disk with too little room, a
+// limit on the size of what the process writes, or a file system that reserves no room (ramfs):
+// the file holds its old bytes exactly, or the whole new text, and no stray file is left.
+enum class Limit { SmallDisk, FileSizeLimit, NoReservation };
+
+struct TightSave {
+  const char* name;
+  Limit limit;
+  bool inPlace;
+  std::size_t oldLines;  // of "write x.\n"
+  std::size_t newLines;  // of "WRITE X.\r\n"
+  int error;             // 0: it fits and is saved whole
+};
+
+const TightSave kTightSaves[] = {
+    // 256 KiB of disk: growing from 180 KB to 270 KB in place no longer fits, even though the
+    // old blocks are reused.
+    {"DiskReplacedTooSmall", Limit::SmallDisk, false, 1000, 100'000, ENOSPC},
+    {"DiskInPlaceTooSmall", Limit::SmallDisk, true, 1000, 100'000, ENOSPC},
+    {"DiskInPlaceGrowingPastTheRoom", Limit::SmallDisk, true, 20'000, 27'000, ENOSPC},
+    {"DiskInPlaceFits", Limit::SmallDisk, true, 10'000, 10'000, 0},
+    // 64 KiB per file.
+    {"LimitReplacedTooLarge", Limit::FileSizeLimit, false, 1000, 10'000, EFBIG},
+    {"LimitInPlaceTooLarge", Limit::FileSizeLimit, true, 1000, 10'000, EFBIG},
+    {"LimitInPlaceFits", Limit::FileSizeLimit, true, 1000, 5'000, 0},
+    // In place, only a text that the old blocks hold: 9,000 bytes over 10,000, not 11,000.
+    {"NoReservationInPlaceLonger", Limit::NoReservation, true, 1000, 1'100, EOPNOTSUPP},
+    {"NoReservationInPlaceShorter", Limit::NoReservation, true, 1000, 900, 0},
+    {"NoReservationReplacedLonger", Limit::NoReservation, false, 1000, 1'100, 0},
+};
+
+std::string Repeated(std::string_view line, std::size_t count) {
+  std::string text;
+  text.reserve(line.size() * count);
+  for (std::size_t i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+class TightSaveTest : public testing::TestWithParam<TightSave> {};
+
+TEST_P(TightSaveTest, TheFileIsAsItWasOrWhollyNew) {
+  const TightSave& c = GetParam();
+  TempDir dir;
+  const std::string folder = dir.file("small");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string oldText = Repeated("write x.\n", c.oldLines);
+  const std::string newText = Repeated("WRITE X.\r\n", c.newLines);
+  test::ChildSetup setup;
+  if (c.limit == Limit::FileSizeLimit) setup.fileSizeLimit = 64 * 1024;
+  const test::ChildOutcome child = test::InChild(
+      [&] {
+        const bool ramfs = c.limit == Limit::NoReservation;
+        if ((c.limit == Limit::SmallDisk || ramfs) &&
+            (::unshare(CLONE_NEWNS) != 0 ||
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("zindle-test", folder.c_str(), ramfs ? "ramfs" : "tmpfs", 0,
+                     ramfs ? nullptr : "size=256k") != 0)) {
+          throw test::Skip{"cannot mount a small tmpfs or a ramfs here (needs CAP_SYS_ADMIN)"};
+        }
+        const std::string path = folder + "/prog.abap";
+        WriteFile(path, oldText);
+        std::size_t names = 1;
+        if (c.inPlace) {
+          test::Require(::link(path.c_str(), (folder + "/other.abap").c_str()) == 0, "no link");
+          ++names;
+        }
+        const ino_t inode = [&] {
+          struct stat st {};
+          ::stat(path.c_str(), &st);
+          return st.st_ino;
+        }();
+        SourceTextFile file(path);
+        test::Require(file.read().view() == oldText, "read otherwise");
+        int error = 0;
+        try {
+          file.save(newText);
+        } catch (const IoError& e) {
+          error = e.osError();
+        }
+        test::Require(error == c.error,
+                      "status " + std::to_string(error) + ", wanted " + std::to_string(c.error));
+        const std::string now = ReadFile(path);
+        test::Require(now == (c.error == 0 ? newText : oldText),
+                      "the file holds " + std::to_string(now.size()) + " bytes");
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        if (c.error == 0) test::Require((st.st_ino == inode) == c.inPlace, "saved the other way");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+          ++entries;
+        test::Require(entries == names, "a stray file is left");
+      },
+      setup);
+  if (child.skipped()) GTEST_SKIP() << child.reason;
+  EXPECT_TRUE(child.passed()) << child.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TightSaveTest, testing::ValuesIn(kTightSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zindle

@@ -1,5 +1,6 @@
 // A save replaces the file only once the new content is complete, and keeps what the file is:
 // its mode, owner, links and refusals.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -7,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "conversion/SourceFile.h"
+#include "conversion/files/FileSystem.h"
 #include "support/Child.h"
 #include "support/TestFiles.h"
 
@@ -235,6 +239,114 @@ TEST_P(SharedFolderSaveTest, AnotherUsersWritableFileIsWrittenInPlaceAndKeepsIts
 
 INSTANTIATE_TEST_SUITE_P(Folders, SharedFolderSaveTest, testing::Values(01777, 0777),
                          [](const auto& info) { return info.param & 01000 ? "Sticky" : "Plain"; });
+
+// Another program that saves, replaces, removes or grows the file between the read and the save.
+// Its work is kept and the save refused, on both ways of saving: the replacement renamed over the
+// file, and writing in place (a second hard link keeps the file from being replaced).
+struct OtherWriter {
+  const char* name;
+  std::function<void(const std::string& path)> act;
+  const char* leaves;  // what the file then holds; nullptr: it is gone
+};
+
+void Append(const std::string& path, std::string_view bytes, int flags) {
+  const int fd = ::open(path.c_str(), O_WRONLY | flags);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+const OtherWriter kOtherWriters[] = {
+    // The same size as before: only the times tell.
+    {"WritesInPlace", [](const std::string& path) { Append(path, "write b.\n", O_TRUNC); },
+     "write b.\n"},
+    {"RenamesOver",
+     [](const std::string& path) {
+       WriteFile(path + ".new", "write c.\n");
+       ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+     },
+     "write c.\n"},
+    {"Removes", [](const std::string& path) { ASSERT_EQ(::unlink(path.c_str()), 0); }, nullptr},
+    {"Appends", [](const std::string& path) { Append(path, "write d.\n", O_APPEND); },
+     "write a.\nwrite d.\n"},
+};
+
+class ChangedMeanwhileTest : public testing::TestWithParam<std::tuple<OtherWriter, bool>> {
+ protected:
+  void TearDown() override { files::SetBeforeReplace({}); }
+};
+
+TEST_P(ChangedMeanwhileTest, TheOtherProgramsWorkIsKeptAndTheSaveRefused) {
+  const OtherWriter& writer = std::get<0>(GetParam());
+  const bool inPlace = std::get<1>(GetParam());
+  TempDir dir;
+  const std::string path = dir.file("prog.abap");
+  WriteFile(path, "write a.\n");
+  // Last written long ago, as most files are: a write now is a new time even where the file
+  // system's clock is coarse.
+  const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+  Lines names{"prog.abap"};
+  if (inPlace) {
+    ASSERT_EQ(::link(path.c_str(), dir.file("other.abap").c_str()), 0);
+    names = {"other.abap", "prog.abap"};
+  }
+  SourceTextFile file(path);
+  EXPECT_EQ(file.read().view(), "write a.\n");
+  int calls = 0;
+  files::SetBeforeReplace([&](const std::string& name) {
+    EXPECT_EQ(name, path);
+    if (calls++ == 0) writer.act(path);
+  });
+  try {
+    file.save("WRITE A.\r\n");
+    ADD_FAILURE() << "saved over another program's change";
+  } catch (const ChangedMeanwhile& error) {
+    EXPECT_EQ(error.operation(), "changed by another program while it was converted");
+  }
+  EXPECT_EQ(calls, 1);
+  if (writer.leaves == nullptr) {
+    names.erase(std::find(names.begin(), names.end(), "prog.abap"));
+  } else {
+    EXPECT_EQ(ReadFile(path), writer.leaves);
+  }
+  // The other name of the file written in place: the old text, or the other program's.
+  if (inPlace) {
+    const bool sameFile = writer.leaves != nullptr && std::string(writer.name) != "RenamesOver";
+    EXPECT_EQ(ReadFile(dir.file("other.abap")), sameFile ? writer.leaves : "write a.\n");
+  }
+  EXPECT_EQ(dir.entries(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, ChangedMeanwhileTest,
+                         testing::Combine(testing::ValuesIn(kOtherWriters), testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "InPlace" : "Replaced");
+                         });
+
+TEST(ChangedMeanwhileTest, AnUnchangedFileIsSavedBothWays) {
+  for (const bool inPlace : {false, true}) {
+    TempDir dir;
+    const std::string path = dir.file("prog.abap");
+    WriteFile(path, "write a.\n");
+    if (inPlace) {
+      ASSERT_EQ(::link(path.c_str(), dir.file("other.abap").c_str()), 0);
+    }
+    const ino_t inode = StatOf(path).st_ino;
+    SourceTextFile file(path);
+    EXPECT_EQ(file.read().view(), "write a.\n");
+    file.save("WRITE A.\r\n");
+    EXPECT_EQ(ReadFile(path), "WRITE A.\r\n");
+    EXPECT_EQ(StatOf(path).st_ino == inode, inPlace);
+    // Shorter in place: the old tail is cut.
+    SourceTextFile again(path);
+    again.read();
+    again.save("x.");
+    EXPECT_EQ(ReadFile(path), "x.");
+    EXPECT_EQ(dir.entries().size(), inPlace ? 2u : 1u);
+  }
+}
 
 }  // namespace
 }  // namespace zindle
