@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cli/GitChanges.h"
 #include "cli/GitIgnore.h"
@@ -13,6 +14,12 @@
 namespace zindle::cli {
 
 namespace {
+
+struct FileIdHash {
+  std::size_t operator()(const FileId& id) const noexcept {
+    return std::hash<unsigned long long>{}(id.file * 31 + id.device);
+  }
+};
 
 std::string Reason(std::string_view what, int error) {
   return std::string(what) + ": " + SystemMessage(error);
@@ -31,14 +38,14 @@ std::string FolderOfGiven(const std::string& path) {
 // the folders it is in (below the glob's own folder).
 const Glob* ExcludedBy(const Settings& settings, const std::string& absolute, bool folder,
                        bool withFolders) {
-  for (const Glob& glob : settings.excludes) {
-    if (glob.glob.matches(absolute, folder)) return &glob;
+  for (const Glob* glob : settings.excludes.items()) {
+    if (glob->glob.matches(absolute, folder)) return glob;
     if (!withFolders) continue;
     std::string relative;
     for (std::string above = ParentFolder(absolute);
-         !above.empty() && RelativePath(above, glob.glob.base(), relative);
+         !above.empty() && RelativePath(above, glob->glob.base(), relative);
          above = ParentFolder(above)) {
-      if (glob.glob.matches(above, true)) return &glob;
+      if (glob->glob.matches(above, true)) return glob;
     }
   }
   return nullptr;
@@ -49,8 +56,9 @@ bool Included(const Settings& settings, const std::string& absolute) {
     const std::string_view name = BaseName(absolute);
     return GlobMatches("*.abap", name) || GlobMatches("*.abp", name);
   }
-  return std::any_of(settings.includes.begin(), settings.includes.end(),
-                     [&](const Glob& glob) { return glob.glob.matches(absolute, false); });
+  const std::vector<const Glob*> includes = settings.includes.items();
+  return std::any_of(includes.begin(), includes.end(),
+                     [&](const Glob* glob) { return glob->glob.matches(absolute, false); });
 }
 
 class Collector {
@@ -83,6 +91,7 @@ class Collector {
         job.lines = options_.lines;
       }
     }
+    once();
     if (options_.changedSince) onlyChanged();
     return std::move(list_);
   }
@@ -115,6 +124,17 @@ class Collector {
     Settings settings;
     const TextRules* rules;
   };
+
+  // A file reached by several names (hard links, a link and its target, a path given twice) is
+  // converted once, under the first: two saves of one file would race each other.
+  void once() {
+    std::unordered_set<FileId, FileIdHash> seen;
+    std::erase_if(list_.jobs, [&](const Job& job) {
+      FileId id;
+      return job.kind == Job::Kind::Convert && !job.standardInput && IdentifyFile(job.path, id) &&
+             !seen.insert(id).second;
+    });
+  }
 
   // Each file takes only its changed lines; one without any is left out.
   void onlyChanged() {
@@ -201,6 +221,12 @@ class Collector {
     if (!folder.empty() && !options_.force) {
       const std::string absolute = Joined(folder, BaseName(path));
       if (ExcludedBy(here.settings, absolute, false, true) || ignored(absolute, false)) return;
+      // Where a link leads is not up to whoever made it: see the README.
+      if (IsLink(path)) {
+        add(Job::Kind::Failure, path,
+            path + ": a symbolic link; --force converts the file it leads to", {});
+        return;
+      }
     }
     // What is wrong with it shows when it is opened.
     add(Job::Kind::Convert, path, {}, here.rules);
@@ -213,7 +239,8 @@ class Collector {
     }
     found_ = 0;
     leftOut_ = false;
-    walk(folder, AbsolutePath(folder));
+    root_ = AbsolutePath(folder);
+    walk(folder, root_);
     if (found_ == 0 && !leftOut_) add(Job::Kind::Failure, path, "no ABAP files under " + path, {});
   }
 
@@ -251,13 +278,27 @@ class Collector {
           leftOut_ = true;
           continue;
         }
+        if (entry.link && !inTree(path)) {
+          add(Job::Kind::Notice, path, path + ": a link out of " + root_ + "; not followed", {});
+          leftOut_ = true;
+          continue;
+        }
         add(Job::Kind::Convert, path, {}, here.rules);
       }
     }
   }
 
+  // Whether a link found in the walk leads into the folder walked. One that leads nowhere is
+  // taken: opening it fails and says so, and writes nothing.
+  bool inTree(const std::string& link) const {
+    const std::string target = AbsolutePath(link);
+    std::string relative;
+    return target.empty() || RelativePath(target, root_, relative);
+  }
+
   const Options& options_;
   JobList list_;
+  std::string root_;  // the folder walked, as the system resolves it
   ConfigFiles configs_;
   GitIgnore git_;
   GitChanges changes_;
