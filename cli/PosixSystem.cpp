@@ -108,6 +108,8 @@ bool IdentifyFile(const std::string& path, FileId& id) {
   return true;
 }
 
+std::string ResolvedPath(const std::string& path) { return AbsolutePath(path); }
+
 bool IsLink(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);

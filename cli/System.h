@@ -25,7 +25,9 @@ struct FileId {
 };
 // The file the path leads to, following links; false when there is none.
 bool IdentifyFile(const std::string& path, FileId& id);
-// Whether the path itself is a symbolic link (on Windows, a reparse point).
+// The path of what the path leads to, every link on the way resolved; empty when there is none.
+std::string ResolvedPath(const std::string& path);
+// Whether the path itself is a symbolic link (on Windows, one or a junction).
 bool IsLink(const std::string& path);
 
 // The entries of a folder but "." and ".."; false, with the system's code in `error`, when it

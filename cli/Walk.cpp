@@ -240,6 +240,7 @@ class Collector {
     found_ = 0;
     leftOut_ = false;
     root_ = AbsolutePath(folder);
+    resolvedRoot_ = ResolvedPath(folder);
     walk(folder, root_);
     if (found_ == 0 && !leftOut_) add(Job::Kind::Failure, path, "no ABAP files under " + path, {});
   }
@@ -291,14 +292,15 @@ class Collector {
   // Whether a link found in the walk leads into the folder walked. One that leads nowhere is
   // taken: opening it fails and says so, and writes nothing.
   bool inTree(const std::string& link) const {
-    const std::string target = AbsolutePath(link);
+    const std::string target = ResolvedPath(link);
     std::string relative;
-    return target.empty() || RelativePath(target, root_, relative);
+    return target.empty() || RelativePath(target, resolvedRoot_, relative);
   }
 
   const Options& options_;
   JobList list_;
-  std::string root_;  // the folder walked, as the system resolves it
+  std::string root_;          // the folder walked, absolute
+  std::string resolvedRoot_;  // and with every link on its way resolved
   ConfigFiles configs_;
   GitIgnore git_;
   GitChanges changes_;

@@ -15,6 +15,18 @@ namespace zindle::cli {
 
 const char kSeparator = '\\';
 
+namespace {
+
+// A symbolic link or a junction; other reparse points (a file that a cloud service keeps, a
+// deduplicated one) are the files they stand for.
+bool IsLinkEntry(const WIN32_FIND_DATAA& found) {
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+          found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+}  // namespace
+
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, int& error) {
   WIN32_FIND_DATAA found;
   HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -30,7 +42,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, in
     const DWORD attributes = found.dwFileAttributes;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries.push_back({name, folder, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    entries.push_back({name, folder, IsLinkEntry(found)});
   } while (::FindNextFileA(search, &found));
   if (::GetLastError() != ERROR_NO_MORE_FILES) error = static_cast<int>(::GetLastError());
   ::FindClose(search);
@@ -107,9 +119,33 @@ bool IdentifyFile(const std::string& path, FileId& id) {
   return true;
 }
 
+std::string ResolvedPath(const std::string& path) {
+  HANDLE file =
+      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string resolved(MAX_PATH, '\0');
+  DWORD length =
+      ::GetFinalPathNameByHandleA(file, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+  if (length >= resolved.size()) {
+    resolved.resize(length + 1);
+    length =
+        ::GetFinalPathNameByHandleA(file, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+  }
+  ::CloseHandle(file);
+  if (length == 0 || length >= resolved.size()) return {};
+  resolved.resize(length);
+  if (resolved.starts_with("\\\\?\\UNC\\")) return "\\\\" + resolved.substr(8);
+  if (resolved.starts_with("\\\\?\\")) return resolved.substr(4);
+  return resolved;
+}
+
 bool IsLink(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  return IsLinkEntry(found);
 }
 
 bool IsLeftOver(std::string_view name) {
