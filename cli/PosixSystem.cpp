@@ -154,8 +154,6 @@ void ReadingStandardInput(bool reading) noexcept {
   if (reading && g_signal.load() != 0) ::_exit(Interrupted());
 }
 
-void CollectingJobs(bool collecting) noexcept { ReadingStandardInput(collecting); }
-
 void PrepareStandardStreams() {
   // Standard input held open for writing only, the others for reading only: each fails as a
   // closed one would, and keeps its number from the files opened later.

@@ -186,9 +186,7 @@ int Run(const Options& options) {
   CatchInterrupts();
   JobList list;
   try {
-    CollectingJobs(true);
     list = CollectJobs(options);
-    CollectingJobs(false);
   } catch (const ConfigError& error) {
     WriteStandard(Stream::Error, std::string("zindle: ") + error.what() + "\n");
     return 2;

@@ -55,9 +55,6 @@ int Interrupted() noexcept;
 // While standard input is read nothing has been written: an interrupt then ends the process.
 void ReadingStandardInput(bool reading) noexcept;
 
-// While the jobs are collected nothing has been written either: an interrupt ends the process.
-void CollectingJobs(bool collecting) noexcept;
-
 // Standard output is gone (a pipe whose reader has ended): nothing more is worth doing.
 struct OutputClosed {};
 // Standard output refuses what is written (a full disk, a closed descriptor): the run fails.

@@ -76,7 +76,23 @@ class Collector {
   }
 
   JobList collect() {
+    try {
+      collectEach();
+    } catch (const Stopped&) {
+      return {};  // nothing is started; the run tells it was interrupted
+    }
+    return std::move(list_);
+  }
+
+  // Nothing is written while the jobs are collected: an interrupt stops it where it is.
+  struct Stopped {};
+  static void stopIfInterrupted() {
+    if (Interrupted() != 0) throw Stopped{};
+  }
+
+  void collectEach() {
     for (const std::string& path : options_.paths) {
+      stopIfInterrupted();
       if (path == "-") {
         standardInput();
       } else if (IsFolder(path)) {
@@ -93,7 +109,6 @@ class Collector {
     }
     once();
     if (options_.changedSince) onlyChanged();
-    return std::move(list_);
   }
 
   std::string describe(const std::string& path) {
@@ -140,6 +155,7 @@ class Collector {
   void onlyChanged() {
     std::vector<Job> kept;
     for (Job& job : list_.jobs) {
+      stopIfInterrupted();
       if (job.kind != Job::Kind::Convert) {
         kept.push_back(std::move(job));
         continue;
@@ -173,6 +189,7 @@ class Collector {
 
   const Folder& folderOf(const std::string& absolute, std::optional<bool> hasConfig = {}) {
     if (const auto found = folders_.find(absolute); found != folders_.end()) return found->second;
+    stopIfInterrupted();
     Folder folder;
     if (options_.useConfig && !absolute.empty()) folder.settings = configs_.of(absolute, hasConfig);
     folder.settings.takeFrom(options_.commandLine);
@@ -260,6 +277,7 @@ class Collector {
     });
     const Folder& here = folderOf(absolute, hasConfig);
     for (const FolderEntry& entry : entries) {
+      stopIfInterrupted();
       const std::string path = Joined(shown, entry.name);
       const std::string inside = Joined(absolute, entry.name);
       if (entry.folder) {

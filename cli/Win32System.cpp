@@ -188,8 +188,6 @@ void ReadingStandardInput(bool reading) noexcept {
   if (reading && g_status.load() != 0) ::ExitProcess(static_cast<UINT>(g_status.load()));
 }
 
-void CollectingJobs(bool collecting) noexcept { ReadingStandardInput(collecting); }
-
 void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

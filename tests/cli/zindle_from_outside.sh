@@ -437,6 +437,15 @@ if unshare -m --propagation private true 2> /dev/null; then
 fi
 
 # --- hostile and odd .zindle files: refused by name, or read as meant, within time and memory
+# A sanitizer's build cannot start under a memory limit and runs slower: there only time is
+# bounded, loosely.
+if (ulimit -v 200000; "$zindle" --version) > /dev/null 2>&1; then
+  limited() { local kb=$1 seconds=$2; shift 2; (ulimit -v "$kb"; timeout "$seconds" "$@"); }
+  memory_limits=yes
+else
+  limited() { local seconds=$(($2 * 4)); shift 2; timeout "$seconds" "$@"; }
+  memory_limits=
+fi
 cfg=$work/cfg
 mkdir -p "$cfg"
 printf 'write a.\n' > "$cfg/a.abap"
@@ -447,7 +456,7 @@ for kind in zero fifo large; do
     fifo) mkfifo "$cfg/.zindle"; want="not a regular file; a configuration file must be one" ;;
     large) head -c 70000 /dev/zero | tr '\0' '\n' > "$cfg/.zindle"; want="larger than 64 KiB; too large for a configuration file" ;;
   esac
-  (ulimit -v 200000; timeout 10 "$zindle" "$cfg" 2> "$work/err"); status=$?
+  limited 200000 10 "$zindle" "$cfg" 2> "$work/err"; status=$?
   [[ $status -eq 2 ]] || fail ".zindle $kind: status $status"
   grep -qF "zindle: $cfg/.zindle: $want" "$work/err" || fail ".zindle $kind: $(cat "$work/err")"
   [[ "$(cat "$cfg/a.abap")" == "write a." ]] || fail ".zindle $kind: a file was converted"
@@ -466,7 +475,7 @@ stars=$(printf '%*s' 10000 '' | tr ' ' '*')
 alternating=$(printf '%*s' 5000 '' | sed 's/ /a*/g')
 printf 'write a.\n' > "$cfg/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.abap"
 for glob in "${stars}x" "${alternating}b" "*a*a*a*a*a*a*a*a*b" "**a**a**a**a**a**a**a**a**b"; do
-  timeout 1 "$zindle" --check -q --exclude="$glob" "$cfg" > /dev/null; status=$?
+  limited 200000 1 "$zindle" --check -q --exclude="$glob" "$cfg" > /dev/null; status=$?
   [[ $status -eq 1 ]] || fail "exclude of ${#glob} characters: status $status"
 done
 # 2,000 folders deep, a .zindle with one exclude in each: within 5 s and 200 MB.
@@ -476,7 +485,7 @@ mkdir -p "$deep"
 (cd "$deep" && below=$(printf 'd/%.0s' $(seq 2000)) && mkdir -p "$below" && below= &&
  for level in $(seq 2000); do printf 'exclude = x%d*\n' "$level" > "$below.zindle"; below+=d/; done &&
  printf 'write a.\n' > "${below}a.abap") || fail "cannot make a tree 2,000 deep"
-(ulimit -v 200000; timeout 5 "$zindle" --check "$deep" > /dev/null 2> "$work/err"); status=$?
+limited 200000 5 "$zindle" --check "$deep" > /dev/null 2> "$work/err"; status=$?
 [[ $status -eq 1 ]] || fail "2,000 folders deep: status $status, $(tail -2 "$work/err")"
 # Out of memory while the configuration is merged: a clear error, not an abort.
 hungry=$work/hungry
@@ -484,16 +493,24 @@ mkdir -p "$hungry"
 excludes=$(seq -f 'exclude = n%.0f' 4000)
 (cd "$hungry" && mkdir -p "$(printf 'd/%.0s' $(seq 200))" && below= &&
  for level in $(seq 200); do printf '%s\n' "$excludes" > "$below.zindle"; below+=d/; done)
-(ulimit -v 300000; "$zindle" --check "$hungry" > /dev/null 2> "$work/err"); status=$?
-[[ $status -eq 2 ]] || fail "out of memory: status $status"
-grep -q "^zindle: out of memory$" "$work/err" || fail "out of memory: $(tail -2 "$work/err")"
+if [[ -n $memory_limits ]]; then
+  limited 300000 60 "$zindle" --check "$hungry" > /dev/null 2> "$work/err"; status=$?
+  [[ $status -eq 2 ]] || fail "out of memory: status $status"
+  grep -q "^zindle: out of memory$" "$work/err" || fail "out of memory: $(tail -2 "$work/err")"
+fi
 # SIGTERM while those globs are merged and matched (seconds of work) ends the run there, not
-# after: timeout passes the signal on, and kills what is still running a while later.
-timeout -s KILL 3 "$zindle" --check "$hungry" > /dev/null 2>&1 &
+# after: a watchdog kills what still runs a while later.
+"$zindle" --check "$hungry" > /dev/null 2> "$work/err" &
 pid=$!
-sleep 0.5; kill -TERM "$pid"
+for _ in $(seq 1 500); do catches "$pid" 15 && break; sleep 0.01; done
+sleep 0.3; kill -TERM "$pid"
+(sleep 3; kill -KILL "$pid" 2> /dev/null) &
+watchdog=$!
 wait "$pid"; status=$?
+kill "$watchdog" 2> /dev/null; wait "$watchdog" 2> /dev/null
 [[ $status -eq 143 ]] || fail "SIGTERM while the jobs are collected: status $status"
+grep -q "^zindle: 0 files, 0 would change; interrupted$" "$work/err" ||
+  fail "SIGTERM while the jobs are collected: $(cat "$work/err")"
 rm -rf "$deep" "$hungry"
 
 [[ $failures -eq 0 ]] || exit 1
