@@ -262,31 +262,37 @@ class Collector {
     if (found_ == 0 && !leftOut_) add(Job::Kind::Failure, path, "no ABAP files under " + path, {});
   }
 
-  void walk(const std::string& shown, const std::string& absolute) {
+  // A folder being walked: its entries in order, and how far the walk has come.
+  struct Level {
+    std::string shown;
+    std::string absolute;
     std::vector<FolderEntry> entries;
-    int error = 0;
-    if (!ListFolder(shown, entries, error)) {
-      add(Job::Kind::Failure, shown, shown + ": " + Reason("cannot read folder", error), {});
-      leftOut_ = true;  // whatever it holds is not known
-      if (entries.empty()) return;
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    const bool hasConfig = std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
-      return !e.folder && e.name == kConfigName;
-    });
-    const Folder& here = folderOf(absolute, hasConfig);
-    for (const FolderEntry& entry : entries) {
+    std::size_t next = 0;
+    const Folder* here = nullptr;
+  };
+
+  // Depth first, on a stack of its own: a tree as deep as paths go must not exhaust the thread's.
+  void walk(const std::string& shown, const std::string& absolute) {
+    std::vector<Level> levels;
+    enter(levels, shown, absolute);
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.next == level.entries.size()) {
+        levels.pop_back();
+        continue;
+      }
+      const FolderEntry& entry = level.entries[level.next++];
       stopIfInterrupted();
-      const std::string path = Joined(shown, entry.name);
-      const std::string inside = Joined(absolute, entry.name);
+      const Folder& here = *level.here;
+      std::string path = Joined(level.shown, entry.name);
+      std::string inside = Joined(level.absolute, entry.name);
       if (entry.folder) {
         if (entry.name[0] == '.') continue;
         if (ExcludedBy(here.settings, inside, true, false) || ignored(inside, true)) {
           leftOut_ = true;
           continue;
         }
-        walk(path, inside);
+        enter(levels, std::move(path), std::move(inside));  // `level` and `entry` go stale
       } else if (IsLeftOver(entry.name)) {
         add(Job::Kind::Notice, path, path + ": left over from an interrupted run", {});
       } else if (Included(here.settings, inside)) {
@@ -305,6 +311,26 @@ class Collector {
         add(Job::Kind::Convert, path, {}, here.rules);
       }
     }
+  }
+
+  void enter(std::vector<Level>& levels, std::string shown, std::string absolute) {
+    Level level;
+    level.shown = std::move(shown);
+    level.absolute = std::move(absolute);
+    int error = 0;
+    if (!ListFolder(level.shown, level.entries, error)) {
+      add(Job::Kind::Failure, level.shown, level.shown + ": " + Reason("cannot read folder", error),
+          {});
+      leftOut_ = true;  // whatever it holds is not known
+      if (level.entries.empty()) return;
+    }
+    std::sort(level.entries.begin(), level.entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    const bool hasConfig =
+        std::any_of(level.entries.begin(), level.entries.end(),
+                    [](const FolderEntry& e) { return !e.folder && e.name == kConfigName; });
+    level.here = &folderOf(level.absolute, hasConfig);
+    levels.push_back(std::move(level));
   }
 
   // Whether a link found in the walk leads into the folder walked. One that leads nowhere is
