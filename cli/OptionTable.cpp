@@ -39,12 +39,8 @@ constexpr Slot kGlobs = {
         [](Settings& settings, const Given& given) {
           (settings.*kMember).push_back({PathGlob(given.text, given.folder), given.origin});
         },
-    .take =
-        [](Settings& mine, const Settings& nearer) {
-          (mine.*kMember)
-              .insert((mine.*kMember).end(), (nearer.*kMember).begin(), (nearer.*kMember).end());
-        },
-    .globs = [](const Settings& settings) -> const std::vector<Glob>& { return settings.*kMember; },
+    .take = [](Settings& mine, const Settings& nearer) { (mine.*kMember).append(nearer.*kMember); },
+    .globs = [](const Settings& settings) -> const GlobList& { return settings.*kMember; },
 };
 
 // One case a command line: a second, other choice is a mistake, not a quiet override. (A file

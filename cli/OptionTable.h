@@ -15,6 +15,7 @@ namespace zindle::cli {
 struct Options;
 struct Settings;
 struct Glob;
+class GlobList;
 
 // What follows an option's name.
 enum class Value {
@@ -58,7 +59,7 @@ struct Slot {
   // always for what may be given again.
   const std::string* (*setAt)(const Settings&) = nullptr;
   // A list's globs; null for one value.
-  const std::vector<Glob>& (*globs)(const Settings&) = nullptr;
+  const GlobList& (*globs)(const Settings&) = nullptr;
 };
 
 struct Option {

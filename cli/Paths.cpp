@@ -35,40 +35,74 @@ bool InClass(std::string_view set, char c) {
   return hit != negated && c != '/';
 }
 
+// As git's wildmatch: a mismatch goes back only to the last '*' (which cannot reach over a '/'),
+// else to the last '**', so that the work is bounded by the name's length times the glob's and
+// never grows with the number of stars.
 bool Match(std::string_view glob, std::string_view text) {
-  while (!glob.empty()) {
-    const char g = glob[0];
-    if (g == '*') {
-      if (glob.size() > 1 && glob[1] == '*') {
-        // "**/" may stand for no folder; "**" for anything, '/' included.
-        std::string_view rest = glob.substr(2);
-        const bool slash = !rest.empty() && rest[0] == '/';
-        if (slash && Match(rest.substr(1), text)) return true;
-        for (std::size_t k = 0; k <= text.size(); ++k) {
-          if (Match(rest, text.substr(k))) return true;
-        }
-        return false;
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t g = 0;
+  std::size_t t = 0;
+  std::size_t starGlob = kNone;  // after the last '*'
+  std::size_t starText = 0;      // where what it stands for ends
+  std::size_t deepGlob = kNone;  // after the last '**'
+  std::size_t deepText = 0;
+  // "**/" at the start or after a '/': the rest starts there or after any '/' further on.
+  bool deepSlash = false;
+  for (;;) {
+    if (g < glob.size() && glob[g] == '*') {
+      std::size_t end = g;
+      while (end < glob.size() && glob[end] == '*') ++end;
+      if (end - g >= 2) {
+        deepSlash = end < glob.size() && glob[end] == '/' && (g == 0 || glob[g - 1] == '/');
+        deepGlob = deepSlash ? end + 1 : end;
+        deepText = t;
+        starGlob = kNone;
+        g = deepGlob;
+      } else {
+        starGlob = end;
+        starText = t;
+        g = end;
       }
-      glob.remove_prefix(1);
-      for (std::size_t k = 0;; ++k) {
-        if (Match(glob, text.substr(k))) return true;
-        if (k == text.size() || text[k] == '/') return false;
+      continue;
+    }
+    if (g == glob.size() && t == text.size()) return true;
+    bool matched = false;
+    std::size_t next = g + 1;
+    if (g < glob.size() && t < text.size()) {
+      const char c = glob[g];
+      const std::size_t end = c == '[' ? ClassEnd(glob, g) : kNone;
+      if (end != kNone) {
+        matched = InClass(glob.substr(g + 1, end - g - 2), text[t]);
+        next = end;
+      } else if (c == '?') {
+        matched = text[t] != '/';
+      } else {
+        matched = Folded(c) == Folded(text[t]);
       }
     }
-    if (text.empty()) return false;
-    if (g == '[') {
-      if (const std::size_t end = ClassEnd(glob, 0); end != std::string_view::npos) {
-        if (!InClass(glob.substr(1, end - 2), text[0])) return false;
-        glob.remove_prefix(end);
-        text.remove_prefix(1);
-        continue;
-      }
+    if (matched) {
+      g = next;
+      ++t;
+      continue;
     }
-    if (g == '?' ? text[0] == '/' : Folded(g) != Folded(text[0])) return false;
-    glob.remove_prefix(1);
-    text.remove_prefix(1);
+    if (starGlob != kNone && starText < text.size() && text[starText] != '/') {
+      g = starGlob;
+      t = ++starText;
+      continue;
+    }
+    if (deepGlob == kNone) return false;
+    starGlob = kNone;
+    if (deepSlash) {
+      const std::size_t slash = text.find('/', deepText);
+      if (slash == kNone) return false;
+      deepText = slash + 1;
+    } else {
+      if (deepText == text.size()) return false;
+      ++deepText;
+    }
+    g = deepGlob;
+    t = deepText;
   }
-  return text.empty();
 }
 
 bool IsSeparator(char c) { return c == '/' || c == kSeparator; }

@@ -6,7 +6,8 @@
 namespace zindle::cli {
 
 // A shell-style glob ('*', '?', '[…]', '**'), matched in any case: ABAP file names come in both.
-// '*' and '?' stop at '/', '**' spans folders ("**/" also matches no folder at all).
+// '*' and '?' stop at '/', '**' (or more stars) spans folders ("**/" at the start or after a '/'
+// also matches no folder at all). The work is bounded by the text's length times the glob's.
 bool GlobMatches(std::string_view glob, std::string_view text);
 
 // A glob of the command line or of a configuration file, read as .gitignore reads its lines: one

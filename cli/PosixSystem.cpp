@@ -33,11 +33,14 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, in
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     bool isFolder = entry->d_type == DT_DIR;
+    bool isLink = entry->d_type == DT_LNK;
     if (entry->d_type == DT_UNKNOWN) {
       struct stat st;
-      isFolder = ::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      const bool known = ::lstat((folder + "/" + name).c_str(), &st) == 0;
+      isFolder = known && S_ISDIR(st.st_mode);
+      isLink = known && S_ISLNK(st.st_mode);
     }
-    entries.push_back({name, isFolder});
+    entries.push_back({name, isFolder, isLink});
   }
   ::closedir(dir);
   return error == 0;
@@ -58,26 +61,58 @@ std::string AbsolutePath(const std::string& path) {
   return absolute;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& text, int& error) {
+SmallFile ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, int& error) {
   error = 0;
   text.clear();
+  // Not blocking, so that a FIFO's open does not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) error = errno;
-    return false;
+    if (errno == ENOENT || errno == ENOTDIR) return SmallFile::Missing;
+    error = errno;
+    return SmallFile::Failed;
+  }
+  struct stat st;
+  SmallFile outcome = SmallFile::Read;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+    outcome = SmallFile::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    outcome = SmallFile::NotRegular;
+  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+    outcome = SmallFile::TooLarge;
   }
   char chunk[4096];
-  for (;;) {
+  while (outcome == SmallFile::Read) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = errno;
+    if (got < 0) {
+      error = errno;
+      outcome = SmallFile::Failed;
+    } else if (got == 0) {
       break;
+    } else if (text.size() + static_cast<std::size_t>(got) > limit) {
+      outcome = SmallFile::TooLarge;  // grown since
+    } else {
+      text.append(chunk, static_cast<std::size_t>(got));
     }
-    text.append(chunk, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  return error == 0;
+  if (outcome != SmallFile::Read) text.clear();
+  return outcome;
+}
+
+bool IdentifyFile(const std::string& path, FileId& id) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  return true;
+}
+
+std::string ResolvedPath(const std::string& path) { return AbsolutePath(path); }
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool IsLeftOver(std::string_view name) {
@@ -120,6 +155,16 @@ void ReadingStandardInput(bool reading) noexcept {
 }
 
 void PrepareStandardStreams() {
+  // Standard input held open for writing only, the others for reading only: each fails as a
+  // closed one would, and keeps its number from the files opened later.
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
   // A closed output pipe is seen as EPIPE, so that a save under way can end cleanly; a file size
   // limit fails the write that meets it.
   std::signal(SIGPIPE, SIG_IGN);
@@ -132,11 +177,22 @@ void WriteStandard(Stream stream, std::string_view text) {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      if (errno == EPIPE && stream == Stream::Output) throw OutputClosed{};
-      return;  // standard error gone: nothing to tell it
+      if (stream == Stream::Error) return;
+      if (errno == EPIPE) throw OutputClosed{};
+      OutputFailed failed;
+      failed.error = errno;
+      throw failed;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+void CloseStandardOutput() {
+  if (::close(STDOUT_FILENO) == 0 || errno == EINTR) return;
+  if (errno == EPIPE) throw OutputClosed{};
+  OutputFailed failed;
+  failed.error = errno;
+  throw failed;
 }
 
 }  // namespace zindle::cli

@@ -165,6 +165,11 @@ Outcome Process(const Job& job, const Options& options) {
   return outcome;
 }
 
+int OutputFailure(const OutputFailed& failed) {
+  WriteStandard(Stream::Error, "zindle: standard output: " + SystemMessage(failed.error) + "\n");
+  return 2;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -172,11 +177,14 @@ int Run(const Options& options) {
   if (options.mode == Mode::PrintConfig) {
     try {
       WriteStandard(Stream::Output, DescribeSettings(options, options.paths[0]));
+      CloseStandardOutput();
     } catch (const ConfigError& error) {
       WriteStandard(Stream::Error, std::string("zindle: ") + error.what() + "\n");
       return 2;
+    } catch (const OutputFailed& failed) {
+      return OutputFailure(failed);
     } catch (const OutputClosed&) {
-      return 141;
+      return 2;
     }
     return 0;
   }
@@ -215,8 +223,11 @@ int Run(const Options& options) {
       failed += outcome.failed ? 1 : 0;
     });
     output.flush();
+    CloseStandardOutput();
+  } catch (const OutputFailed& failed) {
+    return OutputFailure(failed);
   } catch (const OutputClosed&) {
-    return 141;  // as a shell shows a process ended by SIGPIPE, without a word
+    return 2;  // without a word, as `head` users expect, but never as a success
   }
   const int interrupted = Interrupted();
   const bool onlyStandardInput = jobs.size() == 1 && jobs[0].standardInput;

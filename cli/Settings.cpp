@@ -12,6 +12,8 @@
 namespace zindle::cli {
 
 const char* const kConfigName = ".zindle";
+// A style needs a few lines; a larger file is something else under the name.
+const std::size_t kConfigLimit = std::size_t{64} << 10;
 
 namespace {
 
@@ -31,6 +33,21 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The line up to its comment: one starts with a '#' first on the line, or with a '#' between
+// blanks (or a blank and the line's end), as in "case = upper  # the team's". Any other '#' is
+// the value's: abapGit names a namespace's files "#dmo#…".
+std::string_view WithoutComment(std::string_view line) {
+  for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1)) {
+    const bool first = Trimmed(line.substr(0, at)).empty();
+    const bool between =
+        at > 0 && IsBlank(line[at - 1]) && (at + 1 == line.size() || IsBlank(line[at + 1]));
+    if (first || between) return line.substr(0, at);
+  }
+  return line;
+}
+
 // The name a key's value has in a file.
 const char* KeyValueName(std::string_view key, int value) {
   for (const Option* row : KeyRows(key)) {
@@ -46,6 +63,29 @@ bool KeywordCase(const Setting<CaseMode>& mode) {
 }
 
 }  // namespace
+
+void GlobList::append(const GlobList& nearer) {
+  std::vector<Glob> added = std::move(own_);
+  own_.clear();
+  for (const Glob* glob : nearer.items()) added.push_back(*glob);
+  if (added.empty()) return;
+  size_ += added.size();
+  shared_ = std::make_shared<const Chunk>(Chunk{shared_, std::move(added)});
+}
+
+std::vector<const Glob*> GlobList::items() const {
+  std::vector<const Chunk*> chunks;
+  for (const Chunk* chunk = shared_.get(); chunk != nullptr; chunk = chunk->before.get()) {
+    chunks.push_back(chunk);
+  }
+  std::vector<const Glob*> all;
+  all.reserve(size());
+  for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
+    for (const Glob& glob : (*chunk)->globs) all.push_back(&glob);
+  }
+  for (const Glob& glob : own_) all.push_back(&glob);
+  return all;
+}
 
 void Settings::takeFrom(const Settings& nearer) {
   fromFile |= nearer.fromFile;
@@ -71,6 +111,8 @@ CaseMode CaseInEffect(const Settings& settings) {
 
 Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder) {
   Settings settings;
+  // An editor's invisible byte-order mark is no part of the first key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::size_t number = 0;
   const auto where = [&] {
     std::string origin = name;
@@ -85,10 +127,7 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
     const std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-      line = line.substr(0, hash);
-    }
-    line = Trimmed(line);
+    line = Trimmed(WithoutComment(line));
     if (line.empty()) continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) fail(Quoted(line) + " is not KEY = VALUE");
@@ -189,12 +228,12 @@ std::string Describe(const Settings& settings) {
       if (std::find(shown.begin(), shown.end(), row.key) != shown.end()) continue;
       if (row.slot->globs != nullptr) {
         shown.push_back(row.key);
-        const std::vector<Glob>& globs = row.slot->globs(settings);
+        const GlobList& globs = row.slot->globs(settings);
         if (globs.empty()) {
           for (const char* glob : row.defaults) line(row.key, glob, "default");
         }
-        for (const Glob& glob : globs) {
-          line(row.key, glob.glob.text(), glob.origin + ", in " + glob.glob.base());
+        for (const Glob* glob : globs.items()) {
+          line(row.key, glob->glob.text(), glob->origin + ", in " + glob->glob.base());
         }
       } else if (row.shown != nullptr) {
         shown.push_back(row.key);
@@ -214,10 +253,18 @@ const Settings& ConfigFiles::of(const std::string& folder, std::optional<bool> h
     const std::string name = Joined(folder, kConfigName);
     std::string text;
     int error = 0;
-    if (ReadSmallFile(name, text, error)) {
-      own = ParseConfig(text, name, folder);
-    } else if (error != 0) {
-      throw ConfigError(name + ": cannot read file: " + SystemMessage(error));
+    switch (ReadSmallFile(name, kConfigLimit, text, error)) {
+      case SmallFile::Read:
+        own = ParseConfig(text, name, folder);
+        break;
+      case SmallFile::Missing:
+        break;
+      case SmallFile::NotRegular:
+        throw ConfigError(name + ": not a regular file; a configuration file must be one");
+      case SmallFile::TooLarge:
+        throw ConfigError(name + ": larger than 64 KiB; too large for a configuration file");
+      case SmallFile::Failed:
+        throw ConfigError(name + ": cannot read file: " + SystemMessage(error));
     }
   }
   auto merged = std::make_unique<Settings>();

@@ -28,14 +28,38 @@ struct Glob {
   std::string origin;
 };
 
+// Globs in the order their sources were taken, farthest first. A folder's merged list shares
+// the one of the folder above and adds its own, so that a deep tree costs what its files say,
+// not that times its depth.
+class GlobList {
+ public:
+  void push_back(Glob glob) { own_.push_back(std::move(glob)); }
+  // Those of `nearer` after these.
+  void append(const GlobList& nearer);
+  bool empty() const noexcept { return size_ == 0 && own_.empty(); }
+  std::size_t size() const noexcept { return size_ + own_.size(); }
+  const Glob& operator[](std::size_t at) const { return *items()[at]; }
+  // Each glob, farthest first.
+  std::vector<const Glob*> items() const;
+
+ private:
+  struct Chunk {
+    std::shared_ptr<const Chunk> before;
+    std::vector<Glob> globs;
+  };
+  std::shared_ptr<const Chunk> shared_;
+  std::size_t size_ = 0;  // in the shared chunks
+  std::vector<Glob> own_;
+};
+
 // What one source says, or what several say merged.
 struct Settings {
   Setting<CaseMode> caseMode;
   Setting<CodeRule> literals;
   Setting<LineEnds> lineEnds;
   Setting<bool> indent;
-  std::vector<Glob> includes;
-  std::vector<Glob> excludes;
+  GlobList includes;
+  GlobList excludes;
   bool root = false;
   bool fromFile = false;  // a configuration file said something here
 

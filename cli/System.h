@@ -1,6 +1,7 @@
 #pragma once
 
 // What the command line needs of the operating system: one version over POSIX, one over Win32.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,22 @@ extern const char kSeparator;
 
 struct FolderEntry {
   std::string name;
-  bool folder;  // a link to a folder is not one: folders are walked, links are not followed
+  bool folder;        // a link to a folder is not one: folders are walked, links are not followed
+  bool link = false;  // a symbolic link (to anything)
 };
+
+// What tells one file from every other: the same for each name a file has (hard links, links).
+struct FileId {
+  unsigned long long device = 0;
+  unsigned long long file = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+// The file the path leads to, following links; false when there is none.
+bool IdentifyFile(const std::string& path, FileId& id);
+// The path of what the path leads to, every link on the way resolved; empty when there is none.
+std::string ResolvedPath(const std::string& path);
+// Whether the path itself is a symbolic link (on Windows, one or a junction).
+bool IsLink(const std::string& path);
 
 // The entries of a folder but "." and ".."; false, with the system's code in `error`, when it
 // cannot be read.
@@ -25,9 +40,10 @@ std::string SystemMessage(int error);
 // The absolute path of an existing file or folder (links resolved where the system has them);
 // empty when there is none.
 std::string AbsolutePath(const std::string& path);
-// Reads a whole small file; false with `error` 0 when there is no such file, with the system's
-// code when it cannot be read.
-bool ReadSmallFile(const std::string& path, std::string& text, int& error);
+enum class SmallFile { Read, Missing, NotRegular, TooLarge, Failed };
+// Reads a whole regular file of at most `limit` bytes, following links; with the system's code in
+// `error` when it fails. A device, a FIFO or a folder is not read at all.
+SmallFile ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, int& error);
 // Whether a file name is one our replacement files are made under: what a kill left.
 bool IsLeftOver(std::string_view name);
 
@@ -41,11 +57,20 @@ void ReadingStandardInput(bool reading) noexcept;
 
 // Standard output is gone (a pipe whose reader has ended): nothing more is worth doing.
 struct OutputClosed {};
+// Standard output refuses what is written (a full disk, a closed descriptor): the run fails.
+struct OutputFailed : OutputClosed {
+  int error = 0;  // the system's code
+};
 
-// Sets up the standard streams: binary, and a closed pipe reported as an error, not a signal.
+// Sets up the standard streams: binary, a closed pipe reported as an error, not a signal, and a
+// closed one held open on nothing, so that no file the run opens takes its place.
 void PrepareStandardStreams();
 enum class Stream { Output, Error };
-// Writes all of the text; throws OutputClosed when standard output has gone.
+// Writes all of the text; throws OutputClosed when standard output has gone, OutputFailed when it
+// fails otherwise. What standard error refuses is dropped: there is nowhere left to tell it.
 void WriteStandard(Stream stream, std::string_view text);
+// Closes standard output, where a file system may report a write it had deferred; throws
+// OutputFailed.
+void CloseStandardOutput();
 
 }  // namespace zindle::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cli/GitChanges.h"
 #include "cli/GitIgnore.h"
@@ -13,6 +14,12 @@
 namespace zindle::cli {
 
 namespace {
+
+struct FileIdHash {
+  std::size_t operator()(const FileId& id) const noexcept {
+    return std::hash<unsigned long long>{}(id.file * 31 + id.device);
+  }
+};
 
 std::string Reason(std::string_view what, int error) {
   return std::string(what) + ": " + SystemMessage(error);
@@ -31,14 +38,14 @@ std::string FolderOfGiven(const std::string& path) {
 // the folders it is in (below the glob's own folder).
 const Glob* ExcludedBy(const Settings& settings, const std::string& absolute, bool folder,
                        bool withFolders) {
-  for (const Glob& glob : settings.excludes) {
-    if (glob.glob.matches(absolute, folder)) return &glob;
+  for (const Glob* glob : settings.excludes.items()) {
+    if (glob->glob.matches(absolute, folder)) return glob;
     if (!withFolders) continue;
     std::string relative;
     for (std::string above = ParentFolder(absolute);
-         !above.empty() && RelativePath(above, glob.glob.base(), relative);
+         !above.empty() && RelativePath(above, glob->glob.base(), relative);
          above = ParentFolder(above)) {
-      if (glob.glob.matches(above, true)) return &glob;
+      if (glob->glob.matches(above, true)) return glob;
     }
   }
   return nullptr;
@@ -49,8 +56,9 @@ bool Included(const Settings& settings, const std::string& absolute) {
     const std::string_view name = BaseName(absolute);
     return GlobMatches("*.abap", name) || GlobMatches("*.abp", name);
   }
-  return std::any_of(settings.includes.begin(), settings.includes.end(),
-                     [&](const Glob& glob) { return glob.glob.matches(absolute, false); });
+  const std::vector<const Glob*> includes = settings.includes.items();
+  return std::any_of(includes.begin(), includes.end(),
+                     [&](const Glob* glob) { return glob->glob.matches(absolute, false); });
 }
 
 class Collector {
@@ -68,7 +76,23 @@ class Collector {
   }
 
   JobList collect() {
+    try {
+      collectEach();
+    } catch (const Stopped&) {
+      return {};  // nothing is started; the run tells it was interrupted
+    }
+    return std::move(list_);
+  }
+
+  // Nothing is written while the jobs are collected: an interrupt stops it where it is.
+  struct Stopped {};
+  static void stopIfInterrupted() {
+    if (Interrupted() != 0) throw Stopped{};
+  }
+
+  void collectEach() {
     for (const std::string& path : options_.paths) {
+      stopIfInterrupted();
       if (path == "-") {
         standardInput();
       } else if (IsFolder(path)) {
@@ -83,8 +107,8 @@ class Collector {
         job.lines = options_.lines;
       }
     }
+    once();
     if (options_.changedSince) onlyChanged();
-    return std::move(list_);
   }
 
   std::string describe(const std::string& path) {
@@ -116,10 +140,22 @@ class Collector {
     const TextRules* rules;
   };
 
+  // A file reached by several names (hard links, a link and its target, a path given twice) is
+  // converted once, under the first: two saves of one file would race each other.
+  void once() {
+    std::unordered_set<FileId, FileIdHash> seen;
+    std::erase_if(list_.jobs, [&](const Job& job) {
+      FileId id;
+      return job.kind == Job::Kind::Convert && !job.standardInput && IdentifyFile(job.path, id) &&
+             !seen.insert(id).second;
+    });
+  }
+
   // Each file takes only its changed lines; one without any is left out.
   void onlyChanged() {
     std::vector<Job> kept;
     for (Job& job : list_.jobs) {
+      stopIfInterrupted();
       if (job.kind != Job::Kind::Convert) {
         kept.push_back(std::move(job));
         continue;
@@ -153,6 +189,7 @@ class Collector {
 
   const Folder& folderOf(const std::string& absolute, std::optional<bool> hasConfig = {}) {
     if (const auto found = folders_.find(absolute); found != folders_.end()) return found->second;
+    stopIfInterrupted();
     Folder folder;
     if (options_.useConfig && !absolute.empty()) folder.settings = configs_.of(absolute, hasConfig);
     folder.settings.takeFrom(options_.commandLine);
@@ -201,6 +238,12 @@ class Collector {
     if (!folder.empty() && !options_.force) {
       const std::string absolute = Joined(folder, BaseName(path));
       if (ExcludedBy(here.settings, absolute, false, true) || ignored(absolute, false)) return;
+      // Where a link leads is not up to whoever made it: see the README.
+      if (IsLink(path)) {
+        add(Job::Kind::Failure, path,
+            path + ": a symbolic link; --force converts the file it leads to", {});
+        return;
+      }
     }
     // What is wrong with it shows when it is opened.
     add(Job::Kind::Convert, path, {}, here.rules);
@@ -213,34 +256,43 @@ class Collector {
     }
     found_ = 0;
     leftOut_ = false;
-    walk(folder, AbsolutePath(folder));
+    root_ = AbsolutePath(folder);
+    resolvedRoot_ = ResolvedPath(folder);
+    walk(folder, root_);
     if (found_ == 0 && !leftOut_) add(Job::Kind::Failure, path, "no ABAP files under " + path, {});
   }
 
-  void walk(const std::string& shown, const std::string& absolute) {
+  // A folder being walked: its entries in order, and how far the walk has come.
+  struct Level {
+    std::string shown;
+    std::string absolute;
     std::vector<FolderEntry> entries;
-    int error = 0;
-    if (!ListFolder(shown, entries, error)) {
-      add(Job::Kind::Failure, shown, shown + ": " + Reason("cannot read folder", error), {});
-      leftOut_ = true;  // whatever it holds is not known
-      if (entries.empty()) return;
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    const bool hasConfig = std::any_of(entries.begin(), entries.end(), [](const FolderEntry& e) {
-      return !e.folder && e.name == kConfigName;
-    });
-    const Folder& here = folderOf(absolute, hasConfig);
-    for (const FolderEntry& entry : entries) {
-      const std::string path = Joined(shown, entry.name);
-      const std::string inside = Joined(absolute, entry.name);
+    std::size_t next = 0;
+    const Folder* here = nullptr;
+  };
+
+  // Depth first, on a stack of its own: a tree as deep as paths go must not exhaust the thread's.
+  void walk(const std::string& shown, const std::string& absolute) {
+    std::vector<Level> levels;
+    enter(levels, shown, absolute);
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.next == level.entries.size()) {
+        levels.pop_back();
+        continue;
+      }
+      const FolderEntry& entry = level.entries[level.next++];
+      stopIfInterrupted();
+      const Folder& here = *level.here;
+      std::string path = Joined(level.shown, entry.name);
+      std::string inside = Joined(level.absolute, entry.name);
       if (entry.folder) {
         if (entry.name[0] == '.') continue;
         if (ExcludedBy(here.settings, inside, true, false) || ignored(inside, true)) {
           leftOut_ = true;
           continue;
         }
-        walk(path, inside);
+        enter(levels, std::move(path), std::move(inside));  // `level` and `entry` go stale
       } else if (IsLeftOver(entry.name)) {
         add(Job::Kind::Notice, path, path + ": left over from an interrupted run", {});
       } else if (Included(here.settings, inside)) {
@@ -251,13 +303,48 @@ class Collector {
           leftOut_ = true;
           continue;
         }
+        if (entry.link && !inTree(path)) {
+          add(Job::Kind::Notice, path, path + ": a link out of " + root_ + "; not followed", {});
+          leftOut_ = true;
+          continue;
+        }
         add(Job::Kind::Convert, path, {}, here.rules);
       }
     }
   }
 
+  void enter(std::vector<Level>& levels, std::string shown, std::string absolute) {
+    Level level;
+    level.shown = std::move(shown);
+    level.absolute = std::move(absolute);
+    int error = 0;
+    if (!ListFolder(level.shown, level.entries, error)) {
+      add(Job::Kind::Failure, level.shown, level.shown + ": " + Reason("cannot read folder", error),
+          {});
+      leftOut_ = true;  // whatever it holds is not known
+      if (level.entries.empty()) return;
+    }
+    std::sort(level.entries.begin(), level.entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    const bool hasConfig =
+        std::any_of(level.entries.begin(), level.entries.end(),
+                    [](const FolderEntry& e) { return !e.folder && e.name == kConfigName; });
+    level.here = &folderOf(level.absolute, hasConfig);
+    levels.push_back(std::move(level));
+  }
+
+  // Whether a link found in the walk leads into the folder walked. One that leads nowhere is
+  // taken: opening it fails and says so, and writes nothing.
+  bool inTree(const std::string& link) const {
+    const std::string target = ResolvedPath(link);
+    std::string relative;
+    return target.empty() || RelativePath(target, resolvedRoot_, relative);
+  }
+
   const Options& options_;
   JobList list_;
+  std::string root_;          // the folder walked, absolute
+  std::string resolvedRoot_;  // and with every link on its way resolved
   ConfigFiles configs_;
   GitIgnore git_;
   GitChanges changes_;

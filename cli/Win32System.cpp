@@ -15,6 +15,18 @@ namespace zindle::cli {
 
 const char kSeparator = '\\';
 
+namespace {
+
+// A symbolic link or a junction; other reparse points (a file that a cloud service keeps, a
+// deduplicated one) are the files they stand for.
+bool IsLinkEntry(const WIN32_FIND_DATAA& found) {
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+          found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+}  // namespace
+
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, int& error) {
   WIN32_FIND_DATAA found;
   HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -30,7 +42,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, in
     const DWORD attributes = found.dwFileAttributes;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries.push_back({name, folder});
+    entries.push_back({name, folder, IsLinkEntry(found)});
   } while (::FindNextFileA(search, &found));
   if (::GetLastError() != ERROR_NO_MORE_FILES) error = static_cast<int>(::GetLastError());
   ::FindClose(search);
@@ -55,24 +67,85 @@ std::string AbsolutePath(const std::string& path) {
   return full;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& text, int& error) {
+SmallFile ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, int& error) {
   error = 0;
   text.clear();
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-      error = static_cast<int>(code);
-    }
-    return false;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return SmallFile::Missing;
+    error = static_cast<int>(code);
+    return SmallFile::Failed;
+  }
+  SmallFile outcome = SmallFile::Read;
+  LARGE_INTEGER size{};
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    outcome = SmallFile::NotRegular;
+  } else if (::GetFileSizeEx(file, &size) &&
+             static_cast<unsigned long long>(size.QuadPart) > limit) {
+    outcome = SmallFile::TooLarge;
   }
   char chunk[4096];
   DWORD got = 0;
-  while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
-  if (got != 0) error = static_cast<int>(::GetLastError());
+  while (outcome == SmallFile::Read) {
+    if (!::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      error = static_cast<int>(::GetLastError());
+      outcome = SmallFile::Failed;
+    } else if (got == 0) {
+      break;
+    } else if (text.size() + got > limit) {
+      outcome = SmallFile::TooLarge;
+    } else {
+      text.append(chunk, got);
+    }
+  }
   ::CloseHandle(file);
-  return error == 0;
+  if (outcome != SmallFile::Read) text.clear();
+  return outcome;
+}
+
+bool IdentifyFile(const std::string& path, FileId& id) {
+  HANDLE file =
+      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+  ::CloseHandle(file);
+  if (!known) return false;
+  id = {info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  HANDLE file =
+      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string resolved(MAX_PATH, '\0');
+  DWORD length =
+      ::GetFinalPathNameByHandleA(file, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+  if (length >= resolved.size()) {
+    resolved.resize(length + 1);
+    length =
+        ::GetFinalPathNameByHandleA(file, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+  }
+  ::CloseHandle(file);
+  if (length == 0 || length >= resolved.size()) return {};
+  resolved.resize(length);
+  if (resolved.starts_with("\\\\?\\UNC\\")) return "\\\\" + resolved.substr(8);
+  if (resolved.starts_with("\\\\?\\")) return resolved.substr(4);
+  return resolved;
+}
+
+bool IsLink(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  return IsLinkEntry(found);
 }
 
 bool IsLeftOver(std::string_view name) {
@@ -133,10 +206,17 @@ void WriteStandard(Stream stream, std::string_view text) {
                                        error == ERROR_PIPE_NOT_CONNECTED)) {
         throw OutputClosed{};
       }
-      return;
+      if (stream == Stream::Error) return;
+      OutputFailed failed;
+      failed.error = static_cast<int>(error);
+      throw failed;
     }
     text.remove_prefix(written);
   }
+}
+
+void CloseStandardOutput() {
+  // Written through at once: nothing is deferred to the close.
 }
 
 }  // namespace zindle::cli

@@ -43,7 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         GlobCase{"**/gen/**", "a/gen/b/c.abap", false, true},
         GlobCase{"gen/**", "gen/c.abap", false, true}, GlobCase{"gen/**", "gen", true, false},
         // A '/' at the end: folders only.
-        GlobCase{"vendor/", "x/vendor", true, true}, GlobCase{"vendor/", "x/vendor", false, false}),
+        GlobCase{"vendor/", "x/vendor", true, true}, GlobCase{"vendor/", "x/vendor", false, false},
+        // A mismatch goes back to the last star only, and that is enough.
+        GlobCase{"*_old.abap", "a_old_old.abap", false, true},
+        GlobCase{"a*b*c*d", "abcabcabd", false, true},
+        GlobCase{"*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false, false},
+        GlobCase{"src/*a", "src/b/a", false, false}, GlobCase{"src/**a", "src/b/a", false, true},
+        GlobCase{"a/**/b", "a/b", false, true}, GlobCase{"a/**/b", "a/x/y/b", false, true},
+        GlobCase{"a/**/b", "a/xb", false, false}, GlobCase{"**/*.abap", "a.abap", false, true},
+        GlobCase{"z***.abap", "zx.abap", false, true},
+        // abapGit's names of a namespace's objects.
+        GlobCase{"#dmo#*", "#dmo#cl_a.clas.abap", false, true},
+        GlobCase{"[#]dmo[#]*", "#DMO#cl_a.clas.abap", false, true}),
     [](const testing::TestParamInfo<GlobCase>& info) {
       return "Case" + std::to_string(info.index);
     });
@@ -111,6 +122,41 @@ TEST(ConfigTest, RefusesWhatItCannotFollowNamingTheLine) {
       EXPECT_EQ(error.what(), message);
     }
   }
+}
+
+TEST(ConfigTest, CommentsAreWholeLinesOrAfterABlankAndAByteOrderMarkIsNoKey) {
+  const Settings s = ParseConfig(
+      "\xEF\xBB\xBF"
+      "case = lower\n"
+      "  # exclude = all.abap\n"
+      "exclude = #dmo#*\n"
+      "exclude = a#b  # why\n"
+      "exclude = c\t#\n",
+      "c", "/r");
+  EXPECT_EQ(s.caseMode.value, CaseMode::Lower);
+  ASSERT_EQ(s.excludes.size(), 3u);
+  EXPECT_EQ(s.excludes[0].glob.text(), "#dmo#*");
+  EXPECT_EQ(s.excludes[1].glob.text(), "a#b");
+  EXPECT_EQ(s.excludes[2].glob.text(), "c");
+}
+
+TEST(ConfigTest, AMergedListSharesTheFartherOneAndLeavesItAsItWas) {
+  const Settings top = ParseConfig("exclude = a\nexclude = b\n", "t", "/r");
+  Settings left = top;
+  left.takeFrom(ParseConfig("exclude = c\n", "l", "/r/l"));
+  Settings right = top;
+  right.takeFrom(ParseConfig("include = *.x\nexclude = d\n", "r", "/r/r"));
+  right.takeFrom(Settings{});
+  const auto texts = [](const GlobList& globs) {
+    std::string all;
+    for (const Glob* glob : globs.items()) all += glob->glob.text();
+    return all;
+  };
+  EXPECT_EQ(texts(top.excludes), "ab");
+  EXPECT_EQ(texts(left.excludes), "abc");
+  EXPECT_EQ(texts(right.excludes), "abd");
+  EXPECT_EQ(texts(right.includes), "*.x");
+  EXPECT_EQ(right.excludes[2].origin, "r:2");
 }
 
 TEST(ConfigTest, TheNearerSettingWinsAndGlobsAddUp) {

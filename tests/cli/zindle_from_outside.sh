@@ -496,5 +496,139 @@ for way in replaced in-place; do
   no_temporary_files "$limit/$way"
 done
 
+# === Links, names of one file, standard output's errors, hostile .zindle files ===============
+# --- links out of the tree are not followed; one file under several names is converted once
+links=$work/links
+mkdir -p "$links/tree/sub" "$links/outside"
+printf 'write o.\n' > "$links/outside/victim.abap"
+printf 'write i.\n' > "$links/tree/in.abap"
+ln -s ../outside/victim.abap "$links/tree/out.abap"        # relative, out of the tree
+ln -s "$links/outside/victim.abap" "$links/tree/sub/abs.abap"  # absolute, out of the tree
+ln -s ../in.abap "$links/tree/sub/alias.abap"              # inside: the same file
+ln "$links/tree/in.abap" "$links/tree/hard.abap"             # a second name
+"$zindle" "$links/tree" 2> "$work/err"; status=$?
+[[ $status -eq 0 ]] || fail "a walk with links: status $status: $(cat "$work/err")"
+[[ "$(cat "$links/outside/victim.abap")" == "write o." ]] || fail "a walk rewrote a file outside the tree"
+[[ "$(cat "$links/tree/in.abap")" == "WRITE I." && -L "$links/tree/sub/alias.abap" ]] ||
+  fail "a link inside the tree: $(cat "$links/tree/in.abap")"
+grep -q "tree/out.abap: a link out of .*; not followed$" "$work/err" || fail "link out not told: $(cat "$work/err")"
+grep -q "^zindle: 1 files, 1 converted$" "$work/err" || fail "one file by three names: $(cat "$work/err")"
+# Named on the command line: only with --force.
+expect_status 2 "a named link" "$zindle" "$links/tree/out.abap" 2> "$work/err"
+grep -q "out.abap: a symbolic link; --force converts the file it leads to$" "$work/err" ||
+  fail "named link: $(cat "$work/err")"
+[[ "$(cat "$links/outside/victim.abap")" == "write o." ]] || fail "a named link was followed"
+expect_status 0 "a named link with --force" "$zindle" -q --force "$links/tree/out.abap"
+[[ "$(cat "$links/outside/victim.abap")" == "WRITE O." ]] || fail "--force on a named link"
+# The same file twice, by a path and a hard link, on two workers: one conversion, no race.
+for round in 1 2 3 4 5 6 7 8; do
+  printf 'write i.\n' > "$links/tree/in.abap"
+  "$zindle" -j2 "$links/tree/in.abap" "$links/tree/hard.abap" "$links/tree/in.abap" 2> "$work/err" ||
+    { fail "one file by two names, -j2, round $round: $(cat "$work/err")"; break; }
+done
+grep -q "^zindle: 1 files, 1 converted$" "$work/err" || fail "one file by two names: $(cat "$work/err")"
+
+# --- standard output's errors fail the run: a full device, a closed descriptor, a broken pipe
+printf 'write x.\n' > "$work/x.abap"
+expect_status 2 "standard output on /dev/full" "$zindle" < "$work/x.abap" > /dev/full 2> "$work/err"
+grep -q "^zindle: standard output: No space left on device$" "$work/err" || fail "/dev/full: $(cat "$work/err")"
+expect_status 2 "--check listing on /dev/full" "$zindle" --check "$work/x.abap" > /dev/full 2> /dev/null
+expect_status 2 "--help on /dev/full" "$zindle" --help > /dev/full 2> /dev/null
+expect_status 2 "standard output closed" "$zindle" < "$work/x.abap" >&- 2> "$work/err"
+grep -q "^zindle: standard output: Bad file descriptor$" "$work/err" || fail "closed: $(cat "$work/err")"
+"$zindle" - < "$work/big.abap" 2> "$work/err" | head -c1 > /dev/null
+status=${PIPESTATUS[0]}
+[[ $status -eq 2 && ! -s "$work/err" ]] || fail "a broken pipe: status $status, $(cat "$work/err")"
+# 600 KB to a 256 KB tmpfs, in a mount namespace of its own where one may be made.
+mkdir -p "$work/small"
+head -c 600000 /dev/zero | tr '\0' 'a' > "$work/wide.abap"
+if unshare -m --propagation private true 2> /dev/null; then
+  unshare -m --propagation private bash -c '
+    mount -t tmpfs -o size=256k zindle-test "$1" 2> /dev/null || exit 77
+    "$2" < "$3" > "$1/out" 2> "$4"' _ "$work/small" "$zindle" "$work/wide.abap" "$work/err"
+  status=$?
+  if [[ $status -ne 77 ]]; then
+    [[ $status -eq 2 ]] || fail "a full tmpfs for standard output: status $status"
+    grep -q "^zindle: standard output: No space left on device$" "$work/err" || fail "full tmpfs: $(cat "$work/err")"
+  fi
+fi
+
+# --- hostile and odd .zindle files: refused by name, or read as meant, within time and memory
+# A sanitizer's build cannot start under a memory limit and runs slower: there only time is
+# bounded, loosely.
+if (ulimit -v 200000; "$zindle" --version) > /dev/null 2>&1; then
+  limited() { local kb=$1 seconds=$2; shift 2; (ulimit -v "$kb"; timeout "$seconds" "$@"); }
+  memory_limits=yes
+else
+  limited() { local seconds=$(($2 * 4)); shift 2; timeout "$seconds" "$@"; }
+  memory_limits=
+fi
+cfg=$work/cfg
+mkdir -p "$cfg"
+printf 'write a.\n' > "$cfg/a.abap"
+for kind in zero fifo large; do
+  rm -f "$cfg/.zindle"
+  case $kind in
+    zero) ln -s /dev/zero "$cfg/.zindle"; want="not a regular file; a configuration file must be one" ;;
+    fifo) mkfifo "$cfg/.zindle"; want="not a regular file; a configuration file must be one" ;;
+    large) head -c 70000 /dev/zero | tr '\0' '\n' > "$cfg/.zindle"; want="larger than 64 KiB; too large for a configuration file" ;;
+  esac
+  limited 200000 10 "$zindle" "$cfg" 2> "$work/err"; status=$?
+  [[ $status -eq 2 ]] || fail ".zindle $kind: status $status"
+  grep -qF "zindle: $cfg/.zindle: $want" "$work/err" || fail ".zindle $kind: $(cat "$work/err")"
+  [[ "$(cat "$cfg/a.abap")" == "write a." ]] || fail ".zindle $kind: a file was converted"
+done
+rm -f "$cfg/.zindle"
+# A byte-order mark; '#' inside a value (abapGit's namespaces), comments first on a line or after a blank.
+printf '\xef\xbb\xbfcase = lower  # the team style\n  # exclude = a.abap\nexclude = #dmo#*\n' > "$cfg/.zindle"
+printf 'WRITE b.\n' > "$cfg/#dmo#cl_x.clas.abap"
+printf 'WRITE A.\n' > "$cfg/a.abap"
+expect_status 0 "a .zindle with a byte-order mark and '#' in a glob" "$zindle" -q "$cfg"
+[[ "$(cat "$cfg/a.abap")" == "write a." && "$(cat "$cfg/#dmo#cl_x.clas.abap")" == "WRITE b." ]] ||
+  fail "mark or '#': $(cat "$cfg/a.abap") / $(cat "$cfg/#dmo#cl_x.clas.abap")"
+rm -f "$cfg/.zindle" "$cfg/#dmo#cl_x.clas.abap"
+# Globs that took exponential time: 10,000 stars, and many stars that must fail against a long name.
+stars=$(printf '%*s' 10000 '' | tr ' ' '*')
+alternating=$(printf '%*s' 5000 '' | sed 's/ /a*/g')
+printf 'write a.\n' > "$cfg/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.abap"
+for glob in "${stars}x" "${alternating}b" "*a*a*a*a*a*a*a*a*b" "**a**a**a**a**a**a**a**a**b"; do
+  limited 200000 1 "$zindle" --check -q --exclude="$glob" "$cfg" > /dev/null; status=$?
+  [[ $status -eq 1 ]] || fail "exclude of ${#glob} characters: status $status"
+done
+# 2,000 folders deep, a .zindle with one exclude in each: within 5 s and 200 MB.
+deep=$work/deep
+mkdir -p "$deep"
+# Made by paths from the top: a shell that goes down by cd slows with each level.
+(cd "$deep" && below=$(printf 'd/%.0s' $(seq 2000)) && mkdir -p "$below" && below= &&
+ for level in $(seq 2000); do printf 'exclude = x%d*\n' "$level" > "$below.zindle"; below+=d/; done &&
+ printf 'write a.\n' > "${below}a.abap") || fail "cannot make a tree 2,000 deep"
+limited 200000 5 "$zindle" --check "$deep" > /dev/null 2> "$work/err"; status=$?
+[[ $status -eq 1 ]] || fail "2,000 folders deep: status $status, $(tail -2 "$work/err")"
+# Out of memory while the configuration is merged: a clear error, not an abort.
+hungry=$work/hungry
+mkdir -p "$hungry"
+excludes=$(seq -f 'exclude = n%.0f' 4000)
+(cd "$hungry" && mkdir -p "$(printf 'd/%.0s' $(seq 200))" && below= &&
+ for level in $(seq 200); do printf '%s\n' "$excludes" > "$below.zindle"; below+=d/; done)
+if [[ -n $memory_limits ]]; then
+  limited 300000 60 "$zindle" --check "$hungry" > /dev/null 2> "$work/err"; status=$?
+  [[ $status -eq 2 ]] || fail "out of memory: status $status"
+  grep -q "^zindle: out of memory$" "$work/err" || fail "out of memory: $(tail -2 "$work/err")"
+fi
+# SIGTERM while those globs are merged and matched (seconds of work) ends the run there, not
+# after: a watchdog kills what still runs a while later.
+"$zindle" --check "$hungry" > /dev/null 2> "$work/err" &
+pid=$!
+for _ in $(seq 1 500); do catches "$pid" 15 && break; sleep 0.01; done
+sleep 0.3; kill -TERM "$pid"
+(sleep 3; kill -KILL "$pid" 2> /dev/null) &
+watchdog=$!
+wait "$pid"; status=$?
+kill "$watchdog" 2> /dev/null; wait "$watchdog" 2> /dev/null
+[[ $status -eq 143 ]] || fail "SIGTERM while the jobs are collected: status $status"
+grep -q "^zindle: 0 files, 0 would change; interrupted$" "$work/err" ||
+  fail "SIGTERM while the jobs are collected: $(cat "$work/err")"
+rm -rf "$deep" "$hungry"
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
