@@ -45,12 +45,12 @@ expect() {  # expect BODY: the next message is exactly BODY
 }
 finish() {  # finish STATUS: the server ends with STATUS
   local status=0
-  wait "$server_PID" || status=$?
+  wait "$server_pid" || status=$?
   [[ $status -eq $1 ]] || fail "ended with $status, expected $1"
 }
 
 coproc server { "${wine[@]}" "$zindle" --lsp 2>"$work/stderr"; }
-server_PID=$server_PID
+server_pid=$server_PID  # bash unsets server_PID once the coprocess has ended
 send '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{},"initializationOptions":{"case":"lower"}}}'
 expect '{"id":1,"jsonrpc":"2.0","result":{"capabilities":{"documentFormattingProvider":true,"documentRangeFormattingProvider":true,"textDocumentSync":{"change":2,"openClose":true}},"serverInfo":{"name":"zindle"}}}'
 send '{"jsonrpc":"2.0","method":"initialized","params":{}}'
@@ -76,7 +76,7 @@ finish 0
 
 # The client closes its end of the pipe without exit: the server ends, as a failure.
 coproc server { "${wine[@]}" "$zindle" --lsp 2>"$work/stderr"; }
-server_PID=$server_PID
+server_pid=$server_PID  # bash unsets server_PID once the coprocess has ended
 send '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
 receive
 fd=${server[1]}
@@ -84,7 +84,7 @@ exec {fd}>&-
 finish 1
 # The client stops reading: the server's answer finds nobody, and it ends, as a failure.
 coproc server { "${wine[@]}" "$zindle" --lsp 2>"$work/stderr"; }
-server_PID=$server_PID
+server_pid=$server_PID  # bash unsets server_PID once the coprocess has ended
 fd=${server[0]}
 exec {fd}<&-
 send '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
