@@ -1,6 +1,11 @@
 #include "conversion/abap/CodeScanner.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "conversion/LineCase.h"
+#include "conversion/abap/StatementReader.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,6 +44,44 @@ bool Recase(char* text, std::size_t size, CaseChoice choice) noexcept {
   return flipped != 0;
 }
 
+// The words of the statements that open and end another language's bodies, numbered as the
+// vocabulary does: all that the statement reader needs to find those bodies.
+const WordTable& ForeignWords() {
+  static const WordTable words = [] {
+    const Vocabulary& v = Vocabulary::Get();
+    WordTable table;
+    const auto add = [&](Vocabulary::Word w) { table.add(v.names()[w], w); };
+    for (const Vocabulary::ForeignOpener& o : v.foreignOpeners()) {
+      add(o.first);
+      for (const std::vector<Vocabulary::Word>& need : o.needs) {
+        for (const Vocabulary::Word w : need) add(w);
+      }
+      for (const Vocabulary::Word w : o.ends) add(w);
+    }
+    return table;
+  }();
+  return words;
+}
+
+// Another language's code in a text, as the reader gives it: each line's, by offsets, in order.
+struct ForeignFinder {
+  const char* text;
+  const char* line = nullptr;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+
+  Skip skip() const noexcept { return Skip::ToEnd; }
+  void beginLine(const char* at, std::size_t) noexcept { line = at; }
+  void statementStart() const noexcept {}
+  void statementEnd() const noexcept {}
+  void chainStart() const noexcept {}
+  void chainElement() const noexcept {}
+  void token(const Token* tokens, std::size_t, std::size_t i) {
+    if (tokens[i].kind != Token::Foreign) return;
+    const auto from = static_cast<std::size_t>(line - text) + tokens[i].begin;
+    spans.emplace_back(from, from + tokens[i].size);
+  }
+};
+
 }  // namespace
 
 void CodeScanner::convertLine(char* line, std::size_t size) {
@@ -49,9 +92,25 @@ void CodeScanner::convertLine(char* line, std::size_t size) {
 }
 
 bool CodeScanner::convertText(char* text, std::size_t size) {
+  // Another language's code is not ABAP's: its case stays.
+  ForeignFinder finder{text, nullptr, {}};
+  StatementReader(ForeignWords()).text(text, size, finder);
   bool changed = false;
+  if (finder.spans.empty()) {
+    lexer_.passText(text, size, [&](std::size_t from, std::size_t to) {
+      changed |= Recase(text + from, to - from, choice_);
+    });
+    return changed;
+  }
+  std::size_t next = 0;
   lexer_.passText(text, size, [&](std::size_t from, std::size_t to) {
-    changed |= Recase(text + from, to - from, choice_);
+    while (from < to) {
+      while (next < finder.spans.size() && finder.spans[next].second <= from) ++next;
+      const std::size_t stop = next < finder.spans.size() ? finder.spans[next].first : to;
+      if (stop > from) changed |= Recase(text + from, std::min(stop, to) - from, choice_);
+      if (stop >= to) return;
+      from = finder.spans[next].second;
+    }
   });
   return changed;
 }
