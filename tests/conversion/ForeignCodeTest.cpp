@@ -94,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "RETURN SELECT Mandt AS client, 'x.' AS \"Endmethod\" FROM zt;\n"
                     "  ENDMETHOD.\n"
                     "ENDCLASS.\n"},
+        ForeignCase{"AmdpOpenerOverLinesWithCommentsBetween",
+                    "class c implementation.\n"
+                    "method m \" the rows.\n"
+                    "* by the way\n"
+                    "by database function for hdb language sqlscript using t.\n",
+                    "RETURN Select A from T;\n",
+                    "endmethod.\n"
+                    "endclass.\n",
+                    "CLASS c IMPLEMENTATION.\n"
+                    "  METHOD m \" the rows.\n"
+                    "* by the way\n"
+                    "  BY DATABASE FUNCTION FOR HDB LANGUAGE SQLSCRIPT USING t.\n"
+                    "RETURN Select A from T;\n"
+                    "  ENDMETHOD.\n"
+                    "ENDCLASS.\n"},
         ForeignCase{"ExecSqlWithASemicolonBeforeItsEnd",
                     "form f.\n"
                     "exec sql.\n",
