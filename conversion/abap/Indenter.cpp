@@ -51,11 +51,10 @@ void Indenter::scan(const char* text, std::size_t size) {
 
 Skip Indenter::skip() const noexcept {
   // A statement's first token, the second after a word that may place the statement, all of
-  // those decided by what follows, the first of each element of a declaration, and in native SQL
-  // each line's first: the rest only as far as its end, and in a declaration where its elements
-  // begin (a BEGIN OF or END OF comes first in one).
-  if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_ ||
-      (inExec_ && tokensOnLine_ == 0)) {
+  // those decided by what follows and the first of each element of a declaration: the rest only
+  // as far as its end, and in a declaration where its elements begin (a BEGIN OF or END OF comes
+  // first in one).
+  if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_) {
     return Skip::None;
   }
   return declares_ ? Skip::ToSeparator : Skip::ToEnd;
@@ -115,6 +114,8 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const std::size_t onLine = tokensOnLine_++;
   static_cast<void>(count);
+  // Another language's code keeps its place: it stands in no statement.
+  if (t.kind == Token::Foreign) return;
   if (t.kind == Token::Comment) {
     // A comment line of its own between statements; a '*' line stays where it is.
     if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*')) {
@@ -124,17 +125,6 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   }
   const Word word = t.kind == Token::Word ? t.id : 0;
   const std::uint32_t roles = v_.roles(word);
-  // Another language's statements have no '.' of their own: their end is the end's line.
-  if (inExec_ && onLine == 0 && inStatement_ && words_ > 0 && word != 0) {
-    const auto [first, rows] = v_.rowsOf(word);
-    for (std::size_t r = first; r < first + rows; ++r) {
-      if (In(v_.statementRows()[r].blocks, foreign_)) {
-        end(line_ - 1);
-        start(line_, true);
-        break;
-      }
-    }
-  }
   const std::size_t index = words_++;
   if (declares_) {
     if (t.is(':')) {
@@ -307,26 +297,17 @@ bool Indenter::unlessHit(const Vocabulary::StatementRow& row) const noexcept {
 Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
   level = plainLevel();
   if (notKeyword_) return Role::Plain;
-  // Inside another language's block every statement is that language's, up to the block's end.
-  if (inExec_ && (r == nullptr || r->role.kind != RowRole::Closes || !In(r->blocks, foreign_))) {
-    return Role::Plain;
-  }
   if (r == nullptr) return Role::Plain;
   if (r->role.endsEvent) closeEvent(level);
   switch (r->role.kind) {
     case RowRole::Opens:
       // CLASS … DEFERRED; SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone.
       if (unlessHit(*r) || (r->role.loopOnly && readsOneRow())) return Role::Plain;
-      if (v_.blocks()[r->opens].foreign) {
-        inExec_ = true;
-        foreign_ = r->opens;
-      }
       open(r->opens, level);
       return Role::Opens;
     case RowRole::Divides:
       return divide(r->blocks, r->role.at, level);
     case RowRole::Closes:
-      if (inExec_) inExec_ = false;
       return close(r->blocks, r->strength, level);
     case RowRole::None:
       break;

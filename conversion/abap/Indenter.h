@@ -157,7 +157,6 @@ class Indenter {
   bool loopOnly_ = false;    // it opens only as a loop over rows (SELECT, WITH)
   bool notKeyword_ = false;  // the first word is a name: if = 1, case( ).
   std::vector<Word> seen_;   // the words that decide its row, as they came
-  Block foreign_ = 0;        // the block whose statements are another language's, while open
   // Seen in a SELECT or WITH: whether it is a loop.
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
@@ -172,7 +171,6 @@ class Indenter {
   bool elementBegins_ = false;   // its last element is a BEGIN OF
   bool chained_ = false;
   bool separator_ = false;  // a ':' or ',' came last
-  bool inExec_ = false;     // inside EXEC SQL, whose native statements run to ENDEXEC
 
   std::size_t assigned_ = 0;  // lines before this one have their move
   int lastColumns_ = 0;       // the move of line assigned_ - 1

@@ -170,7 +170,7 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
 bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
                               std::size_t i) {
   const Token& t = tokens[i];
-  if (t.kind == Token::Comment) return false;
+  if (t.kind == Token::Comment || t.kind == Token::Foreign) return false;
   if (frames_.empty()) statementStart();
   if (start_) {
     start_ = false;
@@ -219,6 +219,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       punctuation(tokens, count, i);
       return false;
     case Token::Comment:
+    case Token::Foreign:
       return false;
   }
   return false;

@@ -73,6 +73,10 @@ void Lexer::line(const char* line, std::size_t size, std::size_t readable,
                  std::vector<Token>& tokens) {
   tokens.clear();
   begin(line, size, readable);
+  cut(tokens);
+}
+
+void Lexer::cut(std::vector<Token>& tokens) {
   for (;;) {
     Token& token = tokens.emplace_back();
     if (!next<false, true>(token)) {

@@ -25,6 +25,7 @@ struct Token {
     ExpressionEnd,    // its '}'
     Punctuation,      // one to three bytes of operators and brackets
     Comment,          // from a '"', or a whole line from its '*' in the first column, to its end
+    Foreign,          // another language's code, kept as written: a line's, up to its end word
   };
   Kind kind;
   // A blank (or the line's start) right before the token: `meth(` calls, `meth (` does not.
@@ -161,6 +162,52 @@ class Lexer {
     const auto none = [](std::size_t, std::size_t) {};
     return walk<kText, true, stops...>(none);
   }
+  // Another language's code, from the position on: up to the first of the `ends` words, which
+  // ends it (`ended`; the lexer reads ABAP from there), or to the line's end. Its '…' and "…"
+  // quote and a `--` comments to the line's end, so no end word stands in them; a '*' in the
+  // first column is its own. The code as one token, where it holds more than blanks (false else).
+  template <bool kText>
+  bool foreign(Token& token, const std::uint16_t* ends, std::size_t count, bool& ended) {
+    const std::size_t end = kText ? lineEnd(at_) : size_;
+    const std::size_t from = at_;
+    std::size_t to = end;
+    bool code = false;
+    ended = false;
+    for (std::size_t at = from; at < end && !ended;) {
+      const char c = line_[at];
+      if (c == '\'' || c == '"') {
+        code = true;
+        const std::size_t close = c == '"' ? find<kText, '"'>(at + 1) : find<kText, '\''>(at + 1);
+        at = close < end ? close + 1 : end;
+      } else if (c == '-' && at + 1 < end && line_[at + 1] == '-') {
+        code = true;
+        break;
+      } else if (IsWordByte(c) && (at == from || !IsWordByte(line_[at - 1]))) {
+        WordKey key;
+        const std::size_t past = ScanWord(line_, at, end, readable_, key);
+        const auto id = static_cast<std::uint16_t>(words_ != nullptr ? words_->find(key) : 0);
+        for (std::size_t e = 0; e < count && id != 0; ++e) {
+          if (ends[e] == id) {
+            ended = true;
+            to = at;
+          }
+        }
+        code |= !ended;
+        at = past;
+      } else {
+        code |= !lexer::IsBlank(c);
+        ++at;
+      }
+    }
+    open_.clear();
+    plain_ = true;
+    at_ = to;
+    const bool blank = blank_;
+    blank_ = true;
+    if (!code) return false;
+    lexer::Set(token, Token::Foreign, blank, from - lineBegin_, to - from);
+    return true;
+  }
   // The one-byte punctuation at which skip stopped ('.', ',', ':'), as its token.
   void stopToken(Token& token) noexcept {
     token.kind = Token::Punctuation;
@@ -181,6 +228,15 @@ class Lexer {
   }
   // Gives all the tokens of a line in `tokens` (cleared first).
   void line(const char* line, std::size_t size, std::size_t readable, std::vector<Token>& tokens);
+  // Adds the rest of the line's tokens to `tokens`.
+  void cut(std::vector<Token>& tokens);
+  // Reads on from `at` in the line begun, as code.
+  void seek(std::size_t at) noexcept {
+    at_ = lineBegin_ + at;
+    blank_ = at_ == lineBegin_ || lexer::IsBlank(line_[at_ - 1]);
+    open_.clear();
+    plain_ = true;
+  }
 
   // A whole text whose lines end in LF, CR LF or CR, read line by line with the line ends found
   // in the same searches as the rest: its first line.

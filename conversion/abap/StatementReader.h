@@ -39,9 +39,14 @@ enum class Skip : std::uint8_t { None, ToEnd, ToSeparator };
 // Skip skip() before each token of a statement: a consumer that has decided the statement lets
 // the reader jump over what it does not need, in the lexer's skip mode (then its tokens come one
 // at a time, count 1, with no line to look ahead in).
+// After a statement that opens another language's body (a row's withForeignBody), the text up to
+// the body's end word comes as Foreign tokens, a line's at a time, in no statement: the reader
+// decides it by the rows' words, in the table's numbers, so `words` numbers words as the
+// vocabulary does.
 class StatementReader {
  public:
-  explicit StatementReader(const WordTable& words) : lexer_(words) {}
+  explicit StatementReader(const WordTable& words)
+      : lexer_(words), openers_(&Vocabulary::Get().foreignOpeners()) {}
 
   template <typename Consumer>
   void line(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
@@ -58,31 +63,8 @@ class StatementReader {
       lexer_.begin(line, size, readable);
       stream<false>(consumer);
     } else {
-      lexer_.line(line, size, readable, tokens_);
-      const Token* tokens = tokens_.data();
-      const std::size_t count = tokens_.size();
-      // A comment ends the line: what looks ahead in the code sees the code only.
-      const std::size_t code =
-          count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
-      if (!lexer_.templated()) {
-        for (std::size_t i = 0; i < count; ++i) {
-          take(tokens, tokens[i].kind == Token::Comment ? count : code, i, false, consumer);
-        }
-        return;
-      }
-      for (std::size_t i = 0; i < count; ++i) {
-        const Token& t = tokens[i];
-        // The lexer has read on to the line's end: embedded expressions are counted here.
-        if (t.kind == Token::ExpressionStart) {
-          ++templates_;
-        } else if (t.kind == Token::ExpressionEnd && templates_ > 0) {
-          --templates_;
-        }
-        take(tokens, t.kind == Token::Comment ? count : code, i, templates_ > 0, consumer);
-      }
-      // A template's text left open at the line's end ends with it, and so do the embedded
-      // expressions inside it: the next line is code again, as the lexer reads it.
-      if (!lexer_.insideExpression()) templates_ = 0;
+      lexer_.begin(line, size, readable);
+      lineTokens(line, size, readable, consumer);
     }
   }
 
@@ -122,12 +104,69 @@ class StatementReader {
   std::uint16_t head() const noexcept { return record_.head; }
 
  private:
+  // The rest of the line from the lexer's position, all its tokens cut first, for a consumer
+  // that looks ahead on the line.
+  template <typename Consumer>
+  void lineTokens(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
+    tokens_.clear();
+    if (!ends_.empty()) {
+      Token& t = tokens_.emplace_back();
+      bool ended = false;
+      if (!lexer_.template foreign<false>(t, ends_.data(), ends_.size(), ended)) tokens_.pop_back();
+      if (!ended) {
+        for (std::size_t i = 0; i < tokens_.size(); ++i) consumer.token(tokens_.data(), 1, i);
+        return;
+      }
+      ends_.clear();
+    }
+    lexer_.cut(tokens_);
+    const Token* tokens = tokens_.data();
+    const std::size_t count = tokens_.size();
+    // A comment ends the line: what looks ahead in the code sees the code only.
+    const std::size_t code =
+        count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
+    const bool templated = lexer_.templated();
+    for (std::size_t i = 0; i < count; ++i) {
+      const Token& t = tokens[i];
+      if (templated) {
+        // The lexer has read on to the line's end: embedded expressions are counted here.
+        if (t.kind == Token::ExpressionStart) {
+          ++templates_;
+        } else if (t.kind == Token::ExpressionEnd && templates_ > 0) {
+          --templates_;
+        }
+      }
+      const bool kept = t.kind == Token::Comment || t.kind == Token::Foreign;
+      take(tokens, kept ? count : code, i, templates_ > 0, consumer);
+      if (!ends_.empty() && i + 1 < count) {
+        // Another language from after the '.' on: the rest of the line is read again as such.
+        const std::size_t at = t.begin + 1u;
+        lexer_.begin(line, size, readable);
+        lexer_.seek(at);
+        lineTokens(line, size, readable, consumer);
+        return;
+      }
+    }
+    // A template's text left open at the line's end ends with it, and so do the embedded
+    // expressions inside it: the next line is code again, as the lexer reads it.
+    if (templated && !lexer_.insideExpression()) templates_ = 0;
+  }
+
   // The rest of the line, a token at a time, passing what the consumer lets pass.
   template <bool kText, typename Consumer>
   void stream(Consumer& consumer) {
     for (;;) {
       Token t;
-      if (const Skip skip = atStart_ ? Skip::None : consumer.skip(); skip != Skip::None) {
+      if (!ends_.empty()) {
+        bool ended = false;
+        if (lexer_.template foreign<kText>(t, ends_.data(), ends_.size(), ended)) {
+          consumer.token(&t, 1, 0);
+        }
+        if (!ended) return;
+        ends_.clear();
+      }
+      if (const Skip skip = atStart_ || opener_ != nullptr ? Skip::None : consumer.skip();
+          skip != Skip::None) {
         record_.skipped = true;
         if (!(skip == Skip::ToEnd ? lexer_.template skip<kText, '.'>()
                                   : lexer_.template skip<kText, '.', ',', ':'>())) {
@@ -146,7 +185,7 @@ class StatementReader {
   void take(const Token* tokens, std::size_t count, std::size_t i, bool inside,
             Consumer& consumer) {
     const Token& t = tokens[i];
-    if (t.kind == Token::Comment) {
+    if (t.kind == Token::Comment || t.kind == Token::Foreign) {
       consumer.token(tokens, count, i);  // no part of any statement
       return;
     }
@@ -165,6 +204,15 @@ class StatementReader {
                  false,
                  false};
       consumer.statementStart();
+      opener(t);
+    } else if (opener_ != nullptr && t.kind == Token::Word && depth_ == 0 && !inside) {
+      for (std::size_t o = 0; o < openerCount_; ++o) {
+        for (std::size_t n = 0; n < opener_[o].needs.size(); ++n) {
+          for (const std::uint16_t w : opener_[o].needs[n]) {
+            if (w == t.id) met_[o] |= std::uint32_t{1} << n;
+          }
+        }
+      }
     }
     if (t.kind == Token::Punctuation && t.length == 1 && !inside) {
       switch (t.text[0]) {
@@ -174,6 +222,12 @@ class StatementReader {
           record_.ended = true;
           consumer.statementEnd();
           emit(consumer);
+          for (std::size_t o = 0; opener_ != nullptr && o < openerCount_; ++o) {
+            if (met_[o] + 1 == std::uint32_t{1} << opener_[o].needs.size()) {
+              ends_ = opener_[o].ends;
+            }
+          }
+          opener_ = nullptr;
           return;
         case ':':
           if (depth_ == 0 && !chained_) {
@@ -205,6 +259,19 @@ class StatementReader {
     consumer.token(tokens, count, i);
   }
 
+  // Whether the statement that begins with the token may open another language's body.
+  void opener(const Token& t) noexcept {
+    opener_ = nullptr;
+    openerCount_ = 0;
+    if (t.kind != Token::Word || t.id == 0) return;
+    // The rows of one statement come together.
+    for (const Vocabulary::ForeignOpener& o : *openers_) {
+      if (o.first != t.id || openerCount_ == kOpeners) continue;
+      if (opener_ == nullptr) opener_ = &o;
+      met_[openerCount_++] = 0;
+    }
+  }
+
   template <typename Consumer>
   void emit(Consumer& consumer) {
     record_.depth = static_cast<std::uint8_t>(depth_ > 255 ? 255 : depth_);
@@ -221,6 +288,13 @@ class StatementReader {
   int depth_ = 0;
   int templates_ = 0;  // embedded expressions open, where a line's tokens are read first
   Statement record_{};
+  const std::vector<Vocabulary::ForeignOpener>* openers_;
+  static constexpr std::size_t kOpeners = 4;
+  // The statement's rows that may open one, while they may: their needs met, as bits.
+  const Vocabulary::ForeignOpener* opener_ = nullptr;
+  std::size_t openerCount_ = 0;
+  std::uint32_t met_[kOpeners] = {};
+  std::vector<std::uint16_t> ends_;  // inside another language's body: the words ending it
 };
 
 }  // namespace zindle::abap

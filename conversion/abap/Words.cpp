@@ -321,6 +321,18 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     rowsByFirst_[statementRows_[i].first] = {i, j - i};
     i = j;
   }
+  for (const StatementRow& row : statementRows_) {
+    if (row.role.kind != RowRole::Opens || !blocks_[row.opens].foreign) continue;
+    ForeignOpener opener;
+    opener.first = row.first;
+    for (const Requirement& r : row.needs) opener.needs.push_back(r.words);
+    for (const StatementRow& end : statementRows_) {
+      if (end.role.kind == RowRole::Closes && (end.blocks >> row.opens & 1) != 0) {
+        opener.ends.push_back(end.first);
+      }
+    }
+    foreignOpeners_.push_back(std::move(opener));
+  }
 }
 
 }  // namespace zindle::abap

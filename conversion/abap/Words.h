@@ -190,6 +190,14 @@ class Vocabulary {
     int strength = 0;          // of the strongest block it divides or closes
     bool needsAllWords = false;
   };
+  // A statement that opens another language's body, as the statement reader needs it: the
+  // statement's first word, the words its row needs (each a set of alternatives, anywhere in the
+  // statement), and the first words of the ends of its block.
+  struct ForeignOpener {
+    Word first = 0;
+    std::vector<std::vector<Word>> needs;
+    std::vector<Word> ends;
+  };
 
   static const Vocabulary& Get();
 
@@ -209,6 +217,7 @@ class Vocabulary {
     return first < rowsByFirst_.size() ? rowsByFirst_[first]
                                        : std::pair<std::size_t, std::size_t>{};
   }
+  const std::vector<ForeignOpener>& foreignOpeners() const noexcept { return foreignOpeners_; }
   // The words with `role`, for tests.
   std::vector<Word> withRole(std::uint32_t role) const;
   // Rows that name a word as having a role that no row defines, or a block that no row opens.
@@ -227,6 +236,7 @@ class Vocabulary {
   std::vector<Block> blocks_;
   std::vector<StatementRow> statementRows_;
   std::vector<std::pair<std::size_t, std::size_t>> rowsByFirst_;
+  std::vector<ForeignOpener> foreignOpeners_;
   std::vector<std::string> mistakes_;
 };
 

@@ -176,10 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                "SELECT count, !max, <min> FROM t INTO (@a, @b, @c) ##SELECT.\n"
                "ENDSELECT.\n"
                "WITH +a AS ( SELECT a FROM t ) SELECT * FROM +a INTO @DATA(wa2).\n"
-               "ENDWITH.\n"
-               "EXEC SQL.\n"
-               "  SELECT a INTO :wa FROM t\n"
-               "ENDEXEC.\n"},
+               "ENDWITH.\n"},
         Layout{"Sections",
                "TEST-SEAM read.\n"
                "  SELECT SINGLE * FROM t INTO wa.\n"
@@ -522,6 +519,18 @@ TEST(BlockRolesTest, EveryBlockPairIndentsItsBodyAndItsDividers) {
     for (const Vocabulary::StatementRow& closer : v.statementRows()) {
       if (closer.role.kind != RowRole::Closes || !in(closer)) continue;
       ++pairs;
+      if (block.foreign) {
+        // Another language's body keeps its place and its case; the end is ABAP's again.
+        const std::string body = "   Select A -- x.\n* \"b\"\n";
+        const std::string layout =
+            StatementOf(opener.head) + "\n" + body + StatementOf(closer.head) + "\nWRITE 1.\n";
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(Indented(Flattened(layout)), Flattened(layout));
+        EXPECT_EQ(Indented(layout), layout);
+        EXPECT_NE(Indented(layout, CaseStyle::Keywords, CaseChoice::Lower).find(body),
+                  std::string::npos);
+        continue;
+      }
       std::string layout =
           StatementOf(opener.head) + "\n" + std::string(block.body * 2, ' ') + "WRITE 1.\n";
       for (const Vocabulary::StatementRow& divider : v.statementRows()) {
