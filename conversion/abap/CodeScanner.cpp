@@ -247,8 +247,16 @@ void CodeScanner::convertLine(char* line, std::size_t size) {
 bool CodeScanner::convertText(char* text, std::size_t size) {
   // Another language's code is not ABAP's: its case stays. Up to the first statement that may
   // open a body, the text is re-cased as it is read; from there on, again with the bodies apart.
-  const Lexer start = lexer_;
+  // Most texts hold none: one search of the whole text for the words an opener needs costs less
+  // than asking it of every run of code.
   bool changed = false;
+  if (OpeningIn(text, size, 0, size) == std::string_view::npos) {
+    lexer_.passText(text, size, [&](std::size_t from, std::size_t to) {
+      changed |= Recase(text + from, to - from, choice_);
+    });
+    return changed;
+  }
+  const Lexer start = lexer_;
   bool opening = false;
   lexer_.passText(text, size, [&](std::size_t from, std::size_t to) {
     if (opening) return;
