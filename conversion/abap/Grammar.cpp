@@ -96,14 +96,14 @@ class GrammarBuilder {
     // The syntaxes of statements: one for the rows that begin with the same word.
     std::map<Grammar::Word, std::vector<const Row*>> byFirst;
     for (const Row& row : kStatements) {
-      const std::vector<std::string> head = Split(row.head);
+      const std::vector<std::string> head = SplitPhrase(row.head);
       if (head.empty() || !IsWordText(head[0])) Fail("a head without its first word", row.head);
       byFirst[wordFor(head[0])].push_back(&row);
     }
     for (const auto& [first, rows] : byFirst) {
       const int syntax = newSyntax();
       for (const Row* row : rows) {
-        const std::vector<std::string> head = Split(row->head);
+        const std::vector<std::string> head = SplitPhrase(row->head);
         const std::vector<int> entry = phrase(head, syntax, row->head);
         if (row->sql) markSql(entry, head, row->head);
         add(statementHeads_[first], entry);
@@ -113,7 +113,7 @@ class GrammarBuilder {
     for (const ExpressionRow& row : kExpressions) {
       const int syntax = newSyntax();
       expressionSyntax_[static_cast<std::size_t>(row.syntax)] = syntax;
-      std::vector<std::string> head = Split(row.head);
+      std::vector<std::string> head = SplitPhrase(row.head);
       if (head.empty()) {
         syntaxes_[syntax].heads.push_back(Loop(syntax));
       } else {
@@ -183,26 +183,6 @@ class GrammarBuilder {
     nodes_[static_cast<std::size_t>(n)].sql = true;
   }
 
-  static std::vector<std::string> Split(std::string_view text) {
-    std::vector<std::string> parts;
-    std::string part;
-    const auto flush = [&] {
-      if (!part.empty()) parts.push_back(std::exchange(part, {}));
-    };
-    for (const char c : text) {
-      if (c == ' ' || c == '\t' || c == '\n') {
-        flush();
-      } else if (c == '[' || c == ']' || c == '(' || c == ')') {
-        flush();
-        parts.emplace_back(1, c);
-      } else {
-        part += c;
-      }
-    }
-    flush();
-    return parts;
-  }
-
   Grammar::Word addWord(std::string_view text, bool mark) {
     if (!mark) {
       WordKey key;
@@ -256,7 +236,7 @@ class GrammarBuilder {
       std::size_t end = text.find(';', at);
       if (end == std::string_view::npos) end = text.size();
       const std::string part(text.substr(at, end - at));
-      const std::vector<std::string> elements = Split(part);
+      const std::vector<std::string> elements = SplitPhrase(part);
       if (elements.size() == 1 && elements[0].front() == '<' && elements[0].size() > 2 &&
           elements[0].back() == '>') {
         const std::string name = elements[0].substr(1, elements[0].size() - 2);

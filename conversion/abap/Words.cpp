@@ -108,27 +108,6 @@ bool HasRole(const RowRole& r) {
   return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components;
 }
 
-// The parts of a head: words, marks, and '[', ']' apart.
-std::vector<std::string> Split(std::string_view text) {
-  std::vector<std::string> parts;
-  std::string part;
-  const auto flush = [&] {
-    if (!part.empty()) parts.push_back(std::exchange(part, {}));
-  };
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n') {
-      flush();
-    } else if (c == '[' || c == ']' || c == '(' || c == ')') {
-      flush();
-      parts.emplace_back(1, c);
-    } else {
-      part += c;
-    }
-  }
-  flush();
-  return parts;
-}
-
 bool IsKeyword(const std::string& element) {
   const auto c = static_cast<unsigned char>(element[0]);
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -256,13 +235,13 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
   for (const RowOfRole& source : kStatementRows) {
     if (!HasRole(source.role)) continue;
     // The facts of a whole statement are its first word's.
-    const Word first = word(Split(source.head)[0]);
+    const Word first = word(SplitPhrase(source.head)[0]);
     if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
     if (source.role.declares) roles_[first] |= WordRole::Declaration;
     if (source.role.components) roles_[first] |= WordRole::StructureStatement;
     // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.
     if (source.role.kind == RowRole::None && !source.role.components) continue;
-    const std::vector<std::string> head = Split(source.head);
+    const std::vector<std::string> head = SplitPhrase(source.head);
     const RowOfRole* s = &source;
     Vocabulary::StatementRow row;
     row.head = s->head;
@@ -333,6 +312,26 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     }
     foreignOpeners_.push_back(std::move(opener));
   }
+}
+
+std::vector<std::string> SplitPhrase(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  const auto flush = [&] {
+    if (!part.empty()) parts.push_back(std::exchange(part, {}));
+  };
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n') {
+      flush();
+    } else if (c == '[' || c == ']' || c == '(' || c == ')') {
+      flush();
+      parts.emplace_back(1, c);
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return parts;
 }
 
 }  // namespace zindle::abap

@@ -157,6 +157,9 @@ constexpr RowRole StandsWithComponents() {
 }
 }  // namespace rows
 
+// The elements of a row's phrase: words and marks, with each of '[', ']', '(' and ')' apart.
+std::vector<std::string> SplitPhrase(std::string_view text);
+
 // The vocabulary of the rows: every word once with its roles, the blocks and the statements'
 // block roles. Words are numbered from 1 in the order of Words.def, then of the rows that define
 // words; the grammar numbers them so too. Built once, without the grammar's automaton.
