@@ -8,6 +8,7 @@
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/KeywordClassifier.h"
 #include "conversion/abap/Scan.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -391,12 +392,13 @@ void Indenter::assign(std::size_t from, std::size_t offset, std::size_t to, int 
 long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,
                        std::vector<LineEdit>& edits) {
   const char* p = text.data();
-  const std::size_t size = text.size();
   long long growth = 0;
   for (const LineMove& move : moves) {
-    std::size_t at = move.offset;
-    for (std::size_t k = 0; k < move.count && at < size; ++k) {
-      const std::size_t end = at + FindAny<'\r', '\n'>(p + at, size - at);
+    LineSplitter lines(text, LineBreaks::Any, move.offset);
+    Line line{};
+    for (std::size_t k = 0; k < move.count && lines.next(line); ++k) {
+      const std::size_t at = line.begin;
+      const std::size_t end = line.end;
       std::size_t lead = at;
       while (lead < end && IsBlank(p[lead])) ++lead;
       if (lead < end && p[at] != '*') {
@@ -410,8 +412,6 @@ long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves
           growth += target - old;
         }
       }
-      at = end >= size ? size
-                       : end + (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1);
     }
   }
   return growth;

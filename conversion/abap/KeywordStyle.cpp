@@ -1,7 +1,7 @@
 #include "conversion/abap/KeywordStyle.h"
 
-#include "conversion/abap/FindAny.h"
 #include "conversion/abap/Scan.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -51,11 +51,10 @@ void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, 
 
 bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter) {
   changed_ = false;
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
+  LineSplitter lines(std::string_view(text, size));
+  for (Line l{}; lines.next(l);) {
     // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    line(text + at, end - at, size - at, indenter);
-    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    line(text + l.begin, l.end - l.begin, size - l.begin, indenter);
   }
   if (indenter != nullptr) indenter->finish();
   return changed_;
