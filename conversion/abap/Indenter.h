@@ -11,26 +11,15 @@
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
+#include "conversion/text/LineMoves.h"
 
 namespace zindle::abap {
 
 class Grammar;
 
-// `count` lines from line `first` (0-based), which begins at byte `offset`, move `columns` to the
-// right (left when negative), never past column 0.
-struct LineMove {
-  std::size_t first;
-  std::size_t offset;
-  std::size_t count;
-  int columns;
-};
-
-// One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks.
-struct LineEdit {
-  std::size_t at;
-  std::uint32_t old;
-  std::uint32_t blanks;
-};
+// The indentation's records are the text's: what reads the layout needs no ABAP.
+using zindle::LineEdit;
+using zindle::LineMove;
 
 // Lays statements out by the block structure, two blanks a level: reads statements (with the
 // statement reader, or fed by another's events) and tells which lines move and how far. A
