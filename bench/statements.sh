@@ -12,3 +12,4 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON >/dev/null
 cmake --build build --target zindle keyword_restore indent_restore -j 3 >/dev/null
 source bench/restore-figures.sh
 restore_figures bench/statements "$out"
+awk -v dir=bench/statements -f bench/statements-index.awk bench/statements/INDEX.md

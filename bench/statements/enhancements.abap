@@ -14,7 +14,3 @@ START-OF-SELECTION.
   END-ENHANCEMENT-SECTION.
   GET BADI badi.
   CALL BADI badi->run CHANGING value = value.
-
-ENHANCEMENT 1 zbench_implementation.
-  value = value + 1.
-ENDENHANCEMENT.

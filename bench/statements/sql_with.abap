@@ -21,7 +21,7 @@ START-OF-SELECTION.
     SELECT *
       FROM +carriers
       INTO @DATA(one_carrier).
-      cl_demo_output=>write( one_carrier ).
+    cl_demo_output=>write( one_carrier ).
   ENDWITH.
 
   WITH
