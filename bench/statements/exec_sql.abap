@@ -42,6 +42,11 @@ START-OF-SELECTION.
     EXECUTE PROCEDURE zbench_proc ( IN :carrid, OUT :total )
   ENDEXEC.
 
+  CALL DATABASE PROCEDURE zbench_proxy
+    EXPORTING iv_carrid = carrid
+    IMPORTING ev_total  = total.
+  CALL DATABASE PROCEDURE (proxy_name) CONNECTION (connection) PARAMETER-TABLE parameters.
+
 FORM write_carrier.
   WRITE / carrname.
 ENDFORM.

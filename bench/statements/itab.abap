@@ -14,6 +14,10 @@ DATA hashed TYPE HASHED TABLE OF ty_row WITH UNIQUE KEY key.
 DATA row TYPE ty_row.
 DATA ref TYPE REF TO ty_row.
 DATA index TYPE i.
+TYPES ty_node TYPE STANDARD TABLE OF ty_row WITH NON-UNIQUE KEY key.
+TYPES: BEGIN OF MESH ty_mesh,
+         people TYPE ty_node ASSOCIATION _same_age TO people ON group = group,
+       END OF MESH ty_mesh.
 FIELD-SYMBOLS <row> TYPE ty_row.
 
 START-OF-SELECTION.
@@ -97,3 +101,6 @@ START-OF-SELECTION.
   ENDPROVIDE.
   PROVIDE key value FROM rows BETWEEN 1 AND 10.
   ENDPROVIDE.
+  DATA(people) = VALUE ty_mesh( ).
+  SET ASSOCIATION people-people\_same_age[ people-people[ 1 ] ] = LINE 1.
+  SET ASSOCIATION people-people\_same_age[ people-people[ 1 ] ] INITIAL.

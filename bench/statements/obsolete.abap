@@ -27,6 +27,12 @@ START-OF-SELECTION.
   ENDLOOP.
   REFRESH lines.
   SEARCH lines FOR 'x'.
+  WRITE number TO lines INDEX 1.
+  REPLACE 'a' WITH 'b' INTO text LENGTH 1.
+  LOOP AT spfli.
+    WRITE / spfli-carrid.
+  ENDLOOP.
+  REFRESH lines FROM TABLE spfli.
   SELECT * FROM spfli WHERE carrid = 'LH'.
   ENDSELECT.
   SELECT SINGLE * FROM spfli.

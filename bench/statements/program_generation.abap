@@ -26,3 +26,11 @@ START-OF-SELECTION.
   GENERATE REPORT 'ZBENCH_GENERATED'.
   LOAD REPORT 'ZBENCH_GENERATED' PART 'HEAD' INTO source.
   SCAN ABAP-SOURCE source TOKENS INTO tokens STATEMENTS INTO statements WITH ANALYSIS.
+  SYNTAX-TRACE ON.
+  SYNTAX-TRACE OFF.
+  IMPORT DYNPRO header fields logic matchcodes ID dynpro_id.
+  EXPORT DYNPRO header fields logic matchcodes ID dynpro_id.
+  GENERATE DYNPRO header fields logic matchcodes ID dynpro_id MESSAGE message LINE line WORD word.
+  SYNTAX-CHECK FOR DYNPRO header fields logic matchcodes MESSAGE message LINE line WORD word.
+  DELETE DYNPRO dynpro_id.
+  CALL 'C_SAPGPARAM' ID 'NAME' FIELD name ID 'VALUE' FIELD value.

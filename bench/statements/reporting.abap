@@ -27,6 +27,12 @@ GET sflight.
 END-OF-SELECTION.
   WRITE / count.
 
+START-OF-EDITING.
+  count = 0.
+
+END-OF-EDITING.
+  WRITE / 'edited'.
+
 FORM read_native.
   EXEC SQL PERFORMING write_row.
     SELECT carrid FROM scarr
