@@ -5,7 +5,9 @@
 // statement moved by a random amount instead, and with the code lowered and flattened through
 // --indent --keywords=upper. The originals through --indent --keep-case show where they break the
 // layout themselves; those lines are counted apart, and listed by file in MISSES_FILE.
-//   indent_restore [FOLDER] [MISSES_FILE]
+//   indent_restore [FOLDER] [MISSES_FILE] [LINES_FILE]
+// LINES_FILE, when given, gets every statement start and comment line that the flattened text does
+// not get back at its column: where, the column it came back at, the original line.
 //
 // The kinds of lines come from a reading of the bench's own (literals, templates, comments and
 // '.'), not from the indenter.
@@ -31,7 +33,8 @@ using zindle::TextRules;
 
 namespace {
 
-enum class Kind { Blank, Star, Comment, Start, Continuation };
+// Foreign: a line of another language's body (AMDP, EXEC SQL), which keeps its column as written.
+enum class Kind { Blank, Star, Comment, Start, Continuation, Foreign };
 
 struct Line {
   std::string_view text;  // without its line end
@@ -47,12 +50,29 @@ std::size_t Lead(std::string_view line) {
   return lead;
 }
 
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return u;
+}
+
+// The word that ends another language's body that the statement opens (`METHOD … BY DATABASE …`,
+// `EXEC SQL`), or "" when it opens none. `statement` holds its code in upper case, blanks folded.
+std::string ForeignEnd(const std::string& statement) {
+  if (statement.starts_with("METHOD ") && statement.find(" BY DATABASE ") != std::string::npos)
+    return "ENDMETHOD";
+  if (statement == "EXEC SQL" || statement.starts_with("EXEC SQL ")) return "ENDEXEC";
+  return "";
+}
+
 // Lines with their kinds: a statement starts where code begins outside one; '.' outside
 // literals, templates and comments ends it.
 std::vector<Line> Read(std::string_view text) {
   std::vector<Line> lines;
   bool inStatement = false;
   std::size_t owner = 0;
+  std::string statement;   // the code of the statement under way, upper case, blanks folded
+  std::string foreignEnd;  // inside another language's body: the word that ends it
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
@@ -62,6 +82,17 @@ std::vector<Line> Read(std::string_view text) {
     Line line{text.substr(at, end - at), text.substr(end, next - end), Kind::Blank, 0, 0};
     line.lead = Lead(line.text);
     const std::size_t index = lines.size();
+    if (!foreignEnd.empty()) {
+      const std::string first = Upper(line.text.substr(line.lead, foreignEnd.size() + 1));
+      if (first == foreignEnd + "." || first == foreignEnd + " " || first == foreignEnd) {
+        foreignEnd.clear();
+      } else {
+        line.kind = Kind::Foreign;
+        lines.push_back(line);
+        at = next;
+        continue;
+      }
+    }
     if (!line.text.empty() && line.text[0] == '*') {
       line.kind = Kind::Star;
     } else if (line.lead == line.text.size()) {
@@ -106,14 +137,25 @@ std::vector<Line> Read(std::string_view text) {
           open.pop_back();
           continue;
         }
-        if (c == ' ') continue;
+        if (c == ' ') {
+          if (!statement.empty() && statement.back() != ' ') statement += ' ';
+          continue;
+        }
         if (c == '.' && open.empty()) {
           inStatement = false;
+          while (!statement.empty() && statement.back() == ' ') statement.pop_back();
+          foreignEnd = ForeignEnd(statement);
+          statement.clear();
           continue;
         }
         if (!inStatement) owner = line.kind == Kind::Start ? index : line.owner;
         inStatement = true;
+        if (open.empty() && statement.size() < 200)
+          statement += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
       }
+      if (!statement.empty() && statement.back() != ' ') statement += ' ';
+      // Another language's body begins on the line after the statement that opens it.
+      if (!foreignEnd.empty() && inStatement) foreignEnd.clear();
     }
     lines.push_back(line);
     at = next;
@@ -237,6 +279,8 @@ struct Count {
 int main(int argc, char** argv) {
   const fs::path root = argc > 1 ? argv[1] : ZINDLE_CORPUS_DIR;
   const std::string missesFile = argc > 2 ? argv[2] : "indent-misses.txt";
+  std::ofstream missedLines;
+  if (argc > 3) missedLines.open(argv[3]);
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() == ".abap") files.push_back(entry.path());
@@ -312,6 +356,11 @@ int main(int argc, char** argv) {
         if (l.kind == Kind::Comment) commentsElsewhere.add(r[i] == original);
       }
       keywordLines.add(k[i] == original);
+      if (missedLines.is_open() && (l.kind == Kind::Start || l.kind == Kind::Comment) &&
+          r[i] != original) {
+        missedLines << fs::relative(file, root).string() << ":" << i + 1 << ": column "
+                    << Lead(r[i]) << " for " << l.lead << "\t" << original << "\n";
+      }
       switch (l.kind) {
         case Kind::Start:
           starts.add(r[i] == original);
