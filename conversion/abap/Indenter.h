@@ -150,7 +150,7 @@ class Indenter {
   std::size_t words_ = 0;   // its tokens read so far
   int depth_ = 0;
   Word head_ = 0;
-  Word second_ = 0;
+  Word places_[Vocabulary::kPlaces] = {};  // its first words, where a row asks for them
   std::uint32_t headRoles_ = 0;
   bool declares_ = false;    // a declaration, whose elements may begin or end structures
   bool readsAll_ = false;    // words after the second decide the statement's row
@@ -161,7 +161,8 @@ class Indenter {
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
   bool inList_ = false, afterAs_ = false, afterAggregate_ = false;
-  int intoWords_ = 0;  // words left after INTO or APPENDING in which TABLE may come
+  int intoWords_ = 0;     // words left after INTO or APPENDING in which TABLE may come
+  int packageWords_ = 0;  // words left after INTO … TABLE in which PACKAGE SIZE may come
   // Declarations: BEGIN OF less END OF so far, over statements; where a component after the
   // declaration before would stand (moved); -1 after any other statement.
   int structures_ = 0;

@@ -214,6 +214,48 @@ INSTANTIATE_TEST_SUITE_P(
                "  loop->run( ).\n"
                "  case = 1.\n"
                "  if-a = 2.\n"
+               "ENDMETHOD.\n"},
+        // A declaration that opens nothing ends no event block.
+        Layout{"DeferredClassInsideAnEvent",
+               "START-OF-SELECTION.\n"
+               "  CLASS lcl DEFINITION DEFERRED.\n"
+               "  INTERFACE lif DEFERRED.\n"
+               "  WRITE 1.\n"},
+        // GET node is an event block; the other forms of GET are statements in it.
+        Layout{"NodeEvents",
+               "NODES spfli.\n"
+               "START-OF-SELECTION.\n"
+               "  WRITE 1.\n"
+               "GET spfli FIELDS carrid connid.\n"
+               "  GET TIME.\n"
+               "  GET TIME STAMP FIELD DATA(ts).\n"
+               "  GET REFERENCE OF spfli INTO DATA(ref).\n"
+               "  GET PARAMETER ID 'CAR' FIELD DATA(car).\n"
+               "  GET BIT 1 OF x INTO DATA(bit).\n"
+               "  GET CURSOR FIELD DATA(field).\n"
+               "  GET RUN TIME FIELD DATA(t).\n"
+               "GET spfli LATE.\n"
+               "  WRITE 2.\n"
+               "END-OF-SELECTION.\n"
+               "  WRITE 3.\n"},
+        // A SELECT that reads one row opens nothing, however its words look.
+        Layout{"SelectsOfOneRow",
+               "METHOD run.\n"
+               "  SELECT MAX( x ) AS m ##ITAB_DB_SELECT FROM @itab AS it INTO @DATA(m).\n"
+               "  SELECT SINGLE a BYPASSING BUFFER\n"
+               "  FROM t INTO @DATA(a).\n"
+               "  SELECT MAX( a ) AS max FROM t INTO @DATA(b).\n"
+               "  SELECT COUNT( * ) AS count FROM t INTO @DATA(c).\n"
+               "  SELECT package FROM t INTO TABLE @DATA(d).\n"
+               "  SELECT SINGLE package FROM t WHERE package = @p INTO @DATA(e).\n"
+               "  SELECT * FROM t INTO TABLE @DATA(f) WHERE package = @p.\n"
+               "  SELECT ALLOW_PRECISION_LOSS( SUM( x ) ) AS s FROM t INTO @DATA(g).\n"
+               "  SELECT * FROM t INTO TABLE @DATA(h) PACKAGE SIZE 10.\n"
+               "    WRITE 1.\n"
+               "  ENDSELECT.\n"
+               "  ##NEEDED\n"
+               "  SELECT * FROM t INTO @DATA(i).\n"
+               "  ENDSELECT.\n"
                "ENDMETHOD.\n"}),
     [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
