@@ -57,6 +57,9 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // The pretty printer's layout before release 7.54: the statements of SELECTION-SCREEN
+  // BEGIN OF BLOCK, LINE, TABBED BLOCK and SCREEN stay at the block's column.
+  bool flatScreenBlocks = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -78,13 +81,14 @@ struct Converted {
 // the units (see StatementUnits) that have a line in one of the ranges, each as the whole text's
 // formatting gives it, every other byte as it was, line ends included (not with the window's
 // line ends), but for the lone CR before a blank line that LF now ends: that CR takes the rule's
-// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take only the line-end rule. The
-// result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
-// its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
-// With the window's rules the result is byte for byte what the window's Open then Save writes.
-// `changedLines`, when given (not with the window's rules, whose lines are others), receives the
-// lines (from 0, in order) whose bytes the formatting changed, line ends included: found from
-// what each step changed (the letter case of a whole text against a copy of it).
+// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take
+// only the line-end rule. The result lies where the text lies when it fits in the `capacity` bytes
+// from `text` on (at least its size: rules that keep line ends and do not indent keep the length),
+// in `grown` otherwise. With the window's rules the result is byte for byte what the window's Open
+// then Save writes. `changedLines`, when given (not with the window's rules, whose lines are
+// others), receives the lines (from 0, in order) whose bytes the formatting changed, line ends
+// included: found from what each step changed (the letter case of a whole text against a copy of
+// it).
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                  std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr,
                  std::vector<std::size_t>* changedLines = nullptr);
@@ -122,10 +126,14 @@ struct TextLayout {
   std::vector<LineRange> units;       // as StatementUnits gives them
   std::vector<abap::LineMove> moves;  // where indentation puts each line
   std::vector<LineRange> offLines;    // the lines the off switch keeps
+  bool flatScreenBlocks = false;      // the layout the moves follow (TextRules')
 };
-// `index`: the text's when the caller has it.
-TextLayout LayoutOf(std::string_view text, LineIndex index);
-inline TextLayout LayoutOf(std::string_view text) { return LayoutOf(text, LineIndex(text)); }
+// `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
+// the layout they choose counts).
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules = {});
+inline TextLayout LayoutOf(std::string_view text, const TextRules& rules = {}) {
+  return LayoutOf(text, LineIndex(text), rules);
+}
 
 // The lines of the units that touch `range`, formatted by the rules as the whole text would
 // format them: lines `first` to `last`, with their ends (`first` the line before them when its

@@ -38,6 +38,14 @@ const WordTable& BlockWords(const Vocabulary& v) {
   return words;
 }
 
+// The row ends only blocks that the older layout does not indent.
+bool ClosesOnly754(const Vocabulary& v, const Vocabulary::StatementRow& row) noexcept {
+  for (std::size_t b = 0; b < v.blocks().size(); ++b) {
+    if ((row.blocks >> b & 1) != 0 && !v.blocks()[b].since754) return false;
+  }
+  return row.blocks != 0;
+}
+
 }  // namespace
 
 Indenter::Indenter() : v_(Vocabulary::Get()), ownWords_(&BlockWords(v_)) {}
@@ -318,6 +326,11 @@ Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
   level = plainLevel();
   if (notKeyword_) return Role::Plain;
   if (r == nullptr) return Role::Plain;
+  // In the older layout these blocks are no blocks at all: their ends are plain statements too.
+  if (older_ && ((r->role.kind == RowRole::Opens && v_.blocks()[r->opens].since754) ||
+                 (r->role.kind == RowRole::Closes && ClosesOnly754(v_, *r)))) {
+    return Role::Plain;
+  }
   // CLASS … DEFERRED; SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone: a
   // statement that opens nothing ends no event block either.
   if (r->role.kind == RowRole::Opens && (unlessHit(*r) || (r->role.loopOnly && readsOneRow()))) {

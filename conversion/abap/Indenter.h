@@ -52,6 +52,10 @@ class Indenter {
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
 
+  // The layout of releases before 7.54: the statements of the blocks indented only since then
+  // (SELECTION-SCREEN BEGIN OF BLOCK) stay at the block's column. Before the first line.
+  void keepOlderLayout(bool older) noexcept { older_ = older; }
+
   // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
   void statementStart();
@@ -128,6 +132,7 @@ class Indenter {
 
   const Vocabulary& v_;
   const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
+  bool older_ = false;
 
   // The line being read.
   std::size_t line_ = 0;

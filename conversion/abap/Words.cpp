@@ -229,6 +229,7 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     b.body = row.role.body;
     b.event = row.role.event;
     b.foreign = row.role.foreign;
+    b.since754 = row.role.since754;
     blocks_.push_back(std::move(b));
   }
   if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");

@@ -81,6 +81,9 @@ struct RowRole {
   // Applies only where its statement's second word begins no other form of it: GET node, not
   // GET TIME.
   bool exceptOtherForms = false;
+  // Opens: a block whose statements the pretty printer indents since release 7.54 and left at
+  // its column before (SELECTION-SCREEN BEGIN OF BLOCK); the older layout keeps them there.
+  bool since754 = false;
 
   constexpr RowRole withBody(int levels) const {
     RowRole r = *this;
@@ -110,6 +113,11 @@ struct RowRole {
   constexpr RowRole exceptingOtherForms() const {
     RowRole r = *this;
     r.exceptOtherForms = true;
+    return r;
+  }
+  constexpr RowRole indentedSince754() const {
+    RowRole r = *this;
+    r.since754 = true;
     return r;
   }
   constexpr RowRole startingSql() const {
@@ -182,6 +190,7 @@ class Vocabulary {
     int body = 1;
     bool event = false;
     bool foreign = false;
+    bool since754 = false;
   };
   // A row of a statement with a block role or a fact for the indentation, with the words that
   // decide it: its head's keywords after the first, each a set of alternatives, at its place in

@@ -79,10 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                "CLASS zcl_x DEFINITION LOCAL FRIENDS lcl_test.\n"
                "TYPES BEGIN OF ty_s.\n"
                "TYPES a TYPE i.\n"
-               "TYPES END OF ty_s.\n"
-               "SELECTION-SCREEN BEGIN OF BLOCK b1.\n"
-               "PARAMETERS p_a TYPE i.\n"
-               "SELECTION-SCREEN END OF BLOCK b1.\n"},
+               "TYPES END OF ty_s.\n"},
+        Layout{"SelectionScreenBlocks",
+               "SELECTION-SCREEN BEGIN OF SCREEN 100 AS SUBSCREEN.\n"
+               "  SELECTION-SCREEN BEGIN OF BLOCK b1 WITH FRAME TITLE TEXT-001.\n"
+               "    PARAMETERS p_a TYPE i.\n"
+               "    SELECTION-SCREEN BEGIN OF LINE.\n"
+               "      SELECTION-SCREEN COMMENT 1(10) c_b.\n"
+               "      PARAMETERS p_b AS CHECKBOX.\n"
+               "    SELECTION-SCREEN END OF LINE.\n"
+               "  SELECTION-SCREEN END OF BLOCK b1.\n"
+               "  SELECTION-SCREEN BEGIN OF TABBED BLOCK t1 FOR 10 LINES.\n"
+               "    SELECTION-SCREEN TAB (20) tab1 USER-COMMAND tab1 DEFAULT SCREEN 101.\n"
+               "  SELECTION-SCREEN END OF BLOCK t1.\n"
+               "SELECTION-SCREEN END OF SCREEN 100.\n"
+               "START-OF-SELECTION.\n"
+               "  WRITE p_a.\n"},
         Layout{"Interface",
                "INTERFACE lif_a.\n"
                "  METHODS run.\n"
@@ -646,6 +658,33 @@ TEST(BlockRolesTest, AnOpenersWordAsAnOperandOpensNothing) {
     SCOPED_TRACE(layout);
     EXPECT_EQ(Indented(Flattened(layout)), layout);
     EXPECT_EQ(Indented(Flattened(layout), CaseStyle::Keywords), Styled(layout));
+  }
+}
+
+// Teams on releases before 7.54 keep the selection screens' statements at their block's column:
+// there SELECTION-SCREEN BEGIN OF … END OF open and close nothing, whatever is around them.
+TEST(IndentTest, TheOlderLayoutKeepsSelectionScreenBlocksFlat) {
+  const std::string layout =
+      "SELECTION-SCREEN BEGIN OF SCREEN 100.\n"
+      "SELECTION-SCREEN BEGIN OF BLOCK b1.\n"
+      "PARAMETERS p_a TYPE i.\n"
+      "SELECTION-SCREEN BEGIN OF LINE.\n"
+      "PARAMETERS p_b AS CHECKBOX.\n"
+      "SELECTION-SCREEN END OF LINE.\n"
+      "SELECTION-SCREEN END OF BLOCK b1.\n"
+      "SELECTION-SCREEN END OF SCREEN 100.\n"
+      "SELECTION-SCREEN END OF BLOCK b2.\n"
+      "INITIALIZATION.\n"
+      "  p_a = 1.\n";
+  for (const CaseStyle style : {CaseStyle::Keep, CaseStyle::Keywords}) {
+    TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, style, true};
+    rules.flatScreenBlocks = true;
+    std::string out;
+    ConvertText(Flattened(layout), rules, out);
+    EXPECT_EQ(out, style == CaseStyle::Keep ? layout : Styled(layout));
+    const TextLayout lines = LayoutOf(layout, rules);
+    EXPECT_TRUE(lines.moves.empty());
+    EXPECT_FALSE(LayoutOf(layout).moves.empty());  // the default indents them
   }
 }
 
