@@ -20,6 +20,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/SourceText.h"
@@ -215,14 +216,35 @@ std::string FirstWords(std::string_view line, std::size_t lead, int count) {
   return words;
 }
 
+// How the statements of SELECTION-SCREEN BEGIN OF BLOCK, TABBED BLOCK, LINE and SCREEN stand:
+// the bodies one level in or more (first), and those at the block's column (second).
+std::pair<std::size_t, std::size_t> ScreenBlocks(const std::vector<Line>& lines) {
+  std::pair<std::size_t, std::size_t> counts;
+  std::size_t blockLead = std::string::npos;
+  for (const Line& l : lines) {
+    if (l.kind != Kind::Start) continue;
+    const std::string words = FirstWords(l.text, l.lead, 4);
+    if (blockLead != std::string::npos && !words.starts_with("SELECTION-SCREEN END OF")) {
+      ++(l.lead > blockLead ? counts.first : counts.second);
+    }
+    blockLead = std::string::npos;
+    for (const char* block : {"BLOCK", "TABBED", "LINE", "SCREEN"}) {
+      if (words == std::string("SELECTION-SCREEN BEGIN OF ") + block) blockLead = l.lead;
+    }
+  }
+  return counts;
+}
+
 // Why a file lays itself out otherwise than the pretty printer, as far as one rule tells: the
-// class builder's layout (its sections at column 0); SELECTION-SCREEN blocks indented; the
-// includes of a function group's main program indented; a whole include indented; TRY's
-// statements one level in; statements a blank off (odd columns). Empty when none does.
-std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& lines) {
+// class builder's layout (its sections at column 0); SELECTION-SCREEN blocks laid out otherwise
+// than the set (`flatScreens`: at their column); the includes of a function group's main program
+// indented; a whole include indented; TRY's statements one level in; statements a blank off (odd
+// columns). Empty when none does.
+std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& lines,
+                             bool flatScreens) {
   std::size_t starts = 0, odd = 0;
-  std::size_t blockLead = std::string::npos, tryLead = std::string::npos;
-  bool blockIndented = false, tryOneIn = false;
+  std::size_t tryLead = std::string::npos;
+  bool tryOneIn = false;
   for (const Line& l : lines) {
     if (l.kind != Kind::Start) continue;
     const std::string words = FirstWords(l.text, l.lead, 4);
@@ -238,18 +260,14 @@ std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& l
          words.starts_with("PRIVATE SECTION"))) {
       return "the class builder's layout: sections at column 0";
     }
-    if (words.starts_with("SELECTION-SCREEN BEGIN OF") && words.find("LINE") == std::string::npos) {
-      blockLead = l.lead;
-    } else if (blockLead != std::string::npos && !words.starts_with("SELECTION-SCREEN END OF")) {
-      blockIndented |= l.lead > blockLead;
-      blockLead = std::string::npos;
-    }
     if (name.find(".fugr.sapl") != std::string::npos && words.starts_with("INCLUDE") &&
         l.lead > 0) {
       return "a function group's main program with its includes indented";
     }
   }
-  if (blockIndented) return "SELECTION-SCREEN blocks indented";
+  const auto [indented, flat] = ScreenBlocks(lines);
+  if (flatScreens && indented > 0) return "SELECTION-SCREEN blocks indented";
+  if (!flatScreens && flat > 0) return "SELECTION-SCREEN blocks at their column";
   if (tryOneIn) return "TRY's statements one level in, not two";
   if (starts > 0 && odd * 4 > starts) return "statements a blank off, at odd columns";
   return "";
@@ -286,10 +304,25 @@ int main(int argc, char** argv) {
     if (entry.path().extension() == ".abap") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  const TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep,
-                       true};
-  const TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals,
-                           CaseStyle::Keywords, true};
+  // The set's own layout of selection screens, as most of its blocks have it.
+  std::size_t indentedBlocks = 0, flatBlocks = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto [indented, flat] = ScreenBlocks(Read(text));
+    indentedBlocks += indented;
+    flatBlocks += flat;
+  }
+  const bool flatScreens = flatBlocks > indentedBlocks;
+  std::printf(
+      "SELECTION-SCREEN blocks: %zu with their statements indented, %zu at the block's "
+      "column: measured with --screen-blocks=%s\n",
+      indentedBlocks, flatBlocks, flatScreens ? "flat" : "indented");
+  TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep, true};
+  keep.flatScreenBlocks = flatScreens;
+  TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords,
+                     true};
+  keywords.flatScreenBlocks = flatScreens;
   const TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals,
                         CaseStyle::AllCode, false};
   std::mt19937 random(20261217);
@@ -339,8 +372,9 @@ int main(int argc, char** argv) {
       if (l.kind == Kind::Start || l.kind == Kind::Comment) laidOut[i] = c[i] == original;
     }
     // A file that the check flags and that follows a layout of its own by a rule's evidence.
-    const std::string cause =
-        flaggedFiles.contains(file.string()) ? LaidOutOtherwise(file.string(), lines) : "";
+    const std::string cause = flaggedFiles.contains(file.string())
+                                  ? LaidOutOtherwise(file.string(), lines, flatScreens)
+                                  : "";
     if (!cause.empty()) {
       otherwise.push_back(std::to_string(flaggedFiles[file.string()]) + "\t" + file.string() +
                           "\t" + cause);

@@ -371,7 +371,9 @@ json LanguageServer::format(const json& params, bool range) {
       --last;
     }
     // The statements and the levels are read once a version, the range's lines converted alone.
-    if (!document->layout) document->layout = LayoutOf(document->text, document->lines);
+    if (!document->layout || document->layout->flatScreenBlocks != rules->flatScreenBlocks) {
+      document->layout = LayoutOf(document->text, document->lines, *rules);
+    }
     const TextLayout& layout = *document->layout;
     ConvertedRange converted = Format(document->text, layout, *rules, {first, last});
     if (converted.text.empty()) return edits;

@@ -110,6 +110,18 @@ constexpr Choice kReports[] = {
      .value = static_cast<int>(Report::Lines),
      .help = "--check lists each line that would change, PATH:LINE"},
 };
+constexpr Choice kScreenBlocks[] = {
+    {.option = "indented",
+     .key = "indented",
+     .value = 0,
+     .help = "statements of SELECTION-SCREEN blocks, lines and\n"
+             "screens one level in, as the pretty printer lays them\n"
+             "out since release 7.54 (the default)"},
+    {.option = "flat",
+     .key = "flat",
+     .value = 1,
+     .help = "those statements at the block's column, as before"},
+};
 constexpr const char* kDefaultIncludes[] = {"*.abap", "*.abp"};
 
 // FIRST:LAST, from 1, as the user counts lines.
@@ -173,6 +185,15 @@ constexpr Option kOptions[] = {
      .help = "re-indent statements by the block structure, two blanks a\n"
              "level; only the blanks at the start of lines change",
      .offHelp = "leave the start of lines as it is (the default)"},
+    {.section = Section::Style,
+     .name = "screen-blocks",
+     .value = Value::Choice,
+     .choices = kScreenBlocks,
+     .withWindow = false,
+     .key = "screen-blocks",
+     .slot = &kOneValue<&Settings::flatScreenBlocks>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.flatScreenBlocks); }},
     {.section = Section::Style,
      .name = "literals",
      .value = Value::Choice,

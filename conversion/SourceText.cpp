@@ -136,15 +136,18 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   std::optional<abap::Indenter> indenter;
   if (rules.caseStyle == CaseStyle::Keywords) {
     indenter.emplace(abap::Grammar::Get());
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
     changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->scan(text, size);
   }
   if (const int levels = indenter->startsInside(); levels > 0) {
     // What came before the end without its opener stands that deep: read again from there.
     indenter.emplace();
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->beginInside(levels);
     indenter->scan(text, size);
   }
@@ -154,14 +157,17 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
 }
 
 // Where the whole text's indentation puts each line, read by the indenter's own reader.
-std::vector<abap::LineMove> MovesOf(std::string_view text, Spans* spans = nullptr) {
+std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
+                                    Spans* spans = nullptr) {
   std::optional<abap::Indenter> reader(std::in_place);
+  reader->keepOlderLayout(rules.flatScreenBlocks);
   reader->recordStatements(spans);
   reader->scan(text.data(), text.size());
   if (const int levels = reader->startsInside(); levels > 0) {
     // As the whole text's indentation reads it: again, from inside.
     if (spans != nullptr) spans->clear();
     reader.emplace();
+    reader->keepOlderLayout(rules.flatScreenBlocks);
     reader->recordStatements(spans);
     reader->beginInside(levels);
     reader->scan(text.data(), text.size());
@@ -428,7 +434,7 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     }
   }
   if (rules.indent) {
-    const std::vector<abap::LineMove> moves = MovesOf(view);
+    const std::vector<abap::LineMove> moves = MovesOf(view, rules);
     if (!moves.empty()) growth = abap::CollectEdits(view, moves, edits);
   }
   EditedLines(index, 0, edits, *changedLines);
@@ -515,7 +521,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
   std::vector<abap::LineMove> moves;
-  if (rules.indent) moves = MovesOf(view);
+  if (rules.indent) moves = MovesOf(view, rules);
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves}, selected, rules,
                      grown, changedLines);
 }
@@ -636,11 +642,12 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   return UnitsOf(spans, LineIndex(text).lines());
 }
 
-TextLayout LayoutOf(std::string_view text, LineIndex index) {
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules) {
   TextLayout layout;
   layout.index = std::move(index);
   Spans spans;
-  layout.moves = MovesOf(text, &spans);
+  layout.moves = MovesOf(text, rules, &spans);
+  layout.flatScreenBlocks = rules.flatScreenBlocks;
   layout.units = UnitsOf(spans, layout.index.lines());
   layout.offLines = OffLines(text, layout.index);
   return layout;

@@ -57,6 +57,9 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // The pretty printer's layout before release 7.54: the statements of SELECTION-SCREEN
+  // BEGIN OF BLOCK, LINE, TABBED BLOCK and SCREEN stay at the block's column.
+  bool flatScreenBlocks = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -123,10 +126,14 @@ struct TextLayout {
   std::vector<LineRange> units;     // as StatementUnits gives them
   std::vector<LineMove> moves;      // where indentation puts each line
   std::vector<LineRange> offLines;  // the lines the off switch keeps
+  bool flatScreenBlocks = false;    // the layout the moves follow (TextRules')
 };
-// `index`: the text's when the caller has it.
-TextLayout LayoutOf(std::string_view text, LineIndex index);
-inline TextLayout LayoutOf(std::string_view text) { return LayoutOf(text, LineIndex(text)); }
+// `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
+// the layout they choose counts).
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules = {});
+inline TextLayout LayoutOf(std::string_view text, const TextRules& rules = {}) {
+  return LayoutOf(text, LineIndex(text), rules);
+}
 
 // The lines of the units that touch `range`, formatted by the rules as the whole text would
 // format them: lines `first` to `last`, with their ends (`first` the line before them when its

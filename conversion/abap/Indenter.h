@@ -41,6 +41,10 @@ class Indenter {
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
 
+  // The layout of releases before 7.54: the statements of the blocks indented only since then
+  // (SELECTION-SCREEN BEGIN OF BLOCK) stay at the block's column. Before the first line.
+  void keepOlderLayout(bool older) noexcept { older_ = older; }
+
   // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
   void statementStart();
@@ -117,6 +121,7 @@ class Indenter {
 
   const Vocabulary& v_;
   const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
+  bool older_ = false;
 
   // The line being read.
   std::size_t line_ = 0;
@@ -139,7 +144,7 @@ class Indenter {
   std::size_t words_ = 0;   // its tokens read so far
   int depth_ = 0;
   Word head_ = 0;
-  Word second_ = 0;
+  Word places_[Vocabulary::kPlaces] = {};  // its first words, where a row asks for them
   std::uint32_t headRoles_ = 0;
   bool declares_ = false;    // a declaration, whose elements may begin or end structures
   bool readsAll_ = false;    // words after the second decide the statement's row
@@ -150,7 +155,8 @@ class Indenter {
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
   bool inList_ = false, afterAs_ = false, afterAggregate_ = false;
-  int intoWords_ = 0;  // words left after INTO or APPENDING in which TABLE may come
+  int intoWords_ = 0;     // words left after INTO or APPENDING in which TABLE may come
+  int packageWords_ = 0;  // words left after INTO … TABLE in which PACKAGE SIZE may come
   // Declarations: BEGIN OF less END OF so far, over statements; where a component after the
   // declaration before would stand (moved); -1 after any other statement.
   int structures_ = 0;

@@ -229,6 +229,7 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     b.body = row.role.body;
     b.event = row.role.event;
     b.foreign = row.role.foreign;
+    b.since754 = row.role.since754;
     blocks_.push_back(std::move(b));
   }
   if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");
@@ -263,10 +264,21 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
         onlyKeywords = false;
         continue;
       }
-      if (onlyKeywords && k > 1) continue;  // the second word tells
       std::string alternatives = e;
       std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
-      row.needs.push_back({wordsOf(alternatives, s->head), onlyKeywords ? 1 : -1});
+      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;  // told before
+      row.needs.push_back(
+          {wordsOf(alternatives, s->head), onlyKeywords ? static_cast<int>(k) : -1});
+    }
+    if (s->role.exceptOtherForms) {
+      // The keywords that stand second in the heads of the statement's other rows.
+      for (const RowOfRole& other : kStatementRows) {
+        const std::vector<std::string> form = SplitPhrase(other.head);
+        if (&other == s || form[0] != head[0] || form.size() < 2 || !IsKeyword(form[1])) continue;
+        std::string alternatives = form[1];
+        std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
+        for (const Word w : wordsOf(alternatives, other.head)) row.otherForms.push_back(w);
+      }
     }
     row.unless = wordsOf(s->role.unless, s->head);
     if (s->role.kind == RowRole::Opens) {
@@ -279,7 +291,8 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       }
     }
     row.needsAllWords = !row.unless.empty() || s->role.loopOnly;
-    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0;
+    // Keywords after the second, anywhere or in their places, are read past the reader's skip.
+    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0 || r.index > 1;
     for (const Requirement& r : row.needs) {
       if (r.index < 0) {
         for (const Word w : r.words) roles_[w] |= WordRole::Decides;

@@ -630,5 +630,23 @@ grep -q "^zindle: 0 files, 0 would change; interrupted$" "$work/err" ||
   fail "SIGTERM while the jobs are collected: $(cat "$work/err")"
 rm -rf "$deep" "$hungry"
 
+# Selection-screen blocks: indented by default, at their column with screen-blocks = flat in a
+# .zindle (teams on releases before 7.54) or --screen-blocks=flat.
+screens=$work/screens
+mkdir -p "$screens"
+printf 'SELECTION-SCREEN BEGIN OF BLOCK b1.\nPARAMETERS p TYPE i.\nSELECTION-SCREEN END OF BLOCK b1.\n' \
+  > "$screens/a.abap"
+out=$("$zindle" --no-config --indent --keep-case - < "$screens/a.abap")
+[[ $out == *$'\n  PARAMETERS p'* ]] || fail "screen blocks by default: $out"
+out=$("$zindle" --no-config --indent --keep-case --screen-blocks=flat - < "$screens/a.abap")
+[[ $out == *$'\nPARAMETERS p'* ]] || fail "--screen-blocks=flat: $out"
+printf 'indent = true\ncase = keep\nscreen-blocks = flat\n' > "$screens/.zindle"
+expect_status 0 "screen-blocks = flat keeps the block flat" "$zindle" -q --check "$screens"
+grep -q "^screen-blocks = flat" <("$zindle" --print-config "$screens/a.abap") ||
+  fail "--print-config shows screen-blocks"
+printf 'screen-blocks = deep\n' > "$screens/.zindle"
+expect_status 2 "a bad screen-blocks value" "$zindle" -q --check "$screens"
+rm -rf "$screens"
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
