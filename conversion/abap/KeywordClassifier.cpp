@@ -300,6 +300,12 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
         f.phase = Phase::After;
         pendingOpen_ = Attached(tokens, count, i + 1, '(');
         pending_ = Syntax::Call;
+        // A data source that ABAP SQL writes as a function of its own: HIERARCHY( … ).
+        if (pendingOpen_ && sql_ && host_ == 0 && w != 0 && Has(g_, w, WordRole::SqlFunction) &&
+            g_.sqlFunction(w) != Syntax::SqlFunction) {
+          pending_ = g_.sqlFunction(w);
+          return true;
+        }
         return false;
       case Grammar::Operand::List:
         f.list = true;
@@ -357,13 +363,14 @@ bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size
       // ABAP SQL's own functions and expressions.
       if (Attached(tokens, count, i + 1, '(') && (roles & WordRole::InlineDeclaration) == 0) {
         pendingOpen_ = true;
-        pending_ = Syntax::SqlFunction;
+        pending_ = g_.sqlFunction(w);
         return true;
       }
       if ((roles & WordRole::SqlCase) != 0) {
         open(Syntax::SqlCase, 0);
         return true;
       }
+      if ((roles & WordRole::SqlValue) != 0) return true;
     }
     if (Attached(tokens, count, i + 1, '(')) {
       if ((roles & WordRole::InlineDeclaration) != 0) {
@@ -437,6 +444,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     return;
   }
   if (t.length == 3 && c == '-') return;  // ->*: the operand is complete as it is
+  // tab~* in ABAP SQL: all columns, complete as it is.
+  if (sql_ && t.is('*') && !t.blankBefore && i > 0 && tokens[i - 1].is('~')) return;
   if (t.is('@')) {
     hostNext_ = Attached(tokens, count, i + 1, '(');  // @( … ): an ABAP expression in SQL
     return;
@@ -489,7 +498,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       return;
     }
     if (t.is('[')) {
-      open(Syntax::TableExpression, ']');
+      // In ABAP SQL a path expression's attributes: \_assoc[ … ].
+      open(sql_ && host_ == 0 ? Syntax::SqlPath : Syntax::TableExpression, ']');
     } else if (attachedOpen && !t.blankBefore) {
       open(pending_, ')');
     } else if (attachedOpen) {
