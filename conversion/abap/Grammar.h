@@ -56,6 +56,7 @@ class Grammar {
     SqlHierarchy,         // HIERARCHY( … ) and the hierarchy navigators
     SqlPath,              // the attributes of a path expression: \_assoc[ … ]
     SqlTypes,             // AS CHAR( 4 ) in CAST and AVG, pooled into SqlFunction
+    SqlHints,             // %_HINTS HDB '…', pooled into the statements of ABAP SQL
     EntityMapping,        // MAPPING FROM ENTITY … of CORRESPONDING, pooled into it
     BehaviorMethods,      // METHODS … FOR MODIFY and the like, pooled into METHODS
     Count,

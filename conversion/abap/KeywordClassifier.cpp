@@ -371,6 +371,10 @@ bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size
         return true;
       }
       if ((roles & WordRole::SqlValue) != 0) return true;
+      // INTO ( NEW @DATA(a), … ): a new data object for each column.
+      if ((roles & WordRole::Constructor) != 0 && i + 1 < count && tokens[i + 1].is('@')) {
+        return true;
+      }
     }
     if (Attached(tokens, count, i + 1, '(')) {
       if ((roles & WordRole::InlineDeclaration) != 0) {
@@ -432,6 +436,11 @@ void KeywordClassifier::close(char closer) {
 void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const char c = t.text[0];
+  // %cid, %key, %control: the components that RAP's derived types add, after a selector.
+  if (component_ && t.is('%') && i + 1 < count && tokens[i + 1].kind == Token::Word &&
+      !tokens[i + 1].blankBefore) {
+    return;
+  }
   component_ = false;
   if (t.is('#')) return;  // VALUE #( : the '(' still opens the constructor's parentheses
   const bool attachedOpen = pendingOpen_;
@@ -439,7 +448,7 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
   // Selectors: what follows is a component of the operand before.
   if (t.is('-', '>') || t.is('=', '>') || t.is('~') ||
       (t.is('-') && !t.blankBefore && i + 1 < count && !tokens[i + 1].blankBefore &&
-       tokens[i + 1].kind == Token::Word)) {
+       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')))) {
     component_ = true;
     return;
   }

@@ -544,8 +544,8 @@ const Row kSql[] = {
      "MODIFY lines FROM line TRANSPORTING name WHERE text = replace( val = name sub = `a` with = "
      "`b` )."},
     {"InsertItab", "INSERT VALUE #( name = condense( text ) ) INTO TABLE lines."},
-    {"Hints", "SELECT * FROM zlines INTO TABLE @DATA(rows) %_HINTS oracle 'FIRST_ROWS'."},
-    {"DeleteFromHints", "DELETE FROM zlines WHERE type = @type %_HINTS hdb 'x'."},
+    {"Hints", "SELECT * FROM zlines INTO TABLE @DATA(rows) %_HINTS ORACLE 'FIRST_ROWS'."},
+    {"DeleteFromHints", "DELETE FROM zlines WHERE type = @type %_HINTS HDB 'x'."},
     {"UnionDistinct",
      "SELECT carrid FROM spfli WHERE carrid = 'LH'\n"
      "UNION DISTINCT SELECT carrid FROM sflight WHERE carrid = 'UA'\n"
@@ -590,6 +590,15 @@ const Row kSql[] = {
      "  WHERE id IN ( SELECT id FROM zold )."},
     {"DeleteLikeEscapeIsNotNull",
      "DELETE FROM zlines WHERE name LIKE '%a!_%' ESCAPE '!' AND value IS NOT NULL."},
+    {"GroupByRollupAndCube",
+     "SELECT FROM sflight FIELDS carrid, connid, SUM( price ) AS total\n"
+     "  GROUP BY ROLLUP( carrid, connid ) INTO TABLE @DATA(rolled).\n"
+     "SELECT carrid, GROUPING( carrid ) AS grouped FROM sflight GROUP BY CUBE( carrid, connid )\n"
+     "  INTO TABLE @DATA(cubed)."},
+    {"IntoNewDataObjects",
+     "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) )."},
+    {"ComparisonWithAllSubquery",
+     "SELECT * FROM zlines WHERE value > ALL ( SELECT value FROM zold ) INTO TABLE @DATA(top)."},
     {"NotExistsSubquery",
      "SELECT * FROM scarr WHERE NOT EXISTS ( SELECT * FROM spfli WHERE carrid = scarr~carrid )\n"
      "  INTO TABLE @DATA(unused)."},
@@ -670,6 +679,9 @@ const Row kSqlExpressions[] = {
     {"PathWithFilterAndJoinType",
      "SELECT FROM spfli FIELDS \\_scarr[ LEFT OUTER WHERE currcode = 'EUR' ]\\_sflight[ (*) "
      "]-fldate AS d\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"PathWithCardinalityAndInnerJoin",
+     "SELECT FROM demo_join1 FIELDS \\_demo_join2[ (1) INNER WHERE d = 'x' ]-e AS e\n"
      "  INTO TABLE @DATA(rows)."},
     {"HierarchyGenerator",
      "SELECT FROM HIERARCHY( SOURCE demo_cds_parent_child\n"
@@ -1056,6 +1068,12 @@ const Row kRap[] = {
     {"GetPermissionsOnlyGlobalAuthorization",
      "GET PERMISSIONS ONLY GLOBAL AUTHORIZATION ENTITY /dmo/i_travel_m\n"
      "  REQUEST request RESULT result FAILED failed REPORTED reported."},
+    {"GetPermissionsOnlyInstance",
+     "GET PERMISSIONS ONLY INSTANCE ENTITY /dmo/i_travel_m FROM keys\n"
+     "  REQUEST request RESULT result FAILED failed REPORTED reported."},
+    {"ReadByAssociationIntoResultAndLinkNamedSo",
+     "READ ENTITIES OF /dmo/i_travel_m ENTITY travel BY \\_booking FROM keys\n"
+     "  RESULT result LINK association_links."},
     {"SetLocks",
      "SET LOCKS OF /dmo/i_travel_m ENTITY travel FROM keys FAILED failed REPORTED reported."},
     {"RaiseEntityEvent", "RAISE ENTITY EVENT /dmo/i_travel_m~travel_created FROM events."},
@@ -1065,6 +1083,7 @@ const Row kRap[] = {
      "DATA(changed) = CORRESPONDING zi_travel( row CHANGING CONTROL )."},
     {"SetFlagsAndNames",
      "SET FLAGS travel FROM NAMES fields MAPPING TYPE zs_travel.\n"
+     "SET FLAGS control_row FROM NAMES names.\n"
      "SET NAMES fields FROM FLAGS travel."},
     {"DerivedTypesOfPermissionsAndResponses",
      "DATA request TYPE STRUCTURE FOR PERMISSIONS REQUEST /dmo/i_travel_m.\n"
@@ -1073,6 +1092,7 @@ const Row kRap[] = {
      "DATA read_result TYPE TABLE FOR READ RESULT /dmo/i_travel_m\\_booking.\n"
      "DATA action_result TYPE TABLE FOR ACTION RESULT /dmo/i_travel_m~accept."},
     {"ComponentsOfDerivedTypesAreNames",
+     "result-%create = VALUE #( ).\n"
      "DATA(cid) = result-%create.\n"
      "DATA(key_id) = travel-%key-travelid.\n"
      "travel-%cid = 'C1'."},
