@@ -14,6 +14,7 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
   if (next.kind != Token::Punctuation) return false;
   return (next.is('(') && !next.blankBefore) || (next.is('[') && !next.blankBefore) ||
          next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
+         (next.is('-') && !next.blankBefore) ||
          (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
          (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore);
 }

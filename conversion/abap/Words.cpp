@@ -46,16 +46,21 @@ struct RowOfRole {
 #define SQL_FUNCTION(word)
 #define AGGREGATE(word)
 #define WINDOW_FUNCTION(word)
+#define SQL_WORD(word)
+#define SQL_EXPRESSION(syntax, words)
 #define STATEMENT(head, additions, ...)
 
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
 #define SQL_FUNCTION(word) {word, WordRole::SqlFunction},
 #define AGGREGATE(word) {word, WordRole::Aggregate},
 #define WINDOW_FUNCTION(word) {word, WordRole::WindowFunction},
+#define SQL_WORD(word) {word, 0},
 constexpr WordRow kWordRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Expressions.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
@@ -63,14 +68,17 @@ constexpr WordRow kWordRows[] = {
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
 #define SQL_FUNCTION(word)
 #define AGGREGATE(word)
 #define WINDOW_FUNCTION(word)
+#define SQL_WORD(word)
 
 #undef ROLE
 #define ROLE(role, words) {WordRole::role, words},
 constexpr RoleRow kRoleRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Expressions.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
@@ -86,11 +94,20 @@ constexpr ConstructorRow kConstructorRows[] = {
 #undef CONSTRUCTOR
 #define CONSTRUCTOR(syntax, words)
 
+#undef SQL_EXPRESSION
+#define SQL_EXPRESSION(syntax, words) {#syntax, words},
+constexpr ConstructorRow kSqlExpressionRows[] = {
+#include "conversion/abap/grammar/Sql.def"
+};
+#undef SQL_EXPRESSION
+#define SQL_EXPRESSION(syntax, words)
+
 #undef STATEMENT
 // Only the rows with a role: a braced list with nothing after its last comma is the row without.
 #define STATEMENT(head, additions, ...) {head, RowRole{__VA_ARGS__}},
 constexpr RowOfRole kStatementRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 };
@@ -102,6 +119,8 @@ constexpr RowOfRole kStatementRows[] = {
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
+#undef SQL_EXPRESSION
 #undef STATEMENT
 
 bool HasRole(const RowRole& r) {
@@ -185,6 +204,13 @@ std::string_view Vocabulary::constructorSyntax(Word w) const noexcept {
   return {};
 }
 
+std::string_view Vocabulary::sqlSyntax(Word w) const noexcept {
+  for (const auto& [word, syntax] : sqlSyntaxes_) {
+    if (word == w) return syntax;
+  }
+  return {};
+}
+
 std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint32_t role) const {
   std::vector<Word> out;
   for (std::size_t w = 1; w < roles_.size(); ++w) {
@@ -213,6 +239,14 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     for (const Word w : wordsOf(row.words, row.words)) {
       roles_[w] |= WordRole::Constructor;
       constructors_.emplace_back(w, row.syntax);
+    }
+  }
+  for (const ConstructorRow& row : kSqlExpressionRows) {
+    for (const Word w : wordsOf(row.words, row.words)) {
+      if ((roles_[w] & (SqlFunction | Aggregate | WindowFunction)) == 0) {
+        mistakes_.push_back(std::string(names_[w]) + " has a syntax but is no function");
+      }
+      sqlSyntaxes_.emplace_back(w, row.syntax);
     }
   }
   // The blocks, in the order their openers come; 0 is the one an end implies.

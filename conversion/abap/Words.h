@@ -51,6 +51,7 @@ enum WordRole : std::uint32_t {
   SqlOnly = 1u << 28,             // a word of the language only inside ABAP SQL (CONCAT)
   ReadsAllWords = 1u << 29,       // words after the second decide its statements' rows
   LoopOnlyStatement = 1u << 30,   // its statements open a block only as loops (SELECT)
+  SqlValue = 1u << 31,            // a value of its own inside ABAP SQL: NULL
 };
 
 // The roles that place a statement in the block structure or decide where.
@@ -231,6 +232,9 @@ class Vocabulary {
   Word word(std::string_view upper) const noexcept;
   // The constructor's syntax as Expressions.def names it, "" for a word that is none.
   std::string_view constructorSyntax(Word word) const noexcept;
+  // The syntax of what an ABAP SQL function's parentheses hold where it is not a plain list of
+  // arguments (CAST( … AS CHAR( 4 ) ), OVER( … )), as a row names it; "" for the others.
+  std::string_view sqlSyntax(Word word) const noexcept;
 
   // Block 0 is the block an end implies before the text begins.
   const std::vector<Block>& blocks() const noexcept { return blocks_; }
@@ -256,6 +260,7 @@ class Vocabulary {
   std::vector<std::string> names_;
   std::vector<std::uint32_t> roles_;
   std::vector<std::pair<Word, std::string_view>> constructors_;
+  std::vector<std::pair<Word, std::string_view>> sqlSyntaxes_;
   std::vector<Block> blocks_;
   std::vector<StatementRow> statementRows_;
   std::vector<std::pair<std::size_t, std::size_t>> rowsByFirst_;
