@@ -58,6 +58,7 @@ struct Settings {
   Setting<CodeRule> literals;
   Setting<LineEnds> lineEnds;
   Setting<bool> indent;
+  Setting<bool> keepGenerated;
   GlobList includes;
   GlobList excludes;
   bool root = false;

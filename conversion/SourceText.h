@@ -57,6 +57,9 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // The parts that SAP's class builder generates in its own style (abap::GeneratedLines) keep
+  // their bytes as the off switch's lines do. Not with the window's line ends.
+  bool keepGenerated = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -122,6 +125,7 @@ struct TextLayout {
   std::vector<LineRange> units;       // as StatementUnits gives them
   std::vector<abap::LineMove> moves;  // where indentation puts each line
   std::vector<LineRange> offLines;    // the lines the off switch keeps
+  std::vector<LineRange> generated;   // the lines the class builder generated
 };
 // `index`: the text's when the caller has it.
 TextLayout LayoutOf(std::string_view text, LineIndex index);
@@ -149,5 +153,9 @@ static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
 std::vector<Span> OffRegions(std::string_view text);
 // The same as lines of the index.
 std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index);
+// The lines the rules keep as they are: the off switch's, the class builder's (those of the
+// index), in order.
+std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
+                                 const TextRules& rules);
 
 }  // namespace zindle
