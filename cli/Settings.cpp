@@ -187,6 +187,7 @@ TextRules RulesOf(const Settings& settings) {
   rules.offSwitch = true;
   rules.indent = settings.indent.value.value_or(false);
   rules.flatScreenBlocks = settings.flatScreenBlocks.value.value_or(false);
+  rules.keepGenerated = settings.keepGenerated.value.value_or(true);
   rules.codeRule = settings.literals.value.value_or(CodeRule::AbapLiterals);
   rules.lineEnds = settings.lineEnds.value.value_or(LineEnds::Keep);
   switch (CaseInEffect(settings)) {

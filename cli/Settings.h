@@ -59,6 +59,7 @@ struct Settings {
   Setting<LineEnds> lineEnds;
   Setting<bool> indent;
   Setting<bool> flatScreenBlocks;
+  Setting<bool> keepGenerated;
   GlobList includes;
   GlobList excludes;
   bool root = false;

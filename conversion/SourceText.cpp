@@ -8,6 +8,7 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
+#include "conversion/abap/Generated.h"
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/Indenter.h"
 #include "conversion/abap/KeywordStyle.h"
@@ -18,12 +19,32 @@ namespace {
 
 using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 
+// The lines of two lists of runs (each in order), as one list in order, runs that touch joined.
+std::vector<LineRange> Union(const std::vector<LineRange>& a, const std::vector<LineRange>& b) {
+  if (b.empty()) return a;
+  if (a.empty()) return b;
+  std::vector<LineRange> all(a);
+  all.insert(all.end(), b.begin(), b.end());
+  std::sort(all.begin(), all.end(),
+            [](const LineRange& x, const LineRange& y) { return x.first < y.first; });
+  std::vector<LineRange> joined;
+  for (const LineRange& run : all) {
+    if (!joined.empty() && run.first <= joined.back().last + 1) {
+      joined.back().last = std::max(joined.back().last, run.last);
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
+}
+
 // The rules of letter case alone: line ends kept, no indentation, no switch.
 TextRules CaseOnly(const TextRules& rules) {
   TextRules only = rules;
   only.lineEnds = LineEnds::Keep;
   only.indent = false;
   only.offSwitch = false;
+  only.keepGenerated = false;
   return only;
 }
 
@@ -515,8 +536,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
       selected[0].last + 1 == index.lines()) {
     ranges = nullptr;  // every unit: the whole text
   }
-  const std::vector<LineRange> offLines =
-      rules.offSwitch ? OffLines(view, index) : std::vector<LineRange>{};
+  const std::vector<LineRange> offLines = KeptLines(view, index, rules);
   if (ranges == nullptr && offLines.empty()) {
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
@@ -574,8 +594,9 @@ Converted Format(char* text, std::size_t size, const TextRules& rules, std::stri
     }
     return {grown, grown != std::string_view(text, size)};
   }
-  // Most texts have no switch: a quick look spares them the line index.
-  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty())) {
+  // Most texts have no switch and nothing generated: a quick look spares them the line index.
+  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty()) &&
+      (!rules.keepGenerated || abap::GeneratedLines(text, size).empty())) {
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
   return SomeLines(text, size, capacity, rules, lines, grown, changedLines);
@@ -627,6 +648,18 @@ std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index) {
   return lines;
 }
 
+std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
+                                 const TextRules& rules) {
+  std::vector<LineRange> off = rules.offSwitch ? OffLines(text, index) : std::vector<LineRange>{};
+  if (!rules.keepGenerated || index.lines() == 0) return off;
+  std::vector<LineRange> generated;
+  for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
+    if (first >= index.lines()) break;
+    generated.push_back({first, std::min(last, index.lines() - 1)});
+  }
+  return Union(off, generated);
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text, const LineIndex& index) {
   std::vector<std::string_view> lines;
   lines.reserve(index.lines());
@@ -650,6 +683,9 @@ TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rul
   layout.flatScreenBlocks = rules.flatScreenBlocks;
   layout.units = UnitsOf(spans, layout.index.lines());
   layout.offLines = OffLines(text, layout.index);
+  for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
+    layout.generated.push_back({first, last});
+  }
   return layout;
 }
 
@@ -685,8 +721,10 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     return result;
   }
   std::string grown;
+  const std::vector<LineRange> kept =
+      rules.keepGenerated ? Union(layout.offLines, layout.generated) : layout.offLines;
   const Converted converted = FormatLines(part.data(), part.size(), part.size(), base,
-                                          {layout.index, units, layout.offLines, layout.moves},
+                                          {layout.index, units, kept, layout.moves},
                                           {{result.first, result.last}}, rules, grown);
   result.first = base;
   if (converted.text.data() == part.data()) {

@@ -60,6 +60,9 @@ struct TextRules {
   // The pretty printer's layout before release 7.54: the statements of SELECTION-SCREEN
   // BEGIN OF BLOCK, LINE, TABBED BLOCK and SCREEN stay at the block's column.
   bool flatScreenBlocks = false;
+  // The parts that SAP's class builder generates in its own style (abap::GeneratedLines) keep
+  // their bytes as the off switch's lines do. Not with the window's line ends.
+  bool keepGenerated = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -123,10 +126,11 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
   LineIndex index;
-  std::vector<LineRange> units;     // as StatementUnits gives them
-  std::vector<LineMove> moves;      // where indentation puts each line
-  std::vector<LineRange> offLines;  // the lines the off switch keeps
-  bool flatScreenBlocks = false;    // the layout the moves follow (TextRules')
+  std::vector<LineRange> units;      // as StatementUnits gives them
+  std::vector<LineMove> moves;       // where indentation puts each line
+  std::vector<LineRange> offLines;   // the lines the off switch keeps
+  std::vector<LineRange> generated;  // the lines the class builder generated
+  bool flatScreenBlocks = false;     // the layout the moves follow (TextRules')
 };
 // `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
 // the layout they choose counts).
@@ -157,5 +161,9 @@ static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
 std::vector<Span> OffRegions(std::string_view text);
 // The same as lines of the index.
 std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index);
+// The lines the rules keep as they are: the off switch's, the class builder's (those of the
+// index), in order.
+std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
+                                 const TextRules& rules);
 
 }  // namespace zindle

@@ -113,6 +113,7 @@ TEST(ConfigTest, RefusesWhatItCannotFollowNamingTheLine) {
        "c:1: a keyword case keeps literals; it does not go with literals = recase"},
       {"literals = recase\nindent = true\n",
        "c:2: indent reads ABAP's literals; it does not go with literals = recase"},
+      {"keep-generated = maybe\n", "c:1: keep-generated is true or false, not 'maybe'"},
   };
   for (const auto& [text, message] : cases) {
     try {
@@ -173,6 +174,27 @@ TEST(ConfigTest, TheNearerSettingWinsAndGlobsAddUp) {
   EXPECT_EQ(RulesOf(recase).caseStyle, CaseStyle::Keywords);
 }
 
+TEST(ConfigTest, TheClassBuildersPartsAreKeptUnlessAFileOrAnOptionSaysOtherwise) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, true},
+      {"keep-generated = false\n", {}, false},
+      {"keep-generated = true\n", {}, true},
+      {"keep-generated = false\n", {"--keep-generated"}, true},
+      {"", {"--no-keep-generated"}, false},
+      {"keep-generated = true\n", {"--no-keep-generated", "--keywords=upper"}, false},
+  };
+  for (const Case& c : cases) {
+    Settings s = ParseConfig(c.file, "c", "/r");
+    s.takeFrom(ParseOptions(c.options).commandLine);
+    EXPECT_EQ(RulesOf(s).keepGenerated, c.kept) << c.file << " with " << c.options.size();
+  }
+}
+
 TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
   const std::vector<std::vector<std::string>> refused = {
       {"--keywords=upper", "--lower"},
@@ -187,6 +209,7 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
       {"--line-ends=cr"},
       {"--stdin-filename=a.abap", "b.abap"},
       {"--print-config"},
+      {"--like-window", "--no-keep-generated"},
   };
   for (const std::vector<std::string>& arguments : refused) {
     EXPECT_THROW(ParseOptions(arguments), UsageError) << arguments[0];

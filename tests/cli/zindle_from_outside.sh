@@ -647,6 +647,37 @@ grep -q "^screen-blocks = flat" <("$zindle" --print-config "$screens/a.abap") ||
 printf 'screen-blocks = deep\n' > "$screens/.zindle"
 expect_status 2 "a bad screen-blocks value" "$zindle" -q --check "$screens"
 rm -rf "$screens"
+# --- the class builder's generated parts: kept in every mode, never flagged, unless turned off
+gen=$work/generated
+mkdir -p "$gen"
+printf '%s\n' 'class ZCX_A definition' '  public' '  inheriting from CX_STATIC_CHECK' \
+  '  create public .' '' 'public section.' '' '  methods CONSTRUCTOR' '    importing' \
+  '      !PREVIOUS like PREVIOUS optional .' 'PROTECTED SECTION.' 'DATA X TYPE I.' \
+  'ENDCLASS.' 'CLASS ZCX_A IMPLEMENTATION.' '  method CONSTRUCTOR.' 'CALL METHOD SUPER->CONSTRUCTOR' \
+  'EXPORTING' 'PREVIOUS = PREVIOUS' '.' '  endmethod.' 'ENDCLASS.' > "$gen/zcx_a.clas.abap"
+cp "$gen/zcx_a.clas.abap" "$work/generated.orig"
+out=$("$zindle" --check --report=lines --keywords=upper "$gen" 2>/dev/null); status=$?
+[[ $status -eq 1 && "$out" == "$gen/zcx_a.clas.abap:12: not in the style" ]] ||
+  fail "generated, --keywords=upper --check: status $status, $out"
+out=$("$zindle" --check --report=lines --indent "$gen" 2>/dev/null); status=$?
+[[ $status -eq 1 && "$out" == "$gen/zcx_a.clas.abap:11: not in the style"$'\n'"$gen/zcx_a.clas.abap:12: not in the style" ]] ||
+  fail "generated, --indent --check: status $status, $out"
+expect_status 1 "generated, --no-keep-generated flags them" \
+  "$zindle" --check -q --keywords=upper --no-keep-generated "$gen/zcx_a.clas.abap" > /dev/null
+[[ $("$zindle" --check --report=lines --keywords=upper --no-keep-generated "$gen" 2>/dev/null | wc -l) -ge 12 ]] ||
+  fail "generated, --no-keep-generated: too few lines flagged"
+printf 'keep-generated = false\n' > "$gen/.zindle"
+expect_status 1 "generated, keep-generated = false" "$zindle" --check -q --keywords=upper --lines=1:1 "$gen/zcx_a.clas.abap" > /dev/null
+rm "$gen/.zindle"
+expect_status 0 "generated, --lines over them" "$zindle" --check -q --keywords=upper --lines=1:10 --lines=14:21 "$gen/zcx_a.clas.abap"
+"$zindle" -q --keywords=upper --indent "$gen" || fail "generated: convert"
+sed -n '1,10p;13,21p' "$work/generated.orig" > "$work/generated.kept"
+[[ "$(sed -n '1,10p;13,21p' "$gen/zcx_a.clas.abap")" == "$(cat "$work/generated.kept")" ]] ||
+  fail "generated: a kept line changed: $(diff "$work/generated.kept" <(sed -n '1,10p;13,21p' "$gen/zcx_a.clas.abap"))"
+[[ "$(sed -n '11,12p' "$gen/zcx_a.clas.abap")" == $'  PROTECTED SECTION.\n    DATA x TYPE i.' ]] ||
+  fail "generated: the part written by hand: $(sed -n '11,12p' "$gen/zcx_a.clas.abap")"
+expect_status 0 "generated, checked after the conversion" "$zindle" --check -q --keywords=upper --indent "$gen"
+rm -rf "$gen" "$work/generated.orig" "$work/generated.kept"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
