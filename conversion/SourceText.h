@@ -7,6 +7,7 @@
 
 #include "conversion/CaseChoice.h"
 #include "conversion/abap/Indenter.h"
+#include "conversion/abap/Layout.h"
 #include "conversion/text/LineIndex.h"
 
 namespace zindle {
@@ -57,6 +58,9 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // The layout inside and between statements (not with the window's line ends): white space
+  // between tokens and line breaks between statements only.
+  abap::LayoutRules layout{};
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -78,13 +82,15 @@ struct Converted {
 // the units (see StatementUnits) that have a line in one of the ranges, each as the whole text's
 // formatting gives it, every other byte as it was, line ends included (not with the window's
 // line ends), but for the lone CR before a blank line that LF now ends: that CR takes the rule's
-// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take only the line-end rule. The
-// result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
-// its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
-// With the window's rules the result is byte for byte what the window's Open then Save writes.
-// `changedLines`, when given (not with the window's rules, whose lines are others), receives the
-// lines (from 0, in order) whose bytes the formatting changed, line ends included: found from
-// what each step changed (the letter case of a whole text against a copy of it).
+// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take
+// only the line-end rule. The result lies where the text lies when it fits in the `capacity` bytes
+// from `text` on (at least its size: rules that keep line ends, do not indent and set no layout
+// keep the length),
+// in `grown` otherwise. With the window's rules the result is byte for byte what the window's Open
+// then Save writes. `changedLines`, when given (not with the window's rules, whose lines are
+// others), receives the lines (from 0, in order) whose bytes the formatting changed, line ends
+// included: found from what each step changed (the letter case of a whole text against a copy of
+// it).
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                  std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr,
                  std::vector<std::size_t>* changedLines = nullptr);
@@ -119,9 +125,10 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
   LineIndex index;
-  std::vector<LineRange> units;       // as StatementUnits gives them
-  std::vector<abap::LineMove> moves;  // where indentation puts each line
-  std::vector<LineRange> offLines;    // the lines the off switch keeps
+  std::vector<LineRange> units;               // as StatementUnits gives them
+  std::vector<abap::LineMove> moves;          // where indentation puts each line
+  std::vector<LineRange> offLines;            // the lines the off switch keeps
+  std::vector<abap::StatementColumn> starts;  // where statements inside lines would stand
 };
 // `index`: the text's when the caller has it.
 TextLayout LayoutOf(std::string_view text, LineIndex index);

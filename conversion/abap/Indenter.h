@@ -25,11 +25,27 @@ struct LineMove {
   int columns;
 };
 
-// One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks.
+// One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks. A layout's
+// edit may also take line ends among its `old` bytes, and put `breaks` line ends (`end`, of
+// `endSize` bytes) before its blanks.
 struct LineEdit {
   std::size_t at;
   std::uint32_t old;
   std::uint32_t blanks;
+  std::uint8_t breaks = 0;
+  std::uint8_t endSize = 0;
+  char end[2] = {};
+
+  // The bytes it writes.
+  std::size_t size() const noexcept { return std::size_t{breaks} * endSize + blanks; }
+  long long growth() const noexcept { return static_cast<long long>(size()) - old; }
+};
+
+// Where the indentation would put a statement that begins inside a line (after another's '.'),
+// were it to begin a line: its first byte in the text, and the column.
+struct StatementColumn {
+  std::size_t at;
+  int column;
 };
 
 // Lays statements out by the block structure, two blanks a level: reads statements (with the
@@ -85,6 +101,8 @@ class Indenter {
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
+  // From here on, appends the column of each statement that begins inside a line, in order.
+  void recordInlineStarts(std::vector<StatementColumn>* starts) noexcept { starts_ = starts; }
 
  private:
   // A block by its number in the vocabulary; 0 is the one an end implies before the text begins.
@@ -186,6 +204,8 @@ class Indenter {
   int startsInside_ = 0;
   std::vector<LineMove> moves_;
   std::vector<std::pair<std::size_t, std::size_t>>* spans_ = nullptr;
+  std::vector<StatementColumn>* starts_ = nullptr;
+  std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
 
 // The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line
