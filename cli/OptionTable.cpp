@@ -122,6 +122,51 @@ constexpr Choice kScreenBlocks[] = {
      .value = 1,
      .help = "those statements at the block's column, as before"},
 };
+constexpr Choice kLayout[] = {
+    {.option = "clean",
+     .key = "clean",
+     .value = 1,
+     .help = "each layout rule below as Clean ABAP has it, unless set by itself"},
+    {.option = "none", .key = "none", .value = 0, .help = "no layout rule (the default)"},
+};
+constexpr Choice kSpaces[] = {
+    {.option = "condense",
+     .key = "condense",
+     .value = 1,
+     .help = "one blank between tokens, none before '.' and a chain's ',';\n"
+             "columns lined up with the lines beside them stay"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "blanks as they are (the default)"},
+};
+constexpr Choice kMissingSpaces[] = {
+    {.option = "add",
+     .key = "add",
+     .value = 1,
+     .help = "a blank before and after a comment's \", around text literals"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
+constexpr Choice kStatementsPerLine[] = {
+    {.option = "one", .key = "one", .value = 1, .help = "each statement on a line of its own"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
+constexpr Choice kBlankLines[] = {
+    {.option = "0", .key = "0", .value = 0, .help = "no blank lines"},
+    {.option = "1",
+     .key = "1",
+     .value = 1,
+     .help = "at most one in a row, none after METHOD and the like nor\n"
+             "before their end, one between methods"},
+    {.option = "2", .key = "2", .value = 2, .help = "at most two in a row"},
+    {.option = "3", .key = "3", .value = 3, .help = "at most three in a row"},
+    {.option = "keep", .key = "keep", .value = -1, .help = "(the default)"},
+};
+constexpr Choice kBrackets[] = {
+    {.option = "trailing",
+     .key = "trailing",
+     .value = 1,
+     .help = "a ')', ']' or '.' that begins a line goes to the end of the\n"
+             "line before"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
 constexpr const char* kDefaultIncludes[] = {"*.abap", "*.abp"};
 
 // FIRST:LAST, from 1, as the user counts lines.
@@ -223,6 +268,89 @@ constexpr Option kOptions[] = {
      .slot = &kOneValue<&Settings::lineEnds>,
      .shown = [](const Settings&,
                  const TextRules& rules) { return static_cast<int>(rules.lineEnds); }},
+    {.section = Section::Style,
+     .name = "layout",
+     .value = Value::Choice,
+     .choices = kLayout,
+     .withWindow = false,
+     .key = "layout",
+     .slot = &kOneValue<&Settings::layout>,
+     .shown = [](const Settings& settings,
+                 const TextRules&) { return settings.layout.value.value_or(0); }},
+    {.section = Section::Style,
+     .name = "spaces",
+     .value = Value::Choice,
+     .choices = kSpaces,
+     .withWindow = false,
+     .key = "spaces",
+     .slot = &kOneValue<&Settings::spaces>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.condense); }},
+    {.section = Section::Style,
+     .name = "missing-spaces",
+     .value = Value::Choice,
+     .choices = kMissingSpaces,
+     .withWindow = false,
+     .key = "missing-spaces",
+     .slot = &kOneValue<&Settings::missingSpaces>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.spaceMissing); }},
+    {.section = Section::Style,
+     .name = "statements-per-line",
+     .value = Value::Choice,
+     .choices = kStatementsPerLine,
+     .withWindow = false,
+     .key = "statements-per-line",
+     .slot = &kOneValue<&Settings::statementsPerLine>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.oneStatementPerLine);
+         }},
+    {.section = Section::Style,
+     .name = "keep-one-liners",
+     .value = Value::Switch,
+     .withWindow = false,
+     .key = "keep-one-liners",
+     .slot = &kOneValue<&Settings::keepOneLiners>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.keepDividerLines);
+         },
+     .help = "with statements-per-line: a line such as WHEN x. y = 1. stays",
+     .offHelp = "(the default)"},
+    {.section = Section::Style,
+     .name = "blank-lines",
+     .value = Value::Choice,
+     .choices = kBlankLines,
+     .withWindow = false,
+     .key = "blank-lines",
+     .slot = &kOneValue<&Settings::blankLines>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.blankLines); }},
+    {.section = Section::Style,
+     .name = "brackets",
+     .value = Value::Choice,
+     .choices = kBrackets,
+     .withWindow = false,
+     .key = "brackets",
+     .slot = &kOneValue<&Settings::brackets>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.bracketsAtLineEnd);
+         }},
+    {.section = Section::Style,
+     .name = "declarations-apart",
+     .value = Value::Switch,
+     .withWindow = false,
+     .key = "declarations-apart",
+     .slot = &kOneValue<&Settings::declarationsApart>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.declarationsApart);
+         },
+     .help = "with blank-lines: one blank line between a method's\n"
+             "declarations and its first other statement",
+     .offHelp = "(the default)"},
     {.section = Section::Style,
      .name = "like-window",
      .set = [](Options& options, const Given&) { options.likeWindow = true; },
@@ -357,8 +485,8 @@ constexpr const char* kSectionTitles[] = {"Style:", "Files:", "Run:"};
 // The help's column of texts, and the indentation of their further lines.
 constexpr std::size_t kHelpColumn = 27;
 
-void AppendHelpLine(std::string& text, char letter, const std::string& form,
-                    std::string_view help) {
+void AppendHelpLine(std::string& text, char letter, const std::string& form, const char* helpText) {
+  std::string_view help = helpText != nullptr ? helpText : "";  // a choice may need no words
   std::string line = letter != 0 ? std::string("  -") + letter + ", " : std::string(6, ' ');
   line += form;
   line.resize(std::max(kHelpColumn, line.size() + 2), ' ');

@@ -182,6 +182,20 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
   return settings;
 }
 
+abap::LayoutRules LayoutOf(const Settings& settings) {
+  // The preset, then what each rule's own setting says.
+  const bool clean = settings.layout.value.value_or(0) != 0;
+  abap::LayoutRules layout;
+  layout.condense = settings.spaces.value.value_or(clean) != 0;
+  layout.spaceMissing = settings.missingSpaces.value.value_or(clean) != 0;
+  layout.oneStatementPerLine = settings.statementsPerLine.value.value_or(clean) != 0;
+  layout.keepDividerLines = settings.keepOneLiners.value.value_or(false);
+  layout.blankLines = static_cast<std::int8_t>(settings.blankLines.value.value_or(clean ? 1 : -1));
+  layout.bracketsAtLineEnd = settings.brackets.value.value_or(clean) != 0;
+  layout.declarationsApart = settings.declarationsApart.value.value_or(clean);
+  return layout;
+}
+
 TextRules RulesOf(const Settings& settings) {
   TextRules rules;
   rules.offSwitch = true;
@@ -190,6 +204,7 @@ TextRules RulesOf(const Settings& settings) {
   rules.keepGenerated = settings.keepGenerated.value.value_or(true);
   rules.codeRule = settings.literals.value.value_or(CodeRule::AbapLiterals);
   rules.lineEnds = settings.lineEnds.value.value_or(LineEnds::Keep);
+  rules.layout = LayoutOf(settings);
   switch (CaseInEffect(settings)) {
     case CaseMode::Upper:
       break;

@@ -60,6 +60,15 @@ struct Settings {
   Setting<bool> indent;
   Setting<bool> flatScreenBlocks;
   Setting<bool> keepGenerated;
+  // The layout: a preset, then each rule by itself (LayoutRules' values).
+  Setting<int> layout;
+  Setting<int> spaces;
+  Setting<int> missingSpaces;
+  Setting<int> statementsPerLine;
+  Setting<bool> keepOneLiners;
+  Setting<int> blankLines;
+  Setting<int> brackets;
+  Setting<bool> declarationsApart;
   GlobList includes;
   GlobList excludes;
   bool root = false;
@@ -84,6 +93,8 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
 CaseMode CaseInEffect(const Settings& settings);
 
 // The conversion rules the settings give (the off switch on), defaults where they say nothing.
+// The layout rules in effect: the preset, then each rule's own setting.
+abap::LayoutRules LayoutOf(const Settings& settings);
 TextRules RulesOf(const Settings& settings);
 
 // The settings as lines of a configuration file, each with where it came from.

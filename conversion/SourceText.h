@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/CaseChoice.h"
+#include "conversion/abap/Layout.h"
 #include "conversion/text/LineIndex.h"
 #include "conversion/text/LineMoves.h"
 
 namespace zindle {
 
 // Where lines end, and how they are written back.
-enum class LineEnds {
+enum class LineEnds : std::uint8_t {
   // The window's rules: a line ends at CR (a CR LF pair counts once), a lone LF is text, the text
   // ends at the first Ctrl-Z, and every line is written with CR LF.
   Window,
@@ -26,7 +28,7 @@ enum class LineEnds {
 };
 
 // Which part of a line is code.
-enum class CodeRule {
+enum class CodeRule : std::uint8_t {
   // The window's rule: all of a line up to its first '"', none when it starts with '*'.
   FirstQuote,
   // ABAP's own: literals and string templates keep their text, and a '"' inside one starts no
@@ -35,7 +37,7 @@ enum class CodeRule {
 };
 
 // Which words of the code take the case chosen.
-enum class CaseStyle {
+enum class CaseStyle : std::uint8_t {
   // All of them.
   AllCode,
   // The keywords, where the statement's syntax puts them; every other word takes the other case.
@@ -63,9 +65,12 @@ struct TextRules {
   // The parts that SAP's class builder generates in its own style (abap::GeneratedLines) keep
   // their bytes as the off switch's lines do. Not with the window's line ends.
   bool keepGenerated = false;
+  // The layout inside and between statements (not with the window's line ends): white space
+  // between tokens and line breaks between statements only.
+  abap::LayoutRules layout{};
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
-static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
+static_assert(sizeof(TextRules) <= 16, "rules are copied into every job and request");
 
 // Lines from 0, as LF, CR LF and CR end them: [first, last].
 struct LineRange {
@@ -86,7 +91,8 @@ struct Converted {
 // line ends), but for the lone CR before a blank line that LF now ends: that CR takes the rule's
 // end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take
 // only the line-end rule. The result lies where the text lies when it fits in the `capacity` bytes
-// from `text` on (at least its size: rules that keep line ends and do not indent keep the length),
+// from `text` on (at least its size: rules that keep line ends, do not indent and set no layout
+// keep the length),
 // in `grown` otherwise. With the window's rules the result is byte for byte what the window's Open
 // then Save writes. `changedLines`, when given (not with the window's rules, whose lines are
 // others), receives the lines (from 0, in order) whose bytes the formatting changed, line ends
@@ -126,11 +132,12 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
   LineIndex index;
-  std::vector<LineRange> units;      // as StatementUnits gives them
-  std::vector<LineMove> moves;       // where indentation puts each line
-  std::vector<LineRange> offLines;   // the lines the off switch keeps
-  std::vector<LineRange> generated;  // the lines the class builder generated
-  bool flatScreenBlocks = false;     // the layout the moves follow (TextRules')
+  std::vector<LineRange> units;         // as StatementUnits gives them
+  std::vector<LineMove> moves;          // where indentation puts each line
+  std::vector<LineRange> offLines;      // the lines the off switch keeps
+  std::vector<LineRange> generated;     // the lines the class builder generated
+  std::vector<StatementColumn> starts;  // where statements inside lines would stand
+  bool flatScreenBlocks = false;        // the layout the moves follow (TextRules')
 };
 // `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
 // the layout they choose counts).

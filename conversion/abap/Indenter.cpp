@@ -140,6 +140,7 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   const Word word = t.kind == Token::Word ? t.id : 0;
   const std::uint32_t roles = v_.roles(word);
   const std::size_t index = words_++;
+  if (index == 0) headAt_ = offset_ + t.begin;
   if (declares_) {
     if (t.is(':')) {
       chainStart();
@@ -360,6 +361,7 @@ void Indenter::end(std::size_t last) {
   const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
+    if (starts_ != nullptr && !stray) starts_->push_back({headAt_, level * 2});
     stray_ |= stray;
     structureColumn_ = -1;  // where it stands is not its own
     assign(first_ + 1, secondOffset_, last, carry_);
@@ -455,11 +457,12 @@ long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves
 
 void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::string& out) {
   long long growth = 0;
-  for (const LineEdit& e : edits) growth += static_cast<long long>(e.blanks) - e.old;
+  for (const LineEdit& e : edits) growth += e.growth();
   out.reserve(out.size() + static_cast<std::size_t>(static_cast<long long>(text.size()) + growth));
   std::size_t copied = 0;
   for (const LineEdit& e : edits) {
     out.append(text.data() + copied, e.at - copied);
+    for (std::size_t b = 0; b < e.breaks; ++b) out.append(e.end, e.endSize);
     out.append(e.blanks, ' ');
     copied = e.at + e.old;
   }
@@ -478,7 +481,7 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
   };
   long long shift = 0;
   for (std::size_t k = 0; k < edits.size(); ++k) {
-    shift += static_cast<long long>(edits[k].blanks) - edits[k].old;
+    shift += edits[k].growth();
     if (shift < 0) {
       const auto [from, length] = span(k);
       std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
@@ -490,11 +493,13 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
       const auto [from, length] = span(k);
       std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
     }
-    shift -= static_cast<long long>(edits[k].blanks) - edits[k].old;
+    shift -= edits[k].growth();
   }
   for (const LineEdit& e : edits) {
-    std::memset(text + static_cast<long long>(e.at) + shift, ' ', e.blanks);
-    shift += static_cast<long long>(e.blanks) - e.old;
+    char* to = text + static_cast<long long>(e.at) + shift;
+    for (std::size_t b = 0; b < e.breaks; ++b, to += e.endSize) std::memcpy(to, e.end, e.endSize);
+    std::memset(to, ' ', e.blanks);
+    shift += e.growth();
   }
 }
 

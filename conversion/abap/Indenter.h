@@ -20,6 +20,7 @@ class Grammar;
 // The indentation's records are the text's: what reads the layout needs no ABAP.
 using zindle::LineEdit;
 using zindle::LineMove;
+using zindle::StatementColumn;
 
 // Lays statements out by the block structure, two blanks a level: reads statements (with the
 // statement reader, or fed by another's events) and tells which lines move and how far. A
@@ -78,6 +79,8 @@ class Indenter {
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
+  // From here on, appends the column of each statement that begins inside a line, in order.
+  void recordInlineStarts(std::vector<StatementColumn>* starts) noexcept { starts_ = starts; }
 
  private:
   // A block by its number in the vocabulary; 0 is the one an end implies before the text begins.
@@ -181,6 +184,8 @@ class Indenter {
   int startsInside_ = 0;
   std::vector<LineMove> moves_;
   std::vector<std::pair<std::size_t, std::size_t>>* spans_ = nullptr;
+  std::vector<StatementColumn>* starts_ = nullptr;
+  std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
 
 // The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line
