@@ -338,7 +338,7 @@ std::optional<TextRules> LanguageServer::rulesFor(const Document& document) cons
     if (!folder.empty()) {
       absolute = Joined(folder, BaseName(document.path));
       // Read again for each request: a .zindle edited meanwhile counts.
-      ConfigFiles files;
+      ConfigFiles files(options_.configFile);
       if (options_.useConfig) settings = files.of(folder);
     }
   }

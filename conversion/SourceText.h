@@ -57,6 +57,9 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // With the keyword style: only the keywords take the case chosen, every other word keeps its
+  // letters (CamelCase names of CDS, RAP and behaviour definitions).
+  bool keepNames = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
