@@ -630,5 +630,128 @@ grep -q "^zindle: 0 files, 0 would change; interrupted$" "$work/err" ||
   fail "SIGTERM while the jobs are collected: $(cat "$work/err")"
 rm -rf "$deep" "$hungry"
 
+# --- the default style: with no configuration and no case option, keywords upper and indented
+out=$(printf 'data lv_X type i.\nif lv_x = 1.\nwrite lv_x.\nendif.\n' | "$zindle" --no-config)
+[[ "$out" == $'DATA lv_x TYPE i.\nIF lv_x = 1.\n  WRITE lv_x.\nENDIF.' ]] || fail "the default style: $out"
+# A .zindle that chooses no case leaves the default; a case chosen keeps its meaning, unindented.
+defaults=$work/defaults
+mkdir -p "$defaults"
+printf 'exclude = gen/\n' > "$defaults/.zindle"
+printf 'if a = 1.\nwrite a.\nendif.\n' > "$defaults/p.abap"
+cp "$defaults/p.abap" "$defaults/q.abap"
+"$zindle" -q "$defaults/p.abap"
+[[ "$(cat "$defaults/p.abap")" == $'IF a = 1.\n  WRITE a.\nENDIF.' ]] || fail "the default beside a .zindle: $(cat "$defaults/p.abap")"
+"$zindle" -q --upper "$defaults/q.abap"
+[[ "$(cat "$defaults/q.abap")" == $'IF A = 1.\nWRITE A.\nENDIF.' ]] || fail "--upper: $(cat "$defaults/q.abap")"
+out=$(cd "$defaults" && "$zindle" --print-config p.abap)
+grep -q "^case = keywords-upper  *# default$" <<<"$out" && grep -q "^indent = true  *# default$" <<<"$out" ||
+  fail "--print-config of the defaults: $out"
+[[ "$(printf 'if a.\nwrite a.\nendif.\n' | "$zindle" --indent)" == $'if a.\n  write a.\nendif.' ]] ||
+  fail "--indent alone no longer keeps the letters"
+[[ "$(printf 'if a.\n  write a.\nendif.\n' | "$zindle" --no-indent)" == $'IF a.\n  WRITE a.\nENDIF.' ]] ||
+  fail "--no-indent alone: keywords upper, lines where they are"
+if [[ -n "$corpus" && -d "$corpus" ]]; then
+  rm -rf "$work/default" "$work/named"
+  cp -r "$corpus" "$work/default"; cp -r "$corpus" "$work/named"
+  "$zindle" -q --no-config "$work/default"
+  "$zindle" -q --no-config --keywords=upper --indent "$work/named"
+  diff -r -q "$work/default" "$work/named" > "$work/differ" ||
+    fail "the default is not --keywords=upper --indent on the corpus: $(head -3 "$work/differ")"
+  rm -rf "$work/default" "$work/named"
+fi
+
+# --- names as written: keywords in the case chosen, every other word exactly as it stands
+rap=$work/rap.abap
+printf 'select from /DMO/I_Supplement fields SupplementID into table @data(Result). " Keep\nloop at Keys into data(Row).\n  Row-TravelID = <Carrier>-CurrencyCode.\n  message = |Total: { Price currency = CurrencyCode }|.\nendloop.\n' > "$rap"
+want=$'SELECT FROM /DMO/I_Supplement FIELDS SupplementID INTO TABLE @DATA(Result). " Keep\nLOOP AT Keys INTO DATA(Row).\n  Row-TravelID = <Carrier>-CurrencyCode.\n  message = |Total: { Price CURRENCY = CurrencyCode }|.\nENDLOOP.'
+[[ "$("$zindle" --no-config --keywords=upper --names=keep - < "$rap")" == "$want" ]] ||
+  fail "--names=keep: $("$zindle" --no-config --keywords=upper --names=keep - < "$rap")"
+[[ "$("$zindle" --no-config --keywords=lower --names=keep - < "$rap" | head -1)" == \
+   'select from /DMO/I_Supplement fields SupplementID into table @data(Result). " Keep' ]] ||
+  fail "--keywords=lower --names=keep"
+names=$work/names
+mkdir -p "$names"
+printf 'case = keywords-upper\nnames = keep\n' > "$names/.zindle"
+printf '%s\n' "$want" > "$names/ok.abap"
+expect_status 0 "--check never flags a name's case" "$zindle" -q --check "$names"
+out=$("$zindle" --check --report=lines --names=other "$names/ok.abap" 2>/dev/null)
+[[ "$out" == "$names/ok.abap:1: not in the style"$'\n'"$names/ok.abap:2: not in the style"$'\n'"$names/ok.abap:3: not in the style"$'\n'"$names/ok.abap:4: not in the style" ]] ||
+  fail "--names=other over names = keep: $out"
+out=$(cd "$names" && "$zindle" --print-config ok.abap)
+grep -q "^names = keep  *# $names/.zindle:2$" <<<"$out" || fail "--print-config names: $out"
+"$zindle" --no-config --names=keep --upper - < "$rap" > /dev/null 2> "$work/err"; status=$?
+[[ $status -eq 2 ]] && grep -q "^zindle: --names=keep: names are kept only with a keyword case" "$work/err" ||
+  fail "--names=keep --upper: $status $(cat "$work/err")"
+
+# --- only ABAP files: a named file that no include takes is told and left, unless forced
+meta=$work/meta
+mkdir -p "$meta"
+printf '<?xml version="1.0"?>\n<abapGit version="v1.0.0">my class</abapGit>\n' > "$meta/zcl_a.clas.xml"
+printf 'write a.\n' > "$meta/zcl_a.clas.abap"
+cp "$meta/zcl_a.clas.xml" "$work/meta.orig"
+"$zindle" -u "$meta"/* > /dev/null 2> "$work/err"; status=$?
+[[ $status -eq 0 ]] || fail "a named file no include takes: status $status"
+grep -qxF "zindle: $meta/zcl_a.clas.xml: not an ABAP file (use --force to convert it)" "$work/err" ||
+  fail "a named file no include takes: $(cat "$work/err")"
+grep -qx "zindle: 1 files, 1 converted" "$work/err" || fail "counts beside a file not taken: $(cat "$work/err")"
+cmp -s "$meta/zcl_a.clas.xml" "$work/meta.orig" || fail "a named .xml file was converted"
+[[ "$(cat "$meta/zcl_a.clas.abap")" == "WRITE A." ]] || fail "the source beside the .xml"
+expect_status 0 "--include takes a named file" "$zindle" -q -u --check --include='*.abap' "$meta/zcl_a.clas.abap"
+expect_status 0 "--force on a file no include takes" "$zindle" -q -u --force "$meta/zcl_a.clas.xml"
+grep -q "<ABAPGIT" "$meta/zcl_a.clas.xml" || fail "--force did not take the .xml"
+[[ "$(printf 'write a.\n' | "$zindle" -u --stdin-filename "$meta/x.xml")" == "WRITE A." ]] ||
+  fail "standard input standing for a file no include takes"
+
+# --- pinning: required-version in a .zindle, --config for a file the walk would not find
+pin=$work/pin
+mkdir -p "$pin"
+printf 'write a.\n' > "$pin/a.abap"
+version=$("$zindle" --version | cut -d' ' -f2)
+printf 'case = upper\nrequired-version = %s\n' "$version" > "$pin/.zindle"
+expect_status 0 "required-version of this build" "$zindle" -q "$pin"
+[[ "$(cat "$pin/a.abap")" == "WRITE A." ]] || fail "required-version of this build: $(cat "$pin/a.abap")"
+printf 'case = lower\nrequired-version = >=999\n' > "$pin/.zindle"
+"$zindle" "$pin" 2> "$work/err"; status=$?
+[[ $status -eq 2 && "$(cat "$work/err")" == "zindle: $pin/.zindle:2: required-version is >=999, and this is zindle $version" ]] ||
+  fail "another required-version: $status $(cat "$work/err")"
+[[ "$(cat "$pin/a.abap")" == "WRITE A." ]] || fail "a file converted under another required-version"
+printf 'required-version = latest\n' > "$pin/.zindle"
+expect_status 2 "a required-version of no form" "$zindle" -q --check "$pin"
+conf=$work/conf
+mkdir -p "$conf/team" "$conf/src/gen"
+printf 'case = lower\n' > "$conf/src/.zindle"  # not read: --config takes the place of the walk's files
+printf 'case = keywords-upper\nindent = true\nexclude = gen/\n' > "$conf/team/style.ini"
+printf 'if a = 1.\nwrite a.\nendif.\n' > "$conf/src/p.abap"; cp "$conf/src/p.abap" "$conf/src/gen/g.abap"
+(cd "$conf" && "$zindle" -q --config team/style.ini src) || fail "--config: status $?"
+[[ "$(cat "$conf/src/p.abap")" == $'IF a = 1.\n  WRITE a.\nENDIF.' ]] || fail "--config: $(cat "$conf/src/p.abap")"
+[[ "$(head -1 "$conf/src/gen/g.abap")" == "if a = 1." ]] || fail "--config's excludes"
+out=$(cd "$conf" && "$zindle" --config=team/style.ini --print-config src/p.abap --no-indent)
+grep -q "^case = keywords-upper  *# team/style.ini:1$" <<<"$out" && grep -q "^indent = false  *# --no-indent$" <<<"$out" ||
+  fail "--config in --print-config, options over it: $out"
+out=$(printf 'if a.\nwrite a.\nendif.\n' | (cd "$conf/src" && "$zindle" --config ../team/style.ini))
+[[ "$out" == $'IF a.\n  WRITE a.\nENDIF.' ]] || fail "--config on standard input: $out"
+(cd "$conf" && "$zindle" --config missing.ini src) 2> "$work/err"; status=$?
+[[ $status -eq 2 && "$(cat "$work/err")" == "zindle: missing.ini: no such configuration file" ]] ||
+  fail "a missing --config: $status $(cat "$work/err")"
+expect_status 2 "--config with --no-config" "$zindle" --config "$conf/team/style.ini" --no-config "$conf/src"
+
+# --- the front door: no path on a terminal is a hint; hidden folders are walked, not version control's
+if command -v script > /dev/null; then
+  out=$(script -qec "$zindle -u" /dev/null < /dev/null); status=$?
+  [[ $status -eq 2 && "$out" == "zindle: no path given; "* ]] || fail "no path on a terminal: $status $out"
+fi
+[[ "$(printf 'write a.\n' | "$zindle" -u)" == "WRITE A." ]] || fail "no path, standard input a pipe"
+hidden=$work/hidden
+mkdir -p "$hidden/.meta/x" "$hidden/.git" "$hidden/.svn" "$hidden/.hg" "$hidden/.cache" "$hidden/.left"
+for d in .meta/x .git .svn .hg .cache .left; do printf 'write a.\n' > "$hidden/$d/f.abap"; done
+printf 'exclude = .left/\n' > "$hidden/.zindle"
+out=$("$zindle" -u --check "$hidden" 2>/dev/null)
+[[ "$out" == "$hidden/.cache/f.abap"$'\n'"$hidden/.meta/x/f.abap" ]] || fail "hidden folders walked: $out"
+if command -v git > /dev/null; then
+  git init -q "$hidden" && printf '.cache/\n' > "$hidden/.gitignore"
+  out=$("$zindle" -u --check "$hidden" 2>/dev/null)
+  [[ "$out" == "$hidden/.meta/x/f.abap" ]] || fail "a hidden folder git ignores: $out"
+fi
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
