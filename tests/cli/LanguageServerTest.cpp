@@ -746,5 +746,27 @@ TEST(RangeFormattingTest, NeverJoinsDropsOrRepeatsALineUnderAnyLineEndRule) {
   EXPECT_EQ(differences, 0);
 }
 
+TEST_F(LanguageServerTest, ConfigsFileGoesForEveryDocumentInPlaceOfTheFoldersZindle) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zindle-lsp-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / ".zindle", std::ios::binary) << "case = lower\n";
+  std::ofstream(folder / "team.ini", std::ios::binary) << "case = upper\n";
+  options_.configFile = (folder / "team.ini").string();
+  const std::string path = (folder / "a.abap").generic_string();
+  const std::string uri = "file://" + std::string(path.front() == '/' ? "" : "/") + path;
+  start({{"case", "keep"}});
+  for (const std::string& document : {uri, std::string(kUri)}) {
+    notify("textDocument/didOpen",
+           {{"textDocument",
+             {{"uri", document}, {"languageId", "abap"}, {"version", 1}, {"text", "write a.\n"}}}});
+    const json edits = request("textDocument/formatting", {{"textDocument", {{"uri", document}}},
+                                                           {"options", json::object()}})["result"];
+    ASSERT_EQ(edits.size(), 1u) << document << ": " << edits;
+    EXPECT_EQ(edits[0]["newText"], "WRITE A.\n") << document;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace zindle::cli
