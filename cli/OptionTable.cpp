@@ -80,7 +80,8 @@ constexpr Choice kKeywords[] = {
     {.option = "upper",
      .key = "keywords-upper",
      .value = static_cast<int>(CaseMode::KeywordsUpper),
-     .help = "keywords in upper case, every other word of code in lower case"},
+     .help = "keywords in upper case, every other word of code in lower\n"
+             "case (the default style, indented)"},
     {.option = "lower",
      .key = "keywords-lower",
      .value = static_cast<int>(CaseMode::KeywordsLower),
@@ -201,7 +202,8 @@ constexpr Option kOptions[] = {
      .shown = [](const Settings&,
                  const TextRules& rules) { return static_cast<int>(rules.indent); },
      .help = "re-indent statements by the block structure, two blanks a\n"
-             "level; only the blanks at the start of lines change",
+             "level; only the blanks at the start of lines change (the\n"
+             "default with no case option)",
      .offHelp = "leave the start of lines as it is (the default with a\n"
                 "case option)"},
     {.section = Section::Style,
