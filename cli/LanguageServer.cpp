@@ -333,14 +333,18 @@ LanguageServer::Document* LanguageServer::document(const json& params) {
 std::optional<TextRules> LanguageServer::rulesFor(const Document& document) const {
   Settings settings;
   std::string absolute;
+  // Read again for each request: a .zindle edited meanwhile counts.
+  ConfigFiles files(options_.configFile);
   if (!document.path.empty()) {
     const std::string folder = AbsolutePath(ParentFolder(document.path));
     if (!folder.empty()) {
       absolute = Joined(folder, BaseName(document.path));
-      // Read again for each request: a .zindle edited meanwhile counts.
-      ConfigFiles files;
       if (options_.useConfig) settings = files.of(folder);
     }
+  }
+  // --config's file applies to a document of no folder too.
+  if (absolute.empty() && options_.useConfig && !options_.configFile.empty()) {
+    settings = files.of({});
   }
   if (!settings.fromFile) settings = clientSettings_;
   settings.takeFrom(options_.commandLine);

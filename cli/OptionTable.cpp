@@ -63,6 +63,15 @@ constexpr Slot kCase = {
 constexpr Slot kRoot = {
     .set = [](Settings& settings, const Given& given) { settings.root = given.value != 0; }};
 
+// A configuration that needs another version of zindle stops the run where it is read, before
+// any file is converted by rules the team did not write for it.
+constexpr Slot kRequiredVersion = {.set = [](Settings&, const Given& given) {
+  if (!VersionAccepts(given.text, kVersion, given.origin)) {
+    throw ConfigError(given.origin + ": required-version is " + given.text +
+                      ", and this is zindle " + kVersion);
+  }
+}};
+
 constexpr Choice kOnOff[] = {{.key = "true", .value = 1}, {.key = "false", .value = 0}};
 
 constexpr Choice kUpper[] = {{.key = "upper", .value = static_cast<int>(CaseMode::Upper)}};
@@ -71,13 +80,24 @@ constexpr Choice kKeywords[] = {
     {.option = "upper",
      .key = "keywords-upper",
      .value = static_cast<int>(CaseMode::KeywordsUpper),
-     .help = "keywords in upper case, every other word of code in lower case"},
+     .help = "keywords in upper case, every other word of code in lower\n"
+             "case (the default style, indented)"},
     {.option = "lower",
      .key = "keywords-lower",
      .value = static_cast<int>(CaseMode::KeywordsLower),
      .help = "keywords in lower case, every other word in upper case"},
 };
 constexpr Choice kKeepCase[] = {{.key = "keep", .value = static_cast<int>(CaseMode::Keep)}};
+constexpr Choice kNames[] = {
+    {.option = "other",
+     .key = "other",
+     .value = static_cast<int>(NameCase::Other),
+     .help = "with a keyword case, the other words in the other case\n(the default)"},
+    {.option = "keep",
+     .key = "keep",
+     .value = static_cast<int>(NameCase::Keep),
+     .help = "with a keyword case, the other words as written"},
+};
 constexpr Choice kLiterals[] = {
     {.option = "keep",
      .key = "keep",
@@ -197,7 +217,7 @@ constexpr Option kOptions[] = {
      .slot = &kCase,
      .shown = [](const Settings& settings,
                  const TextRules&) { return static_cast<int>(CaseInEffect(settings)); },
-     .help = "code to upper case (the default)"},
+     .help = "code to upper case"},
     {.section = Section::Style,
      .name = "lower",
      .letter = 'l',
@@ -220,6 +240,17 @@ constexpr Option kOptions[] = {
      .slot = &kCase,
      .help = "every letter as it is (the default with --indent)"},
     {.section = Section::Style,
+     .name = "names",
+     .value = Value::Choice,
+     .choices = kNames,
+     .withWindow = false,
+     .key = "names",
+     .slot = &kOneValue<&Settings::names>,
+     .shown =
+         [](const Settings& settings, const TextRules&) {
+           return static_cast<int>(settings.names.value.value_or(NameCase::Other));
+         }},
+    {.section = Section::Style,
      .name = "indent",
      .value = Value::Switch,
      .withWindow = false,
@@ -228,8 +259,10 @@ constexpr Option kOptions[] = {
      .shown = [](const Settings&,
                  const TextRules& rules) { return static_cast<int>(rules.indent); },
      .help = "re-indent statements by the block structure, two blanks a\n"
-             "level; only the blanks at the start of lines change",
-     .offHelp = "leave the start of lines as it is (the default)"},
+             "level; only the blanks at the start of lines change (the\n"
+             "default with no case option)",
+     .offHelp = "leave the start of lines as it is (the default with a\n"
+                "case option)"},
     {.section = Section::Style,
      .name = "screen-blocks",
      .value = Value::Choice,
@@ -389,6 +422,18 @@ constexpr Option kOptions[] = {
      .set = [](Options& options, const Given&) { options.useConfig = false; },
      .help = "read no .zindle file"},
     {.section = Section::Files,
+     .name = "config",
+     .value = Value::Text,
+     .valueName = "FILE",
+     .withWindow = false,
+     .set =
+         [](Options& options, const Given& given) {
+           options.configFile = given.text;
+           if (options.configFile.empty()) throw UsageError("--config needs a file");
+         },
+     .help = "the settings of FILE for every file, in place of the\n"
+             ".zindle files"},
+    {.section = Section::Files,
      .name = "stdin-filename",
      .value = Value::Text,
      .valueName = "PATH",
@@ -478,6 +523,7 @@ constexpr Option kOptions[] = {
      .help = "the version"},
     // Keys of .zindle files alone.
     {.value = Value::Switch, .key = "root", .slot = &kRoot},
+    {.value = Value::Text, .key = "required-version", .slot = &kRequiredVersion},
 };
 
 constexpr const char* kSectionTitles[] = {"Style:", "Files:", "Run:"};
@@ -543,10 +589,11 @@ std::string ChoiceList(const std::vector<const char*>& names) {
 std::string HelpText() {
   std::string text =
       "Usage: zindle [OPTIONS] [PATH...]\n"
-      "Puts the code of ABAP sources into upper or lower case, keeping comments and the text of\n"
-      "literals as written. PATH is a file, or a folder walked recursively; with none, or \"-\",\n"
-      "standard input is converted to standard output. Settings come from the .zindle files of\n"
-      "each file's folder and those above it; the options here go over them.\n";
+      "Puts the keywords of ABAP sources into upper case and indents their statements (or another\n"
+      "style), keeping comments and the text of literals as written. PATH is a file, or a folder\n"
+      "walked recursively; with none, or \"-\", standard input is converted to standard output.\n"
+      "Settings come from the .zindle files of each file's folder and those above it (or from\n"
+      "--config FILE); the options here go over them.\n";
   for (std::size_t section = 0; section < std::size(kSectionTitles); ++section) {
     text.append("\n").append(kSectionTitles[section]).append("\n");
     for (const Option& row : kOptions) {

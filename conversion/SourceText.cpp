@@ -103,7 +103,7 @@ bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
     case CaseStyle::Keep:
       return false;
     case CaseStyle::Keywords:
-      return abap::KeywordStyle(rules.choice).convertText(text, size);
+      return abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size);
     case CaseStyle::AllCode:
       break;
   }
@@ -175,7 +175,7 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   abap::CodeScanner scanner(rules.choice);
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
   for (Line line{}; splitter.next(line);) {
@@ -220,7 +220,7 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
     indenter.emplace(abap::Grammar::Get());
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
-    changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
+    changed = abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
@@ -514,7 +514,7 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     // carried on): each piece is compared with a copy of itself.
     abap::CodeScanner scanner(rules.choice);
     std::optional<abap::KeywordStyle> keywords;
-    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
     const TextRules caseRules = CaseOnly(rules);
     std::string was;
     constexpr std::size_t kPiece = std::size_t{1} << 20;

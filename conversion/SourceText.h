@@ -68,6 +68,9 @@ struct TextRules {
   // The layout inside and between statements (not with the window's line ends): white space
   // between tokens and line breaks between statements only.
   abap::LayoutRules layout{};
+  // With the keyword style: only the keywords take the case chosen, every other word keeps its
+  // letters (CamelCase names of CDS, RAP and behaviour definitions).
+  bool keepNames = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 16, "rules are copied into every job and request");

@@ -5,8 +5,8 @@
 
 namespace zindle::abap {
 
-KeywordStyle::KeywordStyle(CaseChoice keywordCase)
-    : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {}
+KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames)
+    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {}
 
 void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {
@@ -33,6 +33,7 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
       if (indenter != nullptr) indenter->token(tokens, count, i);
       const bool keyword = style.classifier_.token(text, tokens, count, i);
       const Token& t = tokens[i];
+      if (!keyword && style.keepNames_) return;
       if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
           t.kind == Token::EscapedName) {
         const bool upper = keyword == (style.keywordCase_ == CaseChoice::Upper);
