@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# How well and how fast `zindle --indent` works: the restore of the corpus and of each validation
-# set (every statement moved to column 0, or by a random amount, then re-indented and compared line
-# by line; the lines the check of the originals changes go to indent-misses-SET.txt), and the
-# throughput of --indent --keep-case against --upper on a large file built from the corpus, runs
-# alternating, standard input to standard output. Each set is measured with the layout of
-# SELECTION-SCREEN blocks that most of its blocks have (indent_restore counts them).
+# How well and how fast `zindle --indent` works: the restore of the corpus, of each validation set
+# and of bench/statements (every statement moved to column 0, or by a random amount, then
+# re-indented and compared line by line; the lines the check of the originals changes go to
+# indent-misses-SET.txt), and the throughput of --indent --keep-case against --upper on a large file
+# built from the corpus, runs alternating, standard input to standard output. Each set is measured
+# with the layout of SELECTION-SCREEN blocks that most of its blocks have (indent_restore counts
+# them).
 #   bench/indent.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=indent_restore
 source bench/corpus-file.sh
 cmake --build build --target zindle -j "$(nproc)" >/dev/null
-for set in "$corpus" "$corpus"/../validation/*/; do
+for set in "$corpus" "$corpus"/../validation/*/ bench/statements; do
   name=$(basename "$set")
   echo "== $name"
   build/bench/indent_restore "$set" "indent-misses-$name.txt"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# How well and how fast `zindle --keywords=upper` works: the restore of the corpus and of each
-# validation set (every file's code lowered, restored, compared line by line; the misses by cause
-# go to keyword-misses-SET.txt), and the throughput against `zindle --upper` on a large file built
-# from the corpus, runs alternating.
+# How well and how fast `zindle --keywords=upper` works: the restore of the corpus, of each
+# validation set and of the bench's own bench/statements (every file's code lowered, restored,
+# compared line by line; the misses by cause go to keyword-misses-SET.txt), and the throughput
+# against `zindle --upper` on a large file built from the corpus, runs alternating.
 #   bench/keywords.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=keyword_restore
 source bench/corpus-file.sh
 cmake --build build --target zindle -j "$(nproc)" >/dev/null
-for set in "$corpus" "$corpus"/../validation/*/; do
+for set in "$corpus" "$corpus"/../validation/*/ bench/statements; do
   name=$(basename "$set")
   echo "== $name"
   build/bench/keyword_restore "$set" "keyword-misses-$name.txt"
