@@ -169,6 +169,7 @@ void Indenter::selectToken(const Token& t, std::uint32_t roles) {
     afterAggregate_ = false;
     (t.is('(') ? aggregate_ : column_) = true;
   }
+  if (t.kind == Token::Pragma) return;  // no column: SELECT MAX( x ) ##ITAB_DB_SELECT FROM …
   if (t.kind == Token::Punctuation) {
     if (t.is('(') || t.is('[')) {
       ++depth_;
@@ -181,6 +182,11 @@ void Indenter::selectToken(const Token& t, std::uint32_t roles) {
   }
   if (depth_ > 0) return;
   if (intoWords_ > 0) --intoWords_;
+  if (afterAs_) {
+    // An alias, whatever it says: AS max, AS package.
+    afterAs_ = false;
+    return;
+  }
   if ((roles & WordRole::SelectList) != 0) {
     inList_ = true;
   } else if ((roles & WordRole::SingleRow) != 0) {
