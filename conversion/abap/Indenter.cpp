@@ -101,7 +101,7 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
   depth_ = 0;
-  head_ = second_ = 0;
+  head_ = second_ = third_ = 0;
   headRoles_ = 0;
   declares_ = readsAll_ = loopOnly_ = notKeyword_ = false;
   seen_.clear();
@@ -157,6 +157,7 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     // The first word is a name: if = 1, loop->run( ), case( ), case+0(1) = …
     notKeyword_ = FirstWordIsOperand(t);
   }
+  if (index == 2) third_ = word;
   if (!readsAll_) return;
   if ((roles & WordRole::Decides) != 0) seen_.push_back(word);
   if (loopOnly_) selectToken(t, roles);
@@ -282,7 +283,8 @@ const Vocabulary::StatementRow* Indenter::row() const noexcept {
     bool all = true;
     for (const Vocabulary::Requirement& q : candidate.needs) {
       const auto has = [&](Word w) {
-        return q.index > 0 ? w == second_ : std::find(seen_.begin(), seen_.end(), w) != seen_.end();
+        if (q.index > 0) return w == (q.index == 1 ? second_ : third_);
+        return std::find(seen_.begin(), seen_.end(), w) != seen_.end();
       };
       all = all && std::any_of(q.words.begin(), q.words.end(), has);
     }

@@ -151,6 +151,7 @@ class Indenter {
   int depth_ = 0;
   Word head_ = 0;
   Word second_ = 0;
+  Word third_ = 0;
   std::uint32_t headRoles_ = 0;
   bool declares_ = false;    // a declaration, whose elements may begin or end structures
   bool readsAll_ = false;    // words after the second decide the statement's row

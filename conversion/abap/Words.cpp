@@ -297,10 +297,11 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
         onlyKeywords = false;
         continue;
       }
-      if (onlyKeywords && k > 1) continue;  // the second word tells
+      if (onlyKeywords && k > 2) continue;  // the second and third words tell
       std::string alternatives = e;
       std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
-      row.needs.push_back({wordsOf(alternatives, s->head), onlyKeywords ? 1 : -1});
+      row.needs.push_back(
+          {wordsOf(alternatives, s->head), onlyKeywords ? static_cast<int>(k) : -1});
     }
     row.unless = wordsOf(s->role.unless, s->head);
     if (s->role.kind == RowRole::Opens) {
@@ -313,7 +314,8 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       }
     }
     row.needsAllWords = !row.unless.empty() || s->role.loopOnly;
-    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0;
+    // The third word, or any, is read only where words past the second decide.
+    for (const Requirement& r : row.needs) row.needsAllWords |= r.index != 1;
     for (const Requirement& r : row.needs) {
       if (r.index < 0) {
         for (const Word w : r.words) roles_[w] |= WordRole::Decides;

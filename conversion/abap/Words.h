@@ -177,8 +177,9 @@ class Vocabulary {
     bool foreign = false;
   };
   // A row of a statement with a block role or a fact for the indentation, with the words that
-  // decide it: its head's keywords after the first, each a set of alternatives, as the second
-  // word where only keywords stand before it (`index` 1), else anywhere in the statement (-1).
+  // decide it: its head's keywords after the first, each a set of alternatives, as the second or
+  // third word where only keywords stand before it (`index` 1 or 2), else anywhere in the
+  // statement (-1).
   struct Requirement {
     std::vector<Word> words;
     int index;
