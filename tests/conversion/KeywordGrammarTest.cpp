@@ -1112,6 +1112,9 @@ const Row kRap[] = {
      "    METHODS earlynumbering_create FOR NUMBERING IMPORTING entities FOR CREATE travel.\n"
      "    METHODS precheck_update FOR PRECHECK IMPORTING entities FOR UPDATE travel.\n"
      "    METHODS on_created FOR ENTITY EVENT created FOR travel~created.\n"
+     "    METHODS on_accepted FOR ENTITY EVENT\n"
+     "      IMPORTING payload FOR travel~accepted.\n"
+     "    METHODS on_rejected FOR ENTITY EVENT IMPORTING REFERENCE(payload) FOR travel~rejected.\n"
      "ENDCLASS."},
 };
 
