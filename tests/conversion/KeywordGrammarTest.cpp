@@ -599,6 +599,11 @@ const Row kSql[] = {
      "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) )."},
     {"ComparisonWithAllSubquery",
      "SELECT * FROM zlines WHERE value > ALL ( SELECT value FROM zold ) INTO TABLE @DATA(top)."},
+    {"DatabaseConnectionsAndProcedures",
+     "COMMIT CONNECTION default.\n"
+     "ROLLBACK CONNECTION (con_name).\n"
+     "CALL DATABASE PROCEDURE zproxy EXPORTING x = 1 IMPORTING y = result.\n"
+     "CALL DATABASE PROCEDURE (name) CONNECTION (con) PARAMETER-TABLE ptab."},
     {"NotExistsSubquery",
      "SELECT * FROM scarr WHERE NOT EXISTS ( SELECT * FROM spfli WHERE carrid = scarr~carrid )\n"
      "  INTO TABLE @DATA(unused)."},
