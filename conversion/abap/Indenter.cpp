@@ -184,6 +184,7 @@ void Indenter::selectToken(const Token& t, std::uint32_t roles) {
     afterAggregate_ = false;
     (t.is('(') ? aggregate_ : column_) = true;
   }
+  if (t.kind == Token::Pragma) return;  // no column: SELECT MAX( x ) ##ITAB_DB_SELECT FROM …
   if (t.kind == Token::Punctuation) {
     if (t.is('(') || t.is('[')) {
       ++depth_;

@@ -189,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                "ENDSELECT.\n"
                "WITH +a AS ( SELECT a FROM t ) SELECT * FROM +a INTO @DATA(wa2).\n"
                "ENDWITH.\n"},
+        // Aggregates alone read one row, whatever their aliases say and with a pragma among
+        // them; the ABAP options end the select list.
+        Layout{"SelectsOfOneRow",
+               "SELECT MAX( x ) AS m ##ITAB_DB_SELECT FROM @itab AS it INTO @DATA(m).\n"
+               "SELECT MAX( a ) AS max, COUNT( * ) AS count FROM t INTO @DATA(s).\n"
+               "SELECT SUM( a ) AS package FROM t INTO @DATA(p).\n"
+               "SELECT allow_precision_loss( SUM( a ) ) AS total FROM t INTO @DATA(q).\n"
+               "SELECT MAX( a ) BYPASSING BUFFER FROM t INTO @DATA(b).\n"
+               "SELECT a FROM t INTO @DATA(r).\n"
+               "ENDSELECT.\n"},
         Layout{"Sections",
                "TEST-SEAM read.\n"
                "  SELECT SINGLE * FROM t INTO wa.\n"
@@ -251,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                "END-OF-SELECTION.\n"
                "  WRITE 3.\n"},
         // A SELECT that reads one row opens nothing, however its words look.
-        Layout{"SelectsOfOneRow",
+        Layout{"SelectsOfOneRowInAMethod",
                "METHOD run.\n"
                "  SELECT MAX( x ) AS m ##ITAB_DB_SELECT FROM @itab AS it INTO @DATA(m).\n"
                "  SELECT SINGLE a BYPASSING BUFFER\n"

@@ -599,6 +599,11 @@ const Row kSql[] = {
      "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) )."},
     {"ComparisonWithAllSubquery",
      "SELECT * FROM zlines WHERE value > ALL ( SELECT value FROM zold ) INTO TABLE @DATA(top)."},
+    {"DatabaseConnectionsAndProcedures",
+     "COMMIT CONNECTION default.\n"
+     "ROLLBACK CONNECTION (con_name).\n"
+     "CALL DATABASE PROCEDURE zproxy EXPORTING x = 1 IMPORTING y = result.\n"
+     "CALL DATABASE PROCEDURE (name) CONNECTION (con) PARAMETER-TABLE ptab."},
     {"NotExistsSubquery",
      "SELECT * FROM scarr WHERE NOT EXISTS ( SELECT * FROM spfli WHERE carrid = scarr~carrid )\n"
      "  INTO TABLE @DATA(unused)."},
@@ -1112,6 +1117,9 @@ const Row kRap[] = {
      "    METHODS earlynumbering_create FOR NUMBERING IMPORTING entities FOR CREATE travel.\n"
      "    METHODS precheck_update FOR PRECHECK IMPORTING entities FOR UPDATE travel.\n"
      "    METHODS on_created FOR ENTITY EVENT created FOR travel~created.\n"
+     "    METHODS on_accepted FOR ENTITY EVENT\n"
+     "      IMPORTING payload FOR travel~accepted.\n"
+     "    METHODS on_rejected FOR ENTITY EVENT IMPORTING REFERENCE(payload) FOR travel~rejected.\n"
      "ENDCLASS."},
 };
 
