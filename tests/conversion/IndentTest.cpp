@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                "  GET BIT 1 OF x INTO DATA(bit).\n"
                "  GET CURSOR FIELD DATA(field).\n"
                "  GET RUN TIME FIELD DATA(t).\n"
+               "  GET PROPERTY OF cell 'Value' = value.\n"
                "GET spfli LATE.\n"
                "  WRITE 2.\n"
                "END-OF-SELECTION.\n"
