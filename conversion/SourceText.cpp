@@ -33,7 +33,7 @@ bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
     case CaseStyle::Keep:
       return false;
     case CaseStyle::Keywords:
-      return abap::KeywordStyle(rules.choice).convertText(text, size);
+      return abap::KeywordStyle(rules.choice, rules.flowLogic).convertText(text, size);
     case CaseStyle::AllCode:
       break;
   }
@@ -100,7 +100,7 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   abap::CodeScanner scanner(rules.choice);
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.flowLogic);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
   for (Line line{}; splitter.next(line);) {
@@ -137,17 +137,20 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   if (rules.caseStyle == CaseStyle::Keywords) {
     indenter.emplace(abap::Grammar::Get());
     indenter->keepOlderLayout(rules.flatScreenBlocks);
-    changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
+    indenter->readFlowLogic(rules.flowLogic);
+    changed = abap::KeywordStyle(rules.choice, rules.flowLogic).convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
     indenter->keepOlderLayout(rules.flatScreenBlocks);
+    indenter->readFlowLogic(rules.flowLogic);
     indenter->scan(text, size);
   }
   if (const int levels = indenter->startsInside(); levels > 0) {
     // What came before the end without its opener stands that deep: read again from there.
     indenter.emplace();
     indenter->keepOlderLayout(rules.flatScreenBlocks);
+    indenter->readFlowLogic(rules.flowLogic);
     indenter->beginInside(levels);
     indenter->scan(text, size);
   }
@@ -161,6 +164,7 @@ std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rule
                                     Spans* spans = nullptr) {
   std::optional<abap::Indenter> reader(std::in_place);
   reader->keepOlderLayout(rules.flatScreenBlocks);
+  reader->readFlowLogic(rules.flowLogic);
   reader->recordStatements(spans);
   reader->scan(text.data(), text.size());
   if (const int levels = reader->startsInside(); levels > 0) {
@@ -168,6 +172,7 @@ std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rule
     if (spans != nullptr) spans->clear();
     reader.emplace();
     reader->keepOlderLayout(rules.flatScreenBlocks);
+    reader->readFlowLogic(rules.flowLogic);
     reader->recordStatements(spans);
     reader->beginInside(levels);
     reader->scan(text.data(), text.size());
@@ -410,7 +415,7 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     // carried on): each piece is compared with a copy of itself.
     abap::CodeScanner scanner(rules.choice);
     std::optional<abap::KeywordStyle> keywords;
-    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.flowLogic);
     const TextRules caseRules = CaseOnly(rules);
     std::string was;
     constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -553,9 +558,11 @@ bool IsSwitch(std::string_view line, std::string_view word) noexcept {
 
 }  // namespace
 
-Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+Converted Format(char* text, std::size_t size, const TextRules& given, std::string& grown,
                  std::size_t capacity, const std::vector<LineRange>* lines,
                  std::vector<std::size_t>* changedLines) {
+  TextRules rules = given;
+  rules.flowLogic = abap::IsFlowLogic({text, size});
   if (rules.lineEnds == LineEnds::Window) {
     grown.clear();
     WindowText({text, size}, rules, grown);
@@ -587,8 +594,10 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
   out.append(Format(work.data(), work.size(), rules, grown, work.size()).text);
 }
 
-bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
-  return CaseInPlace(text, size, CaseOnly(rules));
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& given) {
+  TextRules rules = CaseOnly(given);
+  rules.flowLogic = abap::IsFlowLogic({text, size});
+  return CaseInPlace(text, size, rules);
 }
 
 std::vector<Span> OffRegions(std::string_view text) {
@@ -642,19 +651,24 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   return UnitsOf(spans, LineIndex(text).lines());
 }
 
-TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules) {
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& given) {
   TextLayout layout;
   layout.index = std::move(index);
+  TextRules rules = given;
+  rules.flowLogic = abap::IsFlowLogic(text);
   Spans spans;
   layout.moves = MovesOf(text, rules, &spans);
   layout.flatScreenBlocks = rules.flatScreenBlocks;
+  layout.flowLogic = rules.flowLogic;
   layout.units = UnitsOf(spans, layout.index.lines());
   layout.offLines = OffLines(text, layout.index);
   return layout;
 }
 
-ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& rules,
+ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& given,
                       LineRange range) {
+  TextRules rules = given;
+  rules.flowLogic = layout.flowLogic;
   ConvertedRange result;
   const std::vector<LineRange>& units = layout.units;
   // The units that touch the range: from the first that ends in it or after it.

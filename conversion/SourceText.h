@@ -60,6 +60,9 @@ struct TextRules {
   // The pretty printer's layout before release 7.54: the statements of SELECTION-SCREEN
   // BEGIN OF BLOCK, LINE, TABBED BLOCK and SCREEN stay at the block's column.
   bool flatScreenBlocks = false;
+  // The text is dynpro flow logic, a language of its own (its first statement is PROCESS …): the
+  // formatting finds it out from the text itself, whatever this says.
+  bool flowLogic = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
@@ -127,6 +130,7 @@ struct TextLayout {
   std::vector<abap::LineMove> moves;  // where indentation puts each line
   std::vector<LineRange> offLines;    // the lines the off switch keeps
   bool flatScreenBlocks = false;      // the layout the moves follow (TextRules')
+  bool flowLogic = false;             // the text is dynpro flow logic
 };
 // `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
 // the layout they choose counts).

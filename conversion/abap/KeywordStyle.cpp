@@ -5,8 +5,10 @@
 
 namespace zindle::abap {
 
-KeywordStyle::KeywordStyle(CaseChoice keywordCase)
-    : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {}
+KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool flowLogic)
+    : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {
+  classifier_.readFlowLogic(flowLogic);
+}
 
 void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {

@@ -14,7 +14,8 @@ namespace zindle::abap {
 // grammar, and written back in place (the text keeps its length).
 class KeywordStyle {
  public:
-  explicit KeywordStyle(CaseChoice keywordCase);
+  // `flowLogic`: the text is dynpro flow logic (IsFlowLogic), whose statements are its own.
+  explicit KeywordStyle(CaseChoice keywordCase, bool flowLogic = false);
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
