@@ -108,6 +108,56 @@ INSTANTIATE_TEST_SUITE_P(
              "  CALL SUBSCREEN area.\n"}),
     [](const testing::TestParamInfo<Flow>& info) { return info.param.name; });
 
+// The head of a row with its operands as names: `MODULE %` as MODULE lv_a.
+std::string StatementOf(const char* head) {
+  std::string statement;
+  int depth = 0;
+  for (const std::string& e : abap::SplitPhrase(head)) {
+    if (e == "[" || e == "]") {
+      depth += e == "[" ? 1 : -1;
+      continue;
+    }
+    if (depth > 0) continue;  // optional parts left out
+    std::string word = e.substr(0, e.find('|'));
+    if (word == "%" || word == "@" || word == "@..." || word == "?") word = "lv_a";
+    statement += (statement.empty() ? "" : " ") + word;
+  }
+  return statement + ".";
+}
+
+// Every event of flow logic begins flow logic and its block, which the next event ends; every
+// block of its rows indents its statements up to its end, inside an event.
+TEST(FlowLogicRolesTest, EveryEventAndEveryBlockOfTheRowsIsLaidOut) {
+  const abap::Vocabulary& v = abap::Vocabulary::Get();
+  std::size_t events = 0;
+  std::size_t pairs = 0;
+  for (const abap::Vocabulary::StatementRow& row : v.flowRows()) {
+    if (row.role.event) {
+      ++events;
+      const std::string layout = StatementOf(row.head) + "\n  MODULE lv_b.\n" +
+                                 StatementOf(row.head) + "\n  MODULE lv_c.\n";
+      SCOPED_TRACE(layout);
+      EXPECT_TRUE(abap::IsFlowLogic(layout));
+      EXPECT_EQ(Formatted(Lowered(layout), CaseStyle::Keywords, true), layout);
+      continue;
+    }
+    if (row.role.kind != abap::RowRole::Opens) continue;
+    for (const abap::Vocabulary::StatementRow& closer : v.flowRows()) {
+      if (closer.role.kind != abap::RowRole::Closes || (closer.blocks >> row.opens & 1) == 0) {
+        continue;
+      }
+      ++pairs;
+      const std::string layout = "PROCESS AFTER INPUT.\n  " + StatementOf(row.head) +
+                                 "\n    MODULE lv_b.\n  " + StatementOf(closer.head) +
+                                 "\n  MODULE lv_c.\n";
+      SCOPED_TRACE(layout);
+      EXPECT_EQ(Formatted(Lowered(layout), CaseStyle::Keywords, true), layout);
+    }
+  }
+  EXPECT_EQ(events, 3u);
+  EXPECT_EQ(pairs, 2u);
+}
+
 // Only a first statement that begins as an event does makes flow logic; comments may come first.
 TEST(FlowLogicTest, IsTheTextWhoseFirstStatementIsAnEvent) {
   struct Case {
