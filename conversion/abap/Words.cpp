@@ -279,7 +279,8 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       }
       std::string alternatives = e;
       std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
-      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;  // told before
+      // A word past the places decides nothing the words before it have not.
+      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;
       row.needs.push_back(
           {wordsOf(alternatives, s->head), onlyKeywords ? static_cast<int>(k) : -1});
     }
