@@ -34,6 +34,12 @@ const WordTable& BlockWords(const Vocabulary& v) {
       }
       for (const Vocabulary::Word w : row.otherForms) table.add(names[w], w);
     }
+    for (const Vocabulary::StatementRow& row : v.flowRows()) {
+      table.add(names[row.first], row.first);
+      for (const Vocabulary::Requirement& r : row.needs) {
+        for (const Vocabulary::Word w : r.words) table.add(names[w], w);
+      }
+    }
     return table;
   }();
   return words;
@@ -294,14 +300,14 @@ bool Indenter::closeEvent(int& level) {
 // over CATCH, AT SELECTION-SCREEN over AT field.
 const Vocabulary::StatementRow* Indenter::row() const noexcept {
   if ((headRoles_ & WordRole::BeginsRow) == 0) return nullptr;
-  const auto [first, rows] = v_.rowsOf(head_);
+  const auto [first, rows] = flow_ ? v_.flowRowsOf(head_) : v_.rowsOf(head_);
+  const std::vector<Vocabulary::StatementRow>& table = flow_ ? v_.flowRows() : v_.statementRows();
   const Vocabulary::StatementRow* best = nullptr;
-  if (rows == 1 && v_.statementRows()[first].needs.empty() &&
-      v_.statementRows()[first].otherForms.empty()) {
-    return &v_.statementRows()[first];
+  if (rows == 1 && table[first].needs.empty() && table[first].otherForms.empty()) {
+    return &table[first];
   }
   for (std::size_t r = first; r < first + rows; ++r) {
-    const Vocabulary::StatementRow& candidate = v_.statementRows()[r];
+    const Vocabulary::StatementRow& candidate = table[r];
     const auto& others = candidate.otherForms;
     bool all = std::find(others.begin(), others.end(), places_[1]) == others.end();
     for (const Vocabulary::Requirement& q : candidate.needs) {
@@ -426,6 +432,23 @@ void Indenter::assign(std::size_t from, std::size_t offset, std::size_t to, int 
     return;
   }
   moves_.push_back({from, offset, to + 1 - from, columns});
+}
+
+bool IsFlowLogic(std::string_view text) {
+  if (text.empty()) return false;
+  const Vocabulary& v = Vocabulary::Get();
+  Lexer lexer(v.words());
+  lexer.beginText(text.data(), text.size());
+  std::vector<Vocabulary::Word> words;
+  do {
+    for (Token t; lexer.next<true>(t);) {
+      if (t.kind == Token::Comment) continue;
+      if (t.kind != Token::Word || t.id == 0) return v.beginsFlowLogic(words);
+      words.push_back(t.id);
+      if (words.size() == v.flowLogicHead()) return v.beginsFlowLogic(words);
+    }
+  } while (lexer.nextLine());
+  return v.beginsFlowLogic(words);
 }
 
 long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,

@@ -181,7 +181,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
       if (next == nullptr || !FirstWordIsOperand(*next)) {
         subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
-        f.state = g_.statement(t.id);
+        f.state = flow_ ? g_.flowStatement(t.id) : g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
       }
@@ -448,7 +448,9 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
   // Selectors: what follows is a component of the operand before.
   if (t.is('-', '>') || t.is('=', '>') || t.is('~') ||
       (t.is('-') && !t.blankBefore && i + 1 < count && !tokens[i + 1].blankBefore &&
-       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')))) {
+       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')) &&
+       !(i > 0 && tokens[i - 1].is('*')))) {
+    // (After a '*' it is none: flow logic's ON *-INPUT.)
     component_ = true;
     return;
   }

@@ -26,6 +26,9 @@ class KeywordClassifier {
  public:
   KeywordClassifier() : g_(Grammar::Get()) {}
 
+  // The text is dynpro flow logic: its statements are that language's. Before the first token.
+  void readFlowLogic(bool flow) noexcept { flow_ = flow; }
+
   void statementStart();
   void chainStart();
   void chainElement();
@@ -77,6 +80,7 @@ class KeywordClassifier {
   std::vector<Frame> frames_;
   std::vector<Frame> chain_;  // the frames at the chain's ':'
   bool start_ = true;         // the next token begins the statement
+  bool flow_ = false;         // dynpro flow logic, not ABAP
   bool sql_ = false;          // the statement is ABAP SQL's from here
   bool subqueries_ = false;   // the statement may hold a subquery ( SELECT … ), ABAP SQL
   int host_ = 0;              // host expressions @( … ) open, which are ABAP's

@@ -5,8 +5,10 @@
 
 namespace zindle::abap {
 
-KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames)
-    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {}
+KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames, bool flowLogic)
+    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {
+  classifier_.readFlowLogic(flowLogic);
+}
 
 void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {

@@ -14,8 +14,9 @@ namespace zindle::abap {
 // grammar, and written back in place (the text keeps its length).
 class KeywordStyle {
  public:
-  // `keepNames`: the words that are no keywords keep their letters.
-  explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false);
+  // `keepNames`: the words that are no keywords keep their letters. `flowLogic`: the text is
+  // dynpro flow logic (IsFlowLogic), whose statements are its own.
+  explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false, bool flowLogic = false);
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);

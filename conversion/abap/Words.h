@@ -245,6 +245,16 @@ class Vocabulary {
                                        : std::pair<std::size_t, std::size_t>{};
   }
   const std::vector<ForeignOpener>& foreignOpeners() const noexcept { return foreignOpeners_; }
+  // Dynpro flow logic's rows with a role (grammar/FlowLogic.def), as statementRows and rowsOf.
+  const std::vector<StatementRow>& flowRows() const noexcept { return flowRows_; }
+  std::pair<std::size_t, std::size_t> flowRowsOf(Word first) const noexcept {
+    return first < flowRowsByFirst_.size() ? flowRowsByFirst_[first]
+                                           : std::pair<std::size_t, std::size_t>{};
+  }
+  // Whether a text whose first statement begins with these words is flow logic: they are the
+  // head of one of its events (PROCESS BEFORE OUTPUT, …), which has at most flowLogicHead().
+  bool beginsFlowLogic(std::span<const Word> words) const noexcept;
+  std::size_t flowLogicHead() const noexcept;
   // The words with `role`, for tests.
   std::vector<Word> withRole(std::uint32_t role) const;
   // Rows that name a word as having a role that no row defines, or a block that no row opens.
@@ -265,6 +275,9 @@ class Vocabulary {
   std::vector<StatementRow> statementRows_;
   std::vector<std::pair<std::size_t, std::size_t>> rowsByFirst_;
   std::vector<ForeignOpener> foreignOpeners_;
+  std::vector<StatementRow> flowRows_;
+  std::vector<std::pair<std::size_t, std::size_t>> flowRowsByFirst_;
+  std::vector<std::vector<std::vector<Word>>> flowStarts_;
   std::vector<std::string> mistakes_;
 };
 
