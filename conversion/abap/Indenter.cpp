@@ -131,8 +131,15 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const std::size_t onLine = tokensOnLine_++;
   static_cast<void>(count);
-  // Another language's code keeps its place: it stands in no statement.
-  if (t.kind == Token::Foreign) return;
+  // Another language's code keeps its place: it stands in no statement. Its lines go with the
+  // statement that opens it, so that a range of them is read from where the body begins, as the
+  // whole text reads them.
+  if (t.kind == Token::Foreign) {
+    if (spans_ != nullptr && !spans_->empty()) {
+      spans_->back().second = std::max(spans_->back().second, line_);
+    }
+    return;
+  }
   if (t.kind == Token::Comment) {
     // A comment line of its own between statements; a '*' line stays where it is.
     if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*')) {

@@ -770,3 +770,53 @@ TEST_F(LanguageServerTest, ConfigsFileGoesForEveryDocumentInPlaceOfTheFoldersZin
 
 }  // namespace
 }  // namespace zindle::cli
+
+namespace zindle::cli {
+namespace {
+
+// The class builder's parts: no diagnostic, no edit from formatting a document or a range of them,
+// unless the settings say otherwise.
+class ClassBuilderPartsTest : public LanguageServerTest,
+                              public testing::WithParamInterface<bool> {};
+
+TEST_P(ClassBuilderPartsTest, AreLeftAsTheCommandLineLeavesThem) {
+  const bool kept = GetParam();
+  start({{"case", "keywords-upper"}, {"indent", true}, {"keep-generated", kept}});
+  open(
+      "class ZCX_A definition\n  public\n  create public .\npublic section.\n"
+      "  methods RUN .\n  PROTECTED SECTION.\n    data X type I.\nENDCLASS.\n");
+  std::vector<std::string> out;
+  server_.publishDiagnostics(out);
+  ASSERT_EQ(out.size(), 1u);
+  const json sent = json::parse(out[0]);
+  std::vector<int> lines;
+  for (const json& d : sent["params"]["diagnostics"]) lines.push_back(d["range"]["start"]["line"]);
+  if (kept) {
+    EXPECT_EQ(lines, (std::vector<int>{6}));
+  } else {
+    EXPECT_GT(lines.size(), 4u);
+  }
+  std::string all;
+  const json formatted = formatting();
+  for (const json& edit : formatted["result"]) {
+    if (kept) {
+      EXPECT_GE(edit["range"]["start"]["line"], 6) << edit;
+    }
+    all += edit["newText"].get<std::string>();
+  }
+  if (kept) {
+    EXPECT_EQ(all, "    DATA x TYPE i.\n");
+  }
+  const json range = request(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", kUri}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 4}, {"character", 1}}}}},
+       {"options", json::object()}})["result"];
+  EXPECT_EQ(range.empty(), kept) << range;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrNot, ClassBuilderPartsTest, testing::Bool());
+
+}  // namespace
+}  // namespace zindle::cli
