@@ -58,6 +58,7 @@ struct Tok {
   bool head = false;            // its statement's first token
   std::uint16_t statement = 0;  // the first word of its statement, a word of the language
   char punct = 0;               // one byte of punctuation
+  std::uint32_t serial = 0;     // its statement's number in the text
 };
 
 struct LineInfo {
@@ -130,6 +131,7 @@ struct Reading {
   std::size_t cursor = 0;
   bool headNext = false;
   std::uint16_t statement = 0;
+  std::uint32_t serial = 0;
 
   void lineRead(const Token* tokens, std::size_t count) {
     if (line->read) {
@@ -151,6 +153,7 @@ struct Reading {
   void statementStart() {
     headNext = true;
     statement = 0;
+    ++serial;
   }
   void statementEnd() { mark(Role::Period); }
   void chainStart() { mark(Role::Colon); }
@@ -164,7 +167,10 @@ struct Reading {
       statement = tokens[i].kind == Token::Word ? tokens[i].id : 0;
       headNext = false;
     }
-    if (tokens[i].kind != Token::Comment) line->toks[i].statement = statement;
+    if (tokens[i].kind != Token::Comment) {
+      line->toks[i].statement = statement;
+      line->toks[i].serial = serial;
+    }
     cursor = i + 1;
   }
   void mark(Role role) {
@@ -176,6 +182,7 @@ struct Reading {
       headNext = false;
     }
     t.statement = statement;
+    t.serial = serial;
   }
 };
 
@@ -368,23 +375,47 @@ class Pass {
 
   // Whether the token k of `line` stands in the column of the same token, or of a token after
   // the same one, on a line of code beside it.
-  bool aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
-               const LineInfo* below) const {
+  // Whether token k of `line` lines up with a line of code beside it, and whether what it lines
+  // up with keeps its column there (no run of blanks before it on its line could go).
+  enum class Column : std::uint8_t { None, Moving, Kept };
+  Column aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
+                 const LineInfo* below) const {
     const Tok& t = line.toks[k];
+    Column found = Column::None;
     for (const LineInfo* other : {above, below}) {
       if (other == nullptr || other->foreign) continue;
       const std::vector<Tok>& o = other->toks;
+      // Lines of the same kind: statements with the same first word (assignments: a name),
+      // or a line that goes on with a statement.
+      if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       const auto j = static_cast<std::size_t>(
           std::lower_bound(o.begin(), o.end(), t.start,
                            [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
           o.begin());
       if (j >= o.size() || o[j].start != t.start) continue;
-      // The start of a line that goes on with a statement: a chain's element, an operand.
-      if (j == 0 && !o[0].head) return true;
-      if (SameBytes(bytes(line, t), bytes(*other, o[j]))) return true;
-      if (j > 0 && SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))) return true;
+      bool meant = false;
+      if (j == 0) {
+        // The start of a line that goes on with the statement: a chain's element, an operand.
+        meant = !o[0].head && o[0].serial == t.serial;
+      } else if (t.punct != ')' && t.punct != ']' &&
+                 SameBytes(bytes(line, t), bytes(*other, o[j]))) {
+        // (Closing brackets line up by chance: calls of one shape on lines beside each other.)
+        meant = true;
+      } else {
+        // Padded: where the other line pads its token to the column too (a table's column), or
+        // after the same token in the same column (values after a column of '=').
+        const bool padded = t.start - line.toks[k - 1].end > 1;
+        meant = padded && (o[j].start - o[j - 1].end > 1 ||
+                           (o[j - 1].start == line.toks[k - 1].start &&
+                            SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))));
+      }
+      if (!meant) continue;
+      bool kept = true;
+      for (std::size_t i = 1; i + 1 <= j && kept; ++i) kept = o[i].start - o[i - 1].end <= 1;
+      if (kept) return Column::Kept;
+      found = Column::Moving;
     }
-    return false;
+    return found;
   }
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
@@ -400,6 +431,7 @@ class Pass {
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
+    bool split = false;
     for (std::size_t k = 0; k < toks.size(); ++k) {
       const Tok& t = toks[k];
       if (t.head) ++statements;
@@ -429,6 +461,7 @@ class Pass {
         add(at, gap, toks[0].start, line.number, 1, true);
         track(t, call);
         shift = 0;
+        split = true;
         continue;
       }
       std::size_t blanks = gap;
@@ -436,12 +469,19 @@ class Pass {
         blanks = 0;
       } else if (rules_.spaceMissing && gap == 0 && LiteralGlued(line, before, t)) {
         blanks = 1;
-      } else if (rules_.condense && (gap > 1 || (shift != 0 && gap > 0))) {
-        if (!aligned(line, k, above, below)) {
-          blanks = 1;
-        } else {
-          blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
+      } else if (rules_.condense && !split && (gap > 1 || (shift != 0 && gap > 0))) {
+        switch (aligned(line, k, above, below)) {
+          case Column::None:
+            blanks = 1;
+            break;
+          case Column::Moving:
+            break;  // as the column it lines up with moves
+          case Column::Kept:
+            blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
+            break;
         }
+      } else if (rules_.condense && split && gap > 1) {
+        blanks = 1;  // a line of its own now: its columns were another line's
       }
       if (blanks != gap) add(at, gap, blanks, line.number);
       shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
