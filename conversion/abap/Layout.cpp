@@ -342,6 +342,7 @@ class Pass {
         allowed(before.number) && allowed(line.number)) {
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
+      edits_.back().joins = true;
       return;
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
