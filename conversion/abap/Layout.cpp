@@ -251,13 +251,16 @@ class Pass {
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
     return text_.substr(line.begin + t.start, t.end - t.start);
   }
-  void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line, int breaks = 0,
-           bool followsIndent = false) {
+  // `of`: the line whose line end a new line break takes (the last one seen where it has none).
+  void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line,
+           const LineInfo* of = nullptr, bool followsIndent = false) {
     LineEdit e{at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(blanks)};
-    if (breaks > 0) {
-      e.breaks = static_cast<std::uint8_t>(breaks);
-      const std::string_view end =
-          endSize_ == 0 ? std::string_view("\n") : std::string_view(end_, endSize_);
+    if (of != nullptr) {
+      e.breaks = 1;
+      std::string_view end = text_.substr(of->end, of->next - of->end);
+      if (end.empty()) {
+        end = endSize_ == 0 ? std::string_view("\n") : std::string_view(end_, endSize_);
+      }
       e.endSize = static_cast<std::uint8_t>(end.size());
       std::memcpy(e.end, end.data(), end.size());
     }
@@ -337,9 +340,22 @@ class Pass {
     const LineInfo& before = pending_;
     const Tok& first = line.toks[0];
     const bool adjacent = before.number + 1 == line.number && !before.foreign;
-    if (rules_.bracketsAtLineEnd && adjacent && !first.head && !before.endsInComment() &&
+    // Blank lines between them that all go come together with the join: the edit that takes
+    // them (before the edits of the line before, which are judged after it) is replaced.
+    auto blanks = edits_.end();
+    if (!afterComment_ && !before.foreign && before.number + 1 + blanksBefore_ == line.number) {
+      for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
+        if (e->edit.at == before.next && e->edit.at + e->edit.old == line.begin) {
+          blanks = std::prev(e.base());
+          break;
+        }
+      }
+    }
+    if (rules_.bracketsAtLineEnd && (adjacent || blanks != edits_.end()) && !first.head &&
+        !endsOpen(before) &&
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
+      if (!adjacent) edits_.erase(blanks);
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
@@ -348,16 +364,28 @@ class Pass {
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
       const Tok& last = lastCode(before);
-      const std::uint8_t was = kinds_(last.statement);
-      const std::uint8_t is = kinds_(first.statement);
-      const bool procedures = (was & Kinds::Closer) && (is & Kinds::Opener);
-      const bool declarations = rules_.declarationsApart && declarationsOnly_ &&
-                                (was & Kinds::Declares) && !(is & Kinds::Declares) &&
-                                !(is & Kinds::Closer);
-      if (last.role == Role::Period && (procedures || declarations)) {
-        add(before.end, 0, 0, before.number, 1);
+      if (last.role == Role::Period && blankBetween(last.statement, first.statement)) {
+        add(before.end, 0, 0, before.number, &before);
       }
     }
+  }
+
+  // Whether the line ends in what runs to its end: a comment, a literal or a template's text
+  // left open (what came after it would be its text).
+  bool endsOpen(const LineInfo& line) const noexcept {
+    if (line.toks.empty()) return true;
+    const Tok& last = line.toks.back();
+    if (last.kind == Token::Comment || last.kind == Token::TemplateStart ||
+        last.kind == Token::ExpressionEnd) {
+      return true;
+    }
+    if (last.kind != Token::Literal) return false;
+    const std::string_view b = bytes(line, last);
+    if (b[0] != '\'' && b[0] != '`') return false;
+    // Closed by an odd run of its delimiter: a doubled one stands for one.
+    std::size_t run = 0;
+    while (run + 1 < b.size() && b[b.size() - 1 - run] == b[0]) ++run;
+    return run % 2 == 0;
   }
 
   // A whole-line '"' comment: its blank after the '"'.
@@ -441,6 +469,7 @@ class Pass {
           (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' || toks[k - 1].punct == ')');
       if (k == 0) {
         track(t, call);
+        headSeen(t);
         continue;
       }
       const Tok& before = toks[k - 1];
@@ -457,10 +486,14 @@ class Pass {
         }
         continue;
       }
+      // (Not a '*': in the first column it would make a comment of its line.)
       if (rules_.oneStatementPerLine && t.head && before.role == Role::Period &&
+          text_[line.begin + t.start] != '*' &&
           !(rules_.keepDividerLines && statements == 2 && (firstKind & Kinds::Divider))) {
-        add(at, gap, toks[0].start, line.number, 1, true);
+        add(at, gap, toks[0].start, line.number, &line, true);
+        if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
         track(t, call);
+        headSeen(t);
         shift = 0;
         split = true;
         continue;
@@ -487,8 +520,8 @@ class Pass {
       if (blanks != gap) add(at, gap, blanks, line.number);
       shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
       track(t, call);
+      headSeen(t);
     }
-    updateState(line);
   }
 
   // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
@@ -517,17 +550,29 @@ class Pass {
     }
   }
 
+  // Whether a blank line goes between a statement that begins with `was` and the next, with
+  // `is`: between procedures, and after a procedure's declarations where they stand apart.
+  bool blankBetween(std::uint16_t was, std::uint16_t is) const noexcept {
+    if (rules_.blankLines < 1) return false;
+    const std::uint8_t a = kinds_(was);
+    const std::uint8_t b = kinds_(is);
+    if ((a & Kinds::Closer) && (b & Kinds::Opener)) return true;
+    return rules_.declarationsApart && declarationsOnly_ && (a & Kinds::Declares) &&
+           !(b & Kinds::Declares) && !(b & Kinds::Closer);
+  }
+
   // Where the procedure's statements stand: declarations only so far, or more.
-  void updateState(const LineInfo& line) {
-    for (const Tok& t : line.toks) {
-      if (!t.head) continue;
-      const std::uint8_t kind = kinds_(t.statement);
-      if (kind & Kinds::Opener) {
-        declarationsOnly_ = true;
-      } else if (!(kind & Kinds::Declares)) {
-        declarationsOnly_ = false;
-      }
+  void headSeen(const Tok& t) {
+    if (!t.head) return;
+    const std::uint8_t kind = kinds_(t.statement);
+    if (kind & Kinds::Opener) {
+      declarationsOnly_ = true;
+    } else if (!(kind & Kinds::Declares)) {
+      declarationsOnly_ = false;
     }
+  }
+  void updateState(const LineInfo& line) {
+    for (const Tok& t : line.toks) headSeen(t);
   }
 
   std::string_view text_;
