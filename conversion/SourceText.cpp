@@ -80,7 +80,9 @@ long long WithLayout(const std::vector<abap::LayoutEdit>& layout,
     merged.reserve(layout.size() + edits.size());
     auto i = edits.begin();
     for (const abap::LayoutEdit& l : layout) {
-      for (; i != edits.end() && i->at < l.edit.at + l.edit.old; ++i) {
+      for (; i != edits.end() &&
+             (i->at < l.edit.at + l.edit.old || (l.joins && i->at == l.edit.at + l.edit.old));
+           ++i) {
         if (i->at < l.edit.at) merged.push_back(*i);
       }
       abap::LineEdit e = l.edit;
@@ -137,8 +139,9 @@ bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, Line
   out.reserve(out.size() + text.size() + (rule == LineEnds::Lf ? 0 : text.size() / 16));
   std::size_t at = 0;
   std::size_t e = 0;
+  // Up to `to`, and the edits that begin there: they come before a line end that begins there.
   const auto copyTo = [&](std::size_t to) {
-    for (; e < edits.size() && edits[e].at < to; ++e) {
+    for (; e < edits.size() && edits[e].at <= to; ++e) {
       out.append(text.data() + at, edits[e].at - at);
       // A layout's new lines end as the rule ends lines.
       for (std::size_t b = 0; b < edits[e].breaks; ++b) out.append(end);
