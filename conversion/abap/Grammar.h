@@ -50,6 +50,7 @@ class Grammar {
     SqlFunction,          // COUNT( … ), CAST( … AS … ) in ABAP SQL
     SqlCase,              // CASE … END in ABAP SQL
     DerivedTypes,         // TYPE TABLE FOR CREATE …, pooled into the declarations
+    Throw,                // THROW cx( … ) in COND and SWITCH
     Count,
   };
 

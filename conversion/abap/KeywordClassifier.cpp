@@ -52,8 +52,8 @@ bool EndsOperand(const Token& t) {
 
 // Whether the words from tokens[j] on can be read from the state, as far as a few words tell:
 // keywords where the syntax has them, single words as operands, a statement that may end at '.'.
-bool Follows(const Grammar& g, Grammar::State state, const Token* tokens, std::size_t count,
-             std::size_t j) {
+bool Follows(const Grammar& g, Grammar::State state, bool list, const Token* tokens,
+             std::size_t count, std::size_t j) {
   for (int steps = 0; steps < 4 && j < count; ++steps, ++j) {
     const Token& t = tokens[j];
     if (t.kind == Token::Punctuation) {
@@ -61,17 +61,26 @@ bool Follows(const Grammar& g, Grammar::State state, const Token* tokens, std::s
       return true;  // an expression: too far to tell
     }
     const Grammar::Word w = t.kind == Token::Word ? t.id : 0;
-    if (const Grammar::Transition* next = w != 0 ? g.next(state, w) : nullptr; next != nullptr) {
-      state = next->target;
-      continue;
-    }
     const Grammar::Position& p = g.at(state);
-    if (p.operand == Grammar::Operand::None) return false;  // nothing expects an operand here
+    const bool operandHere = p.operand != Grammar::Operand::None || list;
+    if (const Grammar::Transition* next = w != 0 ? g.next(state, w) : nullptr; next != nullptr) {
+      // A word that would want an operand where the statement ends is the operand itself.
+      const bool ends = j + 1 < count && (tokens[j + 1].is('.') || tokens[j + 1].is(','));
+      if (!ends || g.at(next->target).complete || !operandHere) {
+        if (next->startsAddition) list = false;
+        state = next->target;
+        continue;
+      }
+    }
+    if (!operandHere) return false;                             // nothing expects an operand here
+    if (p.operand == Grammar::Operand::Condition) return true;  // too far to tell
     if (j + 1 < count && tokens[j + 1].kind == Token::Punctuation && !tokens[j + 1].is('.') &&
         !tokens[j + 1].is(',')) {
       return true;  // the operand goes on: too far to tell
     }
-    state = p.afterOperand;
+    // After a list, every word that begins no addition is one more element.
+    if (p.operand == Grammar::Operand::List) list = true;
+    if (p.operand != Grammar::Operand::None) state = p.afterOperand;
   }
   return true;
 }
@@ -123,8 +132,22 @@ bool KeywordClassifier::startsHere(Grammar::State state, const Token* tokens, st
     const Grammar::Word after = wordOf(tokens[j + 1]);
     return after != 0 && g_.next(t->target, after) != nullptr;
   }
-  // It needs an operand: the token after it must be able to begin one.
-  return !EndsOperand(tokens[j + 1]);
+  // It needs an operand: the token after it must be able to begin one, and not be a word that
+  // begins an addition where the operand would stand (`COMPONENTS type decimals`).
+  if (EndsOperand(tokens[j + 1])) return false;
+  const Grammar::Word after = tokens[j + 1].kind == Token::Word ? idOf(tokens[j + 1]) : 0;
+  const Grammar::Transition* other = after != 0 ? g_.next(state, after) : nullptr;
+  return other == nullptr || !other->startsAddition ||
+         g_.at(other->target).operand == Grammar::Operand::None;
+}
+
+// The left side of '=' is a name (`( descending = abap_true )`, `WHERE text = 1`), unless the
+// syntax writes the '=' after the word (`OTHERS = 3`, `COLOR = 5`).
+bool KeywordClassifier::assignedTo(const Grammar::Transition& t, const Token* tokens,
+                                   std::size_t count, std::size_t i) const {
+  if (i + 1 >= count || !tokens[i + 1].is('=')) return false;
+  const Grammar::Transition* same = g_.next(t.target, g_.punctuation(tokens[i + 1].text, 1));
+  return same == nullptr || same->startsAddition;
 }
 
 bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state, bool list,
@@ -146,6 +169,17 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
     return w != 0 && g_.next(t.target, w) != nullptr;
   }
   if (!target.complete && EndsOperand(next)) return false;
+  // In a list, a word whose operand would be a word that begins an addition itself is one more
+  // element of the list: `KEY typekind length decimals`, `COMPONENTS type decimals`.
+  if (list && !target.complete && next.kind == Token::Word && w != 0 &&
+      (target.operand == Grammar::Operand::Name ||
+       target.operand == Grammar::Operand::Expression)) {
+    if (const Grammar::Transition* other = g_.next(state, w);
+        other != nullptr && other->startsAddition &&
+        g_.at(other->target).operand != Grammar::Operand::None) {
+      return false;
+    }
+  }
   // exists( x ), lines( t ): a word right before its parenthesis is called, unless the syntax
   // writes the parenthesis there itself (VALUE( p )).
   if (next.is('(') && !next.blankBefore && w != 0 && g_.next(t.target, w) == nullptr) return false;
@@ -164,13 +198,16 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   if (target.complete) return true;
   // Both readings may go on: follow each over the next words of the line, and take the keyword
   // unless only the operand leads somewhere.
-  return Follows(g_, t.target, tokens, count, i + 1) || !Follows(g_, after, tokens, count, i + 1);
+  return Follows(g_, t.target, false, tokens, count, i + 1) ||
+         !Follows(g_, after, list && !operandHere, tokens, count, i + 1);
 }
 
 bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
                               std::size_t i) {
   const Token& t = tokens[i];
   if (t.kind == Token::Comment || t.kind == Token::Foreign) return false;
+  // A pragma is written as a keyword; it takes no place in the statement's syntax.
+  if (t.kind == Token::Pragma) return true;
   if (frames_.empty()) statementStart();
   if (start_) {
     start_ = false;
@@ -191,8 +228,6 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   switch (t.kind) {
     case Token::Word:
       return word(line, tokens, count, i);
-    case Token::Pragma:
-      return true;
     case Token::FieldSymbol:
     case Token::EscapedName:
       if (component_) {
@@ -218,6 +253,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
     case Token::Punctuation:
       punctuation(tokens, count, i);
       return false;
+    case Token::Pragma:
     case Token::Comment:
     case Token::Foreign:
       return false;
@@ -286,9 +322,10 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
     const Grammar::Position& p = g_.at(f.state);
     if (w != 0) {
       if (const Grammar::Transition* tr = g_.next(f.state, w);
-          tr != nullptr && ((p.operand == Grammar::Operand::None && !f.list) ||
-                            fits(*tr, f.state, f.list, tokens, count, i))) {
-        if (tr->startsAddition) f.list = false;
+          tr != nullptr && !assignedTo(*tr, tokens, count, i) &&
+          ((p.operand == Grammar::Operand::None && !f.list) ||
+           fits(*tr, f.state, f.list, tokens, count, i))) {
+        f.list = false;  // a keyword ends a list; one after it begins with its operand
         sql_ |= tr->startsSql;
         f.state = tr->target;
         return true;
@@ -298,7 +335,10 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
       case Grammar::Operand::Name:
         f.afterOperand = p.afterOperand;
         f.phase = Phase::After;
-        pendingOpen_ = Attached(tokens, count, i + 1, '(');
+        // dbtab(ar), e005(zmsg): where the row writes the parenthesis after the name, it is the
+        // row's; elsewhere the name is called.
+        pendingOpen_ = Attached(tokens, count, i + 1, '(') &&
+                       g_.next(p.afterOperand, PunctuationMarks().open) == nullptr;
         pending_ = Syntax::Call;
         return false;
       case Grammar::Operand::List:

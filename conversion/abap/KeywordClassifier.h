@@ -15,7 +15,8 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
   return (next.is('(') && !next.blankBefore) || (next.is('[') && !next.blankBefore) ||
          next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
          (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
-         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore);
+         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore) ||
+         (next.is('-') && !next.blankBefore);  // result-%create
 }
 
 // Tells for each word of code whether it is a keyword where it stands, by following the grammar
@@ -63,6 +64,8 @@ class KeywordClassifier {
   }
   // Whether a keyword that could also begin the operand expected is the keyword: what follows
   // must fit it.
+  bool assignedTo(const Grammar::Transition& t, const Token* tokens, std::size_t count,
+                  std::size_t i) const;
   bool fits(const Grammar::Transition& t, Grammar::State state, bool list, const Token* tokens,
             std::size_t count, std::size_t i) const;
   // Whether tokens[j] is a keyword that may stand at the state, with what follows it.

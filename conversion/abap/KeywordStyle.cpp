@@ -49,12 +49,14 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
 
 void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size, nullptr); }
 
-bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter) {
+bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
+                               std::size_t readable) {
   changed_ = false;
+  if (readable < size) readable = size;
   for (std::size_t at = 0; at < size;) {
     const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
     // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    line(text + at, end - at, size - at, indenter);
+    line(text + at, end - at, readable - at, indenter);
     at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
   if (indenter != nullptr) indenter->finish();

@@ -936,5 +936,128 @@ TEST_P(Rap, KeepsKeywordsUpperAndNamesLower) {
 }
 INSTANTIATE_TEST_SUITE_P(Abap, Rap, testing::ValuesIn(kRap), RowName);
 
+// The other statements of the language and the additions of expressions.
+const Row kStatements[] = {
+    {"ThrowWithMessageInCond",
+     "x = COND #( WHEN a = 1 THEN 2 ELSE THROW zcx_error( MESSAGE e005(zmsg) WITH a b ) )."},
+    {"ThrowInSwitch", "x = SWITCH #( a WHEN 1 THEN 2 ELSE THROW zcx_error( previous = x ) )."},
+    {"ThrowResumable", "x = COND #( WHEN a = 1 THEN 2 ELSE THROW RESUMABLE zcx_error( ) )."},
+    {"ThrowMessageId",
+     "x = COND #( WHEN a = 1 THEN 2\n"
+     "            ELSE THROW zcx_error( MESSAGE ID 'ZMSG' TYPE 'E' NUMBER 5 ) )."},
+    {"RaiseUsingMessage", "RAISE EXCEPTION TYPE zcx_error USING MESSAGE."},
+    {"RaiseWithMessage", "RAISE EXCEPTION TYPE zcx_error MESSAGE e005(zmsg) WITH a b."},
+    {"TransformationJson", "CALL TRANSFORMATION id SOURCE JSON json RESULT JSON writer."},
+    {"TransformationXml", "CALL TRANSFORMATION id SOURCE XML xml RESULT XML result."},
+    {"ReduceInitTyped", "s = REDUCE i( INIT s TYPE i FOR w IN tab NEXT s = s + w )."},
+    {"TableKeyComponents", "r = tab[ TABLE KEY primary_key COMPONENTS name = 'a' ]."},
+    {"CorrespondingFromLookup",
+     "r = CORRESPONDING #( a FROM lookup USING KEY k s = t MAPPING x = y EXCEPT z )."},
+    {"FilterInTable", "r = FILTER #( tab IN ftab WHERE a = b )."},
+    {"CreateObjectForTesting", "CREATE OBJECT cut FOR TESTING."},
+    {"ReceiveResultsMessage",
+     "RECEIVE RESULTS FROM FUNCTION 'X' IMPORTING a = b\n"
+     "  EXCEPTIONS communication_failure = 1 MESSAGE m OTHERS = 2."},
+    {"ProgramLineCount", "PROGRAM zprog NO STANDARD PAGE HEADING LINE-COUNT 65(3) LINE-SIZE 80."},
+    {"LoopAtGroup", "LOOP AT GROUP group INTO DATA(member).\nENDLOOP."},
+    {"GroupSizeAndIndex",
+     "LOOP AT tab INTO DATA(w) GROUP BY ( key = w-a size = GROUP SIZE index = GROUP INDEX )\n"
+     "  INTO DATA(g).\nENDLOOP."},
+    {"ForGroupsOf", "r = VALUE #( FOR GROUPS grp OF w IN tab GROUP BY w-a ( grp ) )."},
+    {"MoveCasting", "MOVE source ?TO target."},
+    {"ImportFromDatabase", "IMPORT x = y FROM DATABASE dbtab(ar) ID id."},
+    {"ExportToDatabase", "EXPORT x = y TO DATABASE dbtab(ar) ID id."},
+    {"DeleteFromDatabase", "DELETE FROM DATABASE dbtab(ar) ID id."},
+    {"NameWithPercent", "DATA a% TYPE i."},
+    {"TimestampSpace", "x = |{ ts TIMESTAMP = SPACE }|."},
+    {"StyleSignAsPostfix", "x = |{ n STYLE = SIGN_AS_POSTFIX }|."},
+    {"PadWithTheSpaceConstant", "x = |{ n ALIGN = LEFT WIDTH = 30 PAD = space }|."},
+    {"PragmaWithParameter", "x = y ##OPERATOR[STRING]."},
+    {"CommitAndRollbackConnection", "COMMIT CONNECTION default.\nROLLBACK CONNECTION default."},
+    {"AuthorityCheckDisable",
+     "AUTHORITY-CHECK DISABLE BEGIN CONTEXT context.\nAUTHORITY-CHECK DISABLE END."},
+    {"OleAutomation",
+     "GET PROPERTY OF app 'Name' = name NO FLUSH.\n"
+     "SET PROPERTY OF app 'Visible' = 1.\n"
+     "FREE OBJECT column."},
+    {"Extracts", "FIELD-GROUPS header.\nEXTRACT header."},
+    {"Contexts",
+     "CONTEXTS context.\n"
+     "DEMAND a = b FROM CONTEXT context MESSAGES INTO messages.\n"
+     "SUPPLY a = b TO CONTEXT context."},
+    {"InfotypesAndPut", "INFOTYPES 0001 NAME personal OCCURS 10.\nPUT node."},
+    {"EditorCall", "EDITOR-CALL FOR lines TITLE title DISPLAY-MODE."},
+    {"SyntaxTrace", "SYNTAX-TRACE ON."},
+    {"ClientDependentFunction",
+     "CLASS-METHODS get FOR DDL OBJECT OPTIONS CDS SESSION CLIENT DEPENDENT."},
+};
+
+// A word is a keyword only where the syntax puts one: after a selector, on the left of '=' and
+// where an operand stands it is a name.
+const Row kNamesStayNames[] = {
+    {"DivideByDiv", "x = lower_num / div."},
+    {"DivideAssignment", "number /= num."},
+    {"ComponentAfterSelector", "x = o->mt_store.\ny = cl_a=>type."},
+    {"ConditionOnText", "IF text = 1.\nENDIF."},
+    {"RowComponentDescending", "x = VALUE #( ( descending = abap_true ) )."},
+    {"ExceptionsOthersInCall", "o->m( EXCEPTIONS error = 1 OTHERS = 2 )."},
+    {"WriteSlashWord", "WRITE / input."},
+    {"KeyComponentsNamedLikeAdditions",
+     "TYPES ty TYPE SORTED TABLE OF ty_l WITH UNIQUE KEY primary_key COMPONENTS type decimals."},
+    {"KeyNamedLikeAdditions",
+     "TYPES ty TYPE HASHED TABLE OF ty_l WITH UNIQUE KEY typekind length decimals."},
+    {"TransportingTypeWhere", "MODIFY table FROM line TRANSPORTING type WHERE type IS INITIAL."},
+    {"AliasNamedPackage", "SELECT package~devclass AS package, name FROM tdevc INTO TABLE @t."},
+    {"ComponentsAfterFieldSymbol", "x = <fs>-field.\ny = ref->*-comp."},
+    {"RapComponentWithPercent", "result-%create = 1."},
+};
+
+// Comments and pragmas between the words of a statement hide none of them.
+const Row kBetweenTokens[] = {
+    {"PragmaLineBeforeEnd",
+     "DO 3 TIMES.\n"
+     "  ##NEEDED\n"
+     "ENDDO."},
+    {"PragmaBeforeStatementOnItsLine", "##NEEDED DATA x TYPE i."},
+    {"CommentAfterNew",
+     "lo = NEW \" the reader\n"
+     "  cl_x( )."},
+    {"CommentAfterResumable",
+     "RAISE RESUMABLE \" c\n"
+     "  EXCEPTION TYPE cx_a."},
+    {"NewAtLineEnd",
+     "lo = NEW\n"
+     "  cl_x( )."},
+    {"CommentLinesBetween",
+     "RAISE RESUMABLE\n"
+     "* a comment\n"
+     "  \" and another\n"
+     "  EXCEPTION TYPE cx_a."},
+};
+
+class Statements : public testing::TestWithParam<Row> {};
+TEST_P(Statements, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, Statements, testing::ValuesIn(kStatements), RowName);
+
+class NamesStayNames : public testing::TestWithParam<Row> {};
+TEST_P(NamesStayNames, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, NamesStayNames, testing::ValuesIn(kNamesStayNames), RowName);
+
+class BetweenTokens : public testing::TestWithParam<Row> {};
+TEST_P(BetweenTokens, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, BetweenTokens, testing::ValuesIn(kBetweenTokens), RowName);
+
+// A component after a field symbol or a dereference is re-cased as every name is.
+TEST(NamesStayNames, ComponentsAfterAFieldSymbolAreRecased) {
+  EXPECT_EQ(Convert("x = <fs>-Field.\ny = ref->*-Comp.\n", CaseChoice::Upper, CaseStyle::Keywords),
+            "x = <fs>-field.\ny = ref->*-comp.\n");
+}
+
 }  // namespace
 }  // namespace zindle
