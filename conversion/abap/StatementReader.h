@@ -126,12 +126,15 @@ class StatementReader {
     const std::size_t code =
         count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
     const bool templated = lexer_.templated();
-    // A statement that goes on past a word at the line's end: what looks ahead sees the first
-    // tokens of the lines after it too (`lo = NEW` before `cl_x( ).`, a comment between).
+    // A statement that goes on past a word of the language at the line's end, after others on
+    // the line: what looks ahead sees the first tokens of the lines after it too (`lo = NEW`
+    // before `cl_x( ).`, a comment between). A word alone on its line (EXPORTING) is decided by
+    // what came before it.
     const Token* ahead = tokens;
     std::size_t aheadCount = code;
-    if (code > 0 && tokens[code - 1].kind == Token::Word && readable > size && !templated &&
-        !lexer_.insideExpression() && lookAhead(line, size, readable, tokens, code)) {
+    if (code > 1 && tokens[code - 1].kind == Token::Word && tokens[code - 1].id != 0 &&
+        readable > size && !templated && !lexer_.insideExpression() &&
+        lookAhead(line, size, readable, tokens, code)) {
       ahead = ahead_.data();
       aheadCount = ahead_.size();
     }
@@ -146,11 +149,7 @@ class StatementReader {
         }
       }
       const bool kept = t.kind == Token::Comment || t.kind == Token::Foreign;
-      if (kept) {
-        take(tokens, count, i, templates_ > 0, consumer);
-      } else {
-        take(ahead, aheadCount, i, templates_ > 0, consumer);
-      }
+      take(kept ? tokens : ahead, kept ? count : aheadCount, i, templates_ > 0, consumer);
       if (!ends_.empty() && i + 1 < count) {
         // Another language from after the '.' on: the rest of the line is read again as such.
         const std::size_t at = t.begin + 1u;
@@ -183,14 +182,15 @@ class StatementReader {
         at = end;
         continue;
       }
-      next.line(line + at, end - at, readable - at, cut_);
+      // Only the tokens needed: the line is cut again when its turn comes.
+      next.begin(line + at, end - at, readable - at);
       bool first = true;
-      for (const Token& t : cut_) {
+      for (Token t; ahead_.size() < code + kTokens && next.next(t);) {
         if (t.kind == Token::Comment || t.kind == Token::Foreign) break;
         Token& added = ahead_.emplace_back(t);
         if (first) added.blankBefore = true;  // the line break
         first = false;
-        if (t.is('.') || ahead_.size() >= code + kTokens) break;
+        if (t.is('.')) break;
       }
       if (next.insideExpression() || (!ahead_.empty() && ahead_.back().is('.'))) break;
       at = end;
@@ -331,7 +331,6 @@ class StatementReader {
   const WordTable* words_;
   std::vector<Token> tokens_;   // the line's, for consumers that look ahead on it
   std::vector<Token> ahead_;    // the line's code and the first tokens after it
-  std::vector<Token> cut_;      // a line after it
   const char* base_ = nullptr;  // the first line's
   std::size_t offset_ = 0;      // of the line from the first
   std::size_t line_ = 0;

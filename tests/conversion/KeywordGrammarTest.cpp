@@ -990,6 +990,26 @@ const Row kStatements[] = {
     {"SyntaxTrace", "SYNTAX-TRACE ON."},
     {"ClientDependentFunction",
      "CLASS-METHODS get FOR DDL OBJECT OPTIONS CDS SESSION CLIENT DEPENDENT."},
+    {"ThrowShortdump", "x = COND #( WHEN a = 1 THEN 2 ELSE THROW SHORTDUMP cx( ) )."},
+    {"TransformationToWriter",
+     "CALL TRANSFORMATION id SOURCE carriers = data RESULT XML writer.\n"
+     "CALL TRANSFORMATION id SOURCE carriers = data RESULT JSON json."},
+    {"GetCursorInAnyOrder",
+     "GET CURSOR FIELD f LINE l OFFSET offset VALUE DATA(value) LENGTH DATA(length)."},
+    {"SelectionScreenVersion", "SELECTION-SCREEN BEGIN OF VERSION ver TITLE TEXT-003."},
+    {"BreakUser", "BREAK sy-uname."},
+    {"SetPropertyOfApplication", "SET PROPERTY OF application 'Visible' = 1."},
+    {"InfotypesMode", "INFOTYPES 0001 MODE N."},
+    {"ClustersById",
+     "EXPORT a = b TO DATABASE indx(zb) ID key.\n"
+     "IMPORT a = b FROM DATABASE indx(zb) ID key.\n"
+     "IMPORT DIRECTORY INTO dir FROM DATABASE indx(zb) ID key."},
+    {"ClusterInDataBuffer",
+     "EXPORT a = b TO DATA BUFFER buffer.\n"
+     "IMPORT a = b FROM DATA BUFFER buffer CODE PAGE INTO codepage ENDIAN INTO endian."},
+    {"FieldGroupsChain", "FIELD-GROUPS: header, flight_info."},
+    {"ObsoleteListStatements", "MAXIMUM number.\nMINIMUM number.\nSUMMING number.\nLOCAL number."},
+    {"CommunicationSend", "COMMUNICATION SEND ID conversation BUFFER text."},
 };
 
 // A word is a keyword only where the syntax puts one: after a selector, on the left of '=' and
@@ -1000,6 +1020,7 @@ const Row kNamesStayNames[] = {
     {"ComponentAfterSelector", "x = o->mt_store.\ny = cl_a=>type."},
     {"ConditionOnText", "IF text = 1.\nENDIF."},
     {"RowComponentDescending", "x = VALUE #( ( descending = abap_true ) )."},
+    {"SortByRowsOfValue", "SORT rows BY VALUE #( ( name = 'KEY' descending = abap_true ) )."},
     {"ExceptionsOthersInCall", "o->m( EXCEPTIONS error = 1 OTHERS = 2 )."},
     {"WriteSlashWord", "WRITE / input."},
     {"KeyComponentsNamedLikeAdditions",
@@ -1019,6 +1040,7 @@ const Row kBetweenTokens[] = {
      "  ##NEEDED\n"
      "ENDDO."},
     {"PragmaBeforeStatementOnItsLine", "##NEEDED DATA x TYPE i."},
+    {"PragmaLineBeforeStatement", "##NEEDED\nCLEAR unused."},
     {"CommentAfterNew",
      "lo = NEW \" the reader\n"
      "  cl_x( )."},
