@@ -87,10 +87,24 @@ bool Follows(const Grammar& g, Grammar::State state, bool list, const Token* tok
 
 }  // namespace
 
+bool KeywordClassifier::isMacro(std::string_view name) const {
+  for (const std::string& macro : macros_) {
+    if (macro.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() &&
+           (UpperWordByte(name[k]) != '\0' ? UpperWordByte(name[k]) : name[k]) == macro[k]) {
+      ++k;
+    }
+    if (k == name.size()) return true;
+  }
+  return false;
+}
+
 void KeywordClassifier::statementStart() {
   frames_.clear();
   frames_.push_back({});
   start_ = true;
+  macroName_ = false;
   sql_ = false;
   subqueries_ = false;
   host_ = 0;
@@ -169,9 +183,13 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
     return w != 0 && g_.next(t.target, w) != nullptr;
   }
   if (!target.complete && EndsOperand(next)) return false;
-  // In a list, a word whose operand would be a word that begins an addition itself is one more
-  // element of the list: `KEY typekind length decimals`, `COMPONENTS type decimals`.
-  if (list && !target.complete && next.kind == Token::Word && w != 0 &&
+  // In a list of names, a word that would begin an addition whose operand would be a word that
+  // begins an addition itself is one more element of the list: `KEY typekind length decimals`,
+  // `COMPONENTS type decimals`; not after a binding's value (`error = 1 MESSAGE text`).
+  const bool afterName =
+      i > 0 && tokens[i - 1].kind == Token::Word && !(i > 1 && tokens[i - 2].is('='));
+  if (list && t.startsAddition && afterName && !target.complete && next.kind == Token::Word &&
+      w != 0 &&
       (target.operand == Grammar::Operand::Name ||
        target.operand == Grammar::Operand::Expression)) {
     if (const Grammar::Transition* other = g_.next(state, w);
@@ -209,15 +227,22 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   // A pragma is written as a keyword; it takes no place in the statement's syntax.
   if (t.kind == Token::Pragma) return true;
   if (frames_.empty()) statementStart();
+  const bool first = start_;
   if (start_) {
     start_ = false;
     Frame& f = frames_.back();
     const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
     bool statement = false;
+    if (t.kind == Token::Word && !macros_.empty() && isMacro({line + t.begin, t.size})) {
+      // A macro's call: its arguments are operands, whatever words they are.
+      f.state = g_.start(Syntax::Names);
+      return false;
+    }
     if (t.kind == Token::Word && idOf(t) != 0) {
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
       if (next == nullptr || !FirstWordIsOperand(*next)) {
         subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
+        macroName_ = Has(g_, t.id, WordRole::MacroDefinition);
         f.state = g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
@@ -227,6 +252,12 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   }
   switch (t.kind) {
     case Token::Word:
+      if (macroName_ && !first) {
+        macroName_ = false;
+        std::string name(line + t.begin, t.size);
+        for (char& c : name) c = UpperWordByte(c) != '\0' ? UpperWordByte(c) : c;
+        macros_.push_back(std::move(name));
+      }
       return word(line, tokens, count, i);
     case Token::FieldSymbol:
     case Token::EscapedName:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/abap/Grammar.h"
@@ -88,6 +90,11 @@ class KeywordClassifier {
   // What a '(' right after the last word opens.
   bool pendingOpen_ = false;
   Grammar::Syntax pending_ = Grammar::Syntax::Call;
+  // The macros defined so far in the text, their names in upper case: a statement that begins
+  // with one is its call, and the words after it are its arguments.
+  std::vector<std::string> macros_;
+  bool macroName_ = false;  // the next word names a macro being defined
+  bool isMacro(std::string_view name) const;
 };
 
 }  // namespace zindle::abap

@@ -105,7 +105,7 @@ constexpr RowOfRole kStatementRows[] = {
 #undef STATEMENT
 
 bool HasRole(const RowRole& r) {
-  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components;
+  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components || r.macro;
 }
 
 bool IsKeyword(const std::string& element) {
@@ -237,6 +237,7 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     // The facts of a whole statement are its first word's.
     const Word first = word(SplitPhrase(source.head)[0]);
     if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
+    if (source.role.macro) roles_[first] |= WordRole::MacroDefinition;
     if (source.role.declares) roles_[first] |= WordRole::Declaration;
     if (source.role.components) roles_[first] |= WordRole::StructureStatement;
     // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.

@@ -51,6 +51,7 @@ enum WordRole : std::uint32_t {
   SqlOnly = 1u << 28,             // a word of the language only inside ABAP SQL (CONCAT)
   ReadsAllWords = 1u << 29,       // words after the second decide its statements' rows
   LoopOnlyStatement = 1u << 30,   // its statements open a block only as loops (SELECT)
+  MacroDefinition = 1u << 31,     // its statement defines a macro, whose calls take operands
 };
 
 // The roles that place a statement in the block structure or decide where.
@@ -78,6 +79,7 @@ struct RowRole {
   bool subqueries = false;   // may hold ( SELECT … ) as an operand, which is ABAP SQL
   bool declares = false;     // a declaration: BEGIN OF … END OF structures over statements
   bool components = false;   // INCLUDE TYPE: stands with the components of a structure open
+  bool macro = false;        // DEFINE: names a macro, whose calls later in the text take operands
 
   constexpr RowRole withBody(int levels) const {
     RowRole r = *this;
@@ -107,6 +109,11 @@ struct RowRole {
   constexpr RowRole startingSql() const {
     RowRole r = *this;
     r.sql = true;
+    return r;
+  }
+  constexpr RowRole definingMacro() const {
+    RowRole r = *this;
+    r.macro = true;
     return r;
   }
 };

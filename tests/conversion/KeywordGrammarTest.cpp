@@ -1031,6 +1031,16 @@ const Row kNamesStayNames[] = {
     {"AliasNamedPackage", "SELECT package~devclass AS package, name FROM tdevc INTO TABLE @t."},
     {"ComponentsAfterFieldSymbol", "x = <fs>-field.\ny = ref->*-comp."},
     {"RapComponentWithPercent", "result-%create = 1."},
+    {"MacroArguments",
+     "DEFINE add_line.\n"
+     "  APPEND &1 TO &2.\n"
+     "END-OF-DEFINITION.\n"
+     "add_line line lines.\n"
+     "add_line: line lines, type data.\n"
+     "APPEND line TO lines."},
+    {"CallErrorsThenMessage",
+     "CALL FUNCTION 'X' DESTINATION 'NONE' EXCEPTIONS system_failure = 1 MESSAGE result."},
+    {"DialogParametersFrom", "CALL DIALOG 'Z' EXPORTING result FROM result AND SKIP FIRST SCREEN."},
 };
 
 // Comments and pragmas between the words of a statement hide none of them.
