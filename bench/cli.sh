@@ -18,9 +18,9 @@ tree_files=$(find "$tree" -name '*.abap' | wc -l)
 
 floor() { build/bench/zindle_floor "$in" "$work/out.floor"; }
 window() { build/bench/zindle_roundtrip "$in" "$work/out.abap" >/dev/null 2>&1; }
-cli_stream() { build/cli/zindle - < "$in" > "$work/out.cli"; }
-check_j1() { build/cli/zindle --check -q -j1 "$tree" >/dev/null || true; }
-check_j2() { build/cli/zindle --check -q -j2 "$tree" >/dev/null || true; }
+cli_stream() { build/cli/zindle --upper - < "$in" > "$work/out.cli"; }
+check_j1() { build/cli/zindle --upper --check -q -j1 "$tree" >/dev/null || true; }
+check_j2() { build/cli/zindle --upper --check -q -j2 "$tree" >/dev/null || true; }
 cat_tree() { find "$tree" -name '*.abap' -exec cat {} + >/dev/null; }
 
 t_floor=$(median_seconds floor)
@@ -31,8 +31,8 @@ t_j2=$(median_seconds check_j2)
 t_cat=$(median_seconds cat_tree)
 git -C "$tree" init -q
 printf 'copy0/\n' > "$tree/.gitignore"
-check_git() { build/cli/zindle --check -q -j2 "$tree" >/dev/null || true; }
-check_no_ignore() { build/cli/zindle --check -q -j2 --no-ignore --exclude=copy0 "$tree" >/dev/null || true; }
+check_git() { build/cli/zindle --upper --check -q -j2 "$tree" >/dev/null || true; }
+check_no_ignore() { build/cli/zindle --upper --check -q -j2 --no-ignore --exclude=copy0 "$tree" >/dev/null || true; }
 t_untracked=$(median_seconds check_git)
 git -C "$tree" add -A
 t_git=$(median_seconds check_git)

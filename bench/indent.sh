@@ -3,7 +3,8 @@
 # set (every statement moved to column 0, or by a random amount, then re-indented and compared line
 # by line; the lines the check of the originals changes go to indent-misses-SET.txt), and the
 # throughput of --indent --keep-case against --upper on a large file built from the corpus, runs
-# alternating, standard input to standard output.
+# alternating, standard input to standard output. Each set is measured with the layout of
+# SELECTION-SCREEN blocks that most of its blocks have (indent_restore counts them).
 #   bench/indent.sh [SIZE_MB] [RUNS]     (defaults: 200, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,7 +5,9 @@
 // statement moved by a random amount instead, and with the code lowered and flattened through
 // --indent --keywords=upper. The originals through --indent --keep-case show where they break the
 // layout themselves; those lines are counted apart, and listed by file in MISSES_FILE.
-//   indent_restore [FOLDER] [MISSES_FILE]
+//   indent_restore [FOLDER] [MISSES_FILE] [LINES_FILE]
+// LINES_FILE, when given, gets every statement start and comment line that the flattened text does
+// not get back at its column: where, the column it came back at, the original line.
 //
 // The kinds of lines come from a reading of the bench's own (literals, templates, comments and
 // '.'), not from the indenter.
@@ -18,6 +20,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/SourceText.h"
@@ -31,7 +34,8 @@ using zindle::TextRules;
 
 namespace {
 
-enum class Kind { Blank, Star, Comment, Start, Continuation };
+// Foreign: a line of another language's body (AMDP, EXEC SQL), which keeps its column as written.
+enum class Kind { Blank, Star, Comment, Start, Continuation, Foreign };
 
 struct Line {
   std::string_view text;  // without its line end
@@ -47,12 +51,29 @@ std::size_t Lead(std::string_view line) {
   return lead;
 }
 
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return u;
+}
+
+// The word that ends another language's body that the statement opens (`METHOD … BY DATABASE …`,
+// `EXEC SQL`), or "" when it opens none. `statement` holds its code in upper case, blanks folded.
+std::string ForeignEnd(const std::string& statement) {
+  if (statement.starts_with("METHOD ") && statement.find(" BY DATABASE ") != std::string::npos)
+    return "ENDMETHOD";
+  if (statement == "EXEC SQL" || statement.starts_with("EXEC SQL ")) return "ENDEXEC";
+  return "";
+}
+
 // Lines with their kinds: a statement starts where code begins outside one; '.' outside
 // literals, templates and comments ends it.
 std::vector<Line> Read(std::string_view text) {
   std::vector<Line> lines;
   bool inStatement = false;
   std::size_t owner = 0;
+  std::string statement;   // the code of the statement under way, upper case, blanks folded
+  std::string foreignEnd;  // inside another language's body: the word that ends it
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
@@ -62,6 +83,17 @@ std::vector<Line> Read(std::string_view text) {
     Line line{text.substr(at, end - at), text.substr(end, next - end), Kind::Blank, 0, 0};
     line.lead = Lead(line.text);
     const std::size_t index = lines.size();
+    if (!foreignEnd.empty()) {
+      const std::string first = Upper(line.text.substr(line.lead, foreignEnd.size() + 1));
+      if (first == foreignEnd + "." || first == foreignEnd + " " || first == foreignEnd) {
+        foreignEnd.clear();
+      } else {
+        line.kind = Kind::Foreign;
+        lines.push_back(line);
+        at = next;
+        continue;
+      }
+    }
     if (!line.text.empty() && line.text[0] == '*') {
       line.kind = Kind::Star;
     } else if (line.lead == line.text.size()) {
@@ -106,14 +138,25 @@ std::vector<Line> Read(std::string_view text) {
           open.pop_back();
           continue;
         }
-        if (c == ' ') continue;
+        if (c == ' ') {
+          if (!statement.empty() && statement.back() != ' ') statement += ' ';
+          continue;
+        }
         if (c == '.' && open.empty()) {
           inStatement = false;
+          while (!statement.empty() && statement.back() == ' ') statement.pop_back();
+          foreignEnd = ForeignEnd(statement);
+          statement.clear();
           continue;
         }
         if (!inStatement) owner = line.kind == Kind::Start ? index : line.owner;
         inStatement = true;
+        if (open.empty() && statement.size() < 200)
+          statement += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
       }
+      if (!statement.empty() && statement.back() != ' ') statement += ' ';
+      // Another language's body begins on the line after the statement that opens it.
+      if (!foreignEnd.empty() && inStatement) foreignEnd.clear();
     }
     lines.push_back(line);
     at = next;
@@ -173,14 +216,35 @@ std::string FirstWords(std::string_view line, std::size_t lead, int count) {
   return words;
 }
 
+// How the statements of SELECTION-SCREEN BEGIN OF BLOCK, TABBED BLOCK, LINE and SCREEN stand:
+// the bodies one level in or more (first), and those at the block's column (second).
+std::pair<std::size_t, std::size_t> ScreenBlocks(const std::vector<Line>& lines) {
+  std::pair<std::size_t, std::size_t> counts;
+  std::size_t blockLead = std::string::npos;
+  for (const Line& l : lines) {
+    if (l.kind != Kind::Start) continue;
+    const std::string words = FirstWords(l.text, l.lead, 4);
+    if (blockLead != std::string::npos && !words.starts_with("SELECTION-SCREEN END OF")) {
+      ++(l.lead > blockLead ? counts.first : counts.second);
+    }
+    blockLead = std::string::npos;
+    for (const char* block : {"BLOCK", "TABBED", "LINE", "SCREEN"}) {
+      if (words == std::string("SELECTION-SCREEN BEGIN OF ") + block) blockLead = l.lead;
+    }
+  }
+  return counts;
+}
+
 // Why a file lays itself out otherwise than the pretty printer, as far as one rule tells: the
-// class builder's layout (its sections at column 0); SELECTION-SCREEN blocks indented; the
-// includes of a function group's main program indented; a whole include indented; TRY's
-// statements one level in; statements a blank off (odd columns). Empty when none does.
-std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& lines) {
+// class builder's layout (its sections at column 0); SELECTION-SCREEN blocks laid out otherwise
+// than the set (`flatScreens`: at their column); the includes of a function group's main program
+// indented; a whole include indented; TRY's statements one level in; statements a blank off (odd
+// columns). Empty when none does.
+std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& lines,
+                             bool flatScreens) {
   std::size_t starts = 0, odd = 0;
-  std::size_t blockLead = std::string::npos, tryLead = std::string::npos;
-  bool blockIndented = false, tryOneIn = false;
+  std::size_t tryLead = std::string::npos;
+  bool tryOneIn = false;
   for (const Line& l : lines) {
     if (l.kind != Kind::Start) continue;
     const std::string words = FirstWords(l.text, l.lead, 4);
@@ -196,18 +260,14 @@ std::string LaidOutOtherwise(const std::string& name, const std::vector<Line>& l
          words.starts_with("PRIVATE SECTION"))) {
       return "the class builder's layout: sections at column 0";
     }
-    if (words.starts_with("SELECTION-SCREEN BEGIN OF") && words.find("LINE") == std::string::npos) {
-      blockLead = l.lead;
-    } else if (blockLead != std::string::npos && !words.starts_with("SELECTION-SCREEN END OF")) {
-      blockIndented |= l.lead > blockLead;
-      blockLead = std::string::npos;
-    }
     if (name.find(".fugr.sapl") != std::string::npos && words.starts_with("INCLUDE") &&
         l.lead > 0) {
       return "a function group's main program with its includes indented";
     }
   }
-  if (blockIndented) return "SELECTION-SCREEN blocks indented";
+  const auto [indented, flat] = ScreenBlocks(lines);
+  if (flatScreens && indented > 0) return "SELECTION-SCREEN blocks indented";
+  if (!flatScreens && flat > 0) return "SELECTION-SCREEN blocks at their column";
   if (tryOneIn) return "TRY's statements one level in, not two";
   if (starts > 0 && odd * 4 > starts) return "statements a blank off, at odd columns";
   return "";
@@ -237,15 +297,32 @@ struct Count {
 int main(int argc, char** argv) {
   const fs::path root = argc > 1 ? argv[1] : ZINDLE_CORPUS_DIR;
   const std::string missesFile = argc > 2 ? argv[2] : "indent-misses.txt";
+  std::ofstream missedLines;
+  if (argc > 3) missedLines.open(argv[3]);
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() == ".abap") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  const TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep,
-                       true};
-  const TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals,
-                           CaseStyle::Keywords, true};
+  // The set's own layout of selection screens, as most of its blocks have it.
+  std::size_t indentedBlocks = 0, flatBlocks = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto [indented, flat] = ScreenBlocks(Read(text));
+    indentedBlocks += indented;
+    flatBlocks += flat;
+  }
+  const bool flatScreens = flatBlocks > indentedBlocks;
+  std::printf(
+      "SELECTION-SCREEN blocks: %zu with their statements indented, %zu at the block's "
+      "column: measured with --screen-blocks=%s\n",
+      indentedBlocks, flatBlocks, flatScreens ? "flat" : "indented");
+  TextRules keep{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keep, true};
+  keep.flatScreenBlocks = flatScreens;
+  TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords,
+                     true};
+  keywords.flatScreenBlocks = flatScreens;
   const TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals,
                         CaseStyle::AllCode, false};
   std::mt19937 random(20261217);
@@ -295,8 +372,9 @@ int main(int argc, char** argv) {
       if (l.kind == Kind::Start || l.kind == Kind::Comment) laidOut[i] = c[i] == original;
     }
     // A file that the check flags and that follows a layout of its own by a rule's evidence.
-    const std::string cause =
-        flaggedFiles.contains(file.string()) ? LaidOutOtherwise(file.string(), lines) : "";
+    const std::string cause = flaggedFiles.contains(file.string())
+                                  ? LaidOutOtherwise(file.string(), lines, flatScreens)
+                                  : "";
     if (!cause.empty()) {
       otherwise.push_back(std::to_string(flaggedFiles[file.string()]) + "\t" + file.string() +
                           "\t" + cause);
@@ -312,6 +390,11 @@ int main(int argc, char** argv) {
         if (l.kind == Kind::Comment) commentsElsewhere.add(r[i] == original);
       }
       keywordLines.add(k[i] == original);
+      if (missedLines.is_open() && (l.kind == Kind::Start || l.kind == Kind::Comment) &&
+          r[i] != original) {
+        missedLines << fs::relative(file, root).string() << ":" << i + 1 << ": column "
+                    << Lead(r[i]) << " for " << l.lead << "\t" << original << "\n";
+      }
       switch (l.kind) {
         case Kind::Start:
           starts.add(r[i] == original);

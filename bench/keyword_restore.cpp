@@ -1,7 +1,9 @@
 // How well --keywords=upper restores a folder of code written in that style: every file's code is
 // put into lower case (its literals and comments kept), restored, and compared with the original
 // line by line; and what --keywords=upper --check flags in the files as they are.
-//   keyword_restore [FOLDER] [MISSES_FILE]
+//   keyword_restore [FOLDER] [MISSES_FILE] [LINES_FILE]
+// LINES_FILE, when given, gets every line that does not come back: where, the lowered input, what
+// came back and the original.
 //
 // A line is out of the style, a break of its authors' that no tool can restore, when its code
 // has a word in mixed case, an upper-case name with a '_', or is part of a statement that begins
@@ -148,6 +150,8 @@ std::string WordAt(std::string_view line, std::size_t at) {
 int main(int argc, char** argv) {
   const fs::path root = argc > 1 ? argv[1] : ZINDLE_CORPUS_DIR;
   const std::string missesFile = argc > 2 ? argv[2] : "keyword-misses.txt";
+  std::ofstream missedLines;
+  if (argc > 3) missedLines.open(argv[3]);
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() == ".abap") files.push_back(entry.path());
@@ -195,6 +199,11 @@ int main(int argc, char** argv) {
         ++exact;
         upperExact += hasUpperCode ? 1 : 0;
         continue;
+      }
+      if (missedLines.is_open()) {
+        missedLines << fs::relative(file, root).string() << ":" << i + 1
+                    << (mixed ? " (not in the style)" : "") << "\n  lowered:  " << l[i]
+                    << "\n  restored: " << r[i] << "\n  original: " << a[i] << "\n";
       }
       if (a[i].size() != r[i].size()) {
         ++broken;

@@ -28,7 +28,7 @@ zindle=(build/cli/zindle --no-config)
 printf '%-8s %10s %10s %10s %10s\n' ends line-ends lines report lsp
 for ends in lf cr mixed; do
   f=$work/$ends.abap
-  line_ends() { "${zindle[@]}" --line-ends=lf - < "$f" > /dev/null; }
+  line_ends() { "${zindle[@]}" --upper --line-ends=lf - < "$f" > /dev/null; }
   lines() { "${zindle[@]}" --keywords=upper --indent --lines=200000:200010 - < "$f" > /dev/null; }
   report() { "${zindle[@]}" --keywords=upper --check --report=lines "$f" > /dev/null 2>&1 || true; }
   lsp=$(build/bench/lsp_client build/cli/zindle "$f" 4 --no-config --keywords=upper |

@@ -333,14 +333,18 @@ LanguageServer::Document* LanguageServer::document(const json& params) {
 std::optional<TextRules> LanguageServer::rulesFor(const Document& document) const {
   Settings settings;
   std::string absolute;
+  // Read again for each request: a .zindle edited meanwhile counts.
+  ConfigFiles files(options_.configFile);
   if (!document.path.empty()) {
     const std::string folder = AbsolutePath(ParentFolder(document.path));
     if (!folder.empty()) {
       absolute = Joined(folder, BaseName(document.path));
-      // Read again for each request: a .zindle edited meanwhile counts.
-      ConfigFiles files;
       if (options_.useConfig) settings = files.of(folder);
     }
+  }
+  // --config's file applies to a document of no folder too.
+  if (absolute.empty() && options_.useConfig && !options_.configFile.empty()) {
+    settings = files.of({});
   }
   if (!settings.fromFile) settings = clientSettings_;
   settings.takeFrom(options_.commandLine);
@@ -371,7 +375,9 @@ json LanguageServer::format(const json& params, bool range) {
       --last;
     }
     // The statements and the levels are read once a version, the range's lines converted alone.
-    if (!document->layout) document->layout = LayoutOf(document->text, document->lines);
+    if (!document->layout || document->layout->flatScreenBlocks != rules->flatScreenBlocks) {
+      document->layout = LayoutOf(document->text, document->lines, *rules);
+    }
     const TextLayout& layout = *document->layout;
     ConvertedRange converted = Format(document->text, layout, *rules, {first, last});
     if (converted.text.empty()) return edits;

@@ -63,6 +63,15 @@ constexpr Slot kCase = {
 constexpr Slot kRoot = {
     .set = [](Settings& settings, const Given& given) { settings.root = given.value != 0; }};
 
+// A configuration that needs another version of zindle stops the run where it is read, before
+// any file is converted by rules the team did not write for it.
+constexpr Slot kRequiredVersion = {.set = [](Settings&, const Given& given) {
+  if (!VersionAccepts(given.text, kVersion, given.origin)) {
+    throw ConfigError(given.origin + ": required-version is " + given.text +
+                      ", and this is zindle " + kVersion);
+  }
+}};
+
 constexpr Choice kOnOff[] = {{.key = "true", .value = 1}, {.key = "false", .value = 0}};
 
 constexpr Choice kUpper[] = {{.key = "upper", .value = static_cast<int>(CaseMode::Upper)}};
@@ -71,13 +80,24 @@ constexpr Choice kKeywords[] = {
     {.option = "upper",
      .key = "keywords-upper",
      .value = static_cast<int>(CaseMode::KeywordsUpper),
-     .help = "keywords in upper case, every other word of code in lower case"},
+     .help = "keywords in upper case, every other word of code in lower\n"
+             "case (the default style, indented)"},
     {.option = "lower",
      .key = "keywords-lower",
      .value = static_cast<int>(CaseMode::KeywordsLower),
      .help = "keywords in lower case, every other word in upper case"},
 };
 constexpr Choice kKeepCase[] = {{.key = "keep", .value = static_cast<int>(CaseMode::Keep)}};
+constexpr Choice kNames[] = {
+    {.option = "other",
+     .key = "other",
+     .value = static_cast<int>(NameCase::Other),
+     .help = "with a keyword case, the other words in the other case\n(the default)"},
+    {.option = "keep",
+     .key = "keep",
+     .value = static_cast<int>(NameCase::Keep),
+     .help = "with a keyword case, the other words as written"},
+};
 constexpr Choice kLiterals[] = {
     {.option = "keep",
      .key = "keep",
@@ -110,6 +130,63 @@ constexpr Choice kReports[] = {
      .value = static_cast<int>(Report::Lines),
      .help = "--check lists each line that would change, PATH:LINE"},
 };
+constexpr Choice kScreenBlocks[] = {
+    {.option = "indented",
+     .key = "indented",
+     .value = 0,
+     .help = "statements of SELECTION-SCREEN blocks, lines and\n"
+             "screens one level in, as the pretty printer lays them\n"
+             "out since release 7.54 (the default)"},
+    {.option = "flat",
+     .key = "flat",
+     .value = 1,
+     .help = "those statements at the block's column, as before"},
+};
+constexpr Choice kLayout[] = {
+    {.option = "clean",
+     .key = "clean",
+     .value = 1,
+     .help = "each layout rule below as Clean ABAP has it, unless set by itself"},
+    {.option = "none", .key = "none", .value = 0, .help = "no layout rule (the default)"},
+};
+constexpr Choice kSpaces[] = {
+    {.option = "condense",
+     .key = "condense",
+     .value = 1,
+     .help = "one blank between tokens, none before '.' and a chain's ',';\n"
+             "columns lined up with the lines beside them stay"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "blanks as they are (the default)"},
+};
+constexpr Choice kMissingSpaces[] = {
+    {.option = "add",
+     .key = "add",
+     .value = 1,
+     .help = "a blank before and after a comment's \", around text literals"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
+constexpr Choice kStatementsPerLine[] = {
+    {.option = "one", .key = "one", .value = 1, .help = "each statement on a line of its own"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
+constexpr Choice kBlankLines[] = {
+    {.option = "0", .key = "0", .value = 0, .help = "no blank lines"},
+    {.option = "1",
+     .key = "1",
+     .value = 1,
+     .help = "at most one in a row, none after METHOD and the like nor\n"
+             "before their end, one between methods"},
+    {.option = "2", .key = "2", .value = 2, .help = "at most two in a row"},
+    {.option = "3", .key = "3", .value = 3, .help = "at most three in a row"},
+    {.option = "keep", .key = "keep", .value = -1, .help = "(the default)"},
+};
+constexpr Choice kBrackets[] = {
+    {.option = "trailing",
+     .key = "trailing",
+     .value = 1,
+     .help = "a ')', ']' or '.' that begins a line goes to the end of the\n"
+             "line before"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+};
 constexpr const char* kDefaultIncludes[] = {"*.abap", "*.abp"};
 
 // FIRST:LAST, from 1, as the user counts lines.
@@ -140,7 +217,7 @@ constexpr Option kOptions[] = {
      .slot = &kCase,
      .shown = [](const Settings& settings,
                  const TextRules&) { return static_cast<int>(CaseInEffect(settings)); },
-     .help = "code to upper case (the default)"},
+     .help = "code to upper case"},
     {.section = Section::Style,
      .name = "lower",
      .letter = 'l',
@@ -163,6 +240,17 @@ constexpr Option kOptions[] = {
      .slot = &kCase,
      .help = "every letter as it is (the default with --indent)"},
     {.section = Section::Style,
+     .name = "names",
+     .value = Value::Choice,
+     .choices = kNames,
+     .withWindow = false,
+     .key = "names",
+     .slot = &kOneValue<&Settings::names>,
+     .shown =
+         [](const Settings& settings, const TextRules&) {
+           return static_cast<int>(settings.names.value.value_or(NameCase::Other));
+         }},
+    {.section = Section::Style,
      .name = "indent",
      .value = Value::Switch,
      .withWindow = false,
@@ -171,8 +259,30 @@ constexpr Option kOptions[] = {
      .shown = [](const Settings&,
                  const TextRules& rules) { return static_cast<int>(rules.indent); },
      .help = "re-indent statements by the block structure, two blanks a\n"
-             "level; only the blanks at the start of lines change",
-     .offHelp = "leave the start of lines as it is (the default)"},
+             "level; only the blanks at the start of lines change (the\n"
+             "default with no case option)",
+     .offHelp = "leave the start of lines as it is (the default with a\n"
+                "case option)"},
+    {.section = Section::Style,
+     .name = "screen-blocks",
+     .value = Value::Choice,
+     .choices = kScreenBlocks,
+     .withWindow = false,
+     .key = "screen-blocks",
+     .slot = &kOneValue<&Settings::flatScreenBlocks>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.flatScreenBlocks); }},
+    {.section = Section::Style,
+     .name = "keep-generated",
+     .value = Value::Switch,
+     .withWindow = false,
+     .key = "keep-generated",
+     .slot = &kOneValue<&Settings::keepGenerated>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.keepGenerated); },
+     .help = "keep the parts the class builder generates in its own style\n"
+             "as they are (the default)",
+     .offHelp = "format them too"},
     {.section = Section::Style,
      .name = "literals",
      .value = Value::Choice,
@@ -191,6 +301,89 @@ constexpr Option kOptions[] = {
      .slot = &kOneValue<&Settings::lineEnds>,
      .shown = [](const Settings&,
                  const TextRules& rules) { return static_cast<int>(rules.lineEnds); }},
+    {.section = Section::Style,
+     .name = "layout",
+     .value = Value::Choice,
+     .choices = kLayout,
+     .withWindow = false,
+     .key = "layout",
+     .slot = &kOneValue<&Settings::layout>,
+     .shown = [](const Settings& settings,
+                 const TextRules&) { return settings.layout.value.value_or(0); }},
+    {.section = Section::Style,
+     .name = "spaces",
+     .value = Value::Choice,
+     .choices = kSpaces,
+     .withWindow = false,
+     .key = "spaces",
+     .slot = &kOneValue<&Settings::spaces>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.condense); }},
+    {.section = Section::Style,
+     .name = "missing-spaces",
+     .value = Value::Choice,
+     .choices = kMissingSpaces,
+     .withWindow = false,
+     .key = "missing-spaces",
+     .slot = &kOneValue<&Settings::missingSpaces>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.spaceMissing); }},
+    {.section = Section::Style,
+     .name = "statements-per-line",
+     .value = Value::Choice,
+     .choices = kStatementsPerLine,
+     .withWindow = false,
+     .key = "statements-per-line",
+     .slot = &kOneValue<&Settings::statementsPerLine>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.oneStatementPerLine);
+         }},
+    {.section = Section::Style,
+     .name = "keep-one-liners",
+     .value = Value::Switch,
+     .withWindow = false,
+     .key = "keep-one-liners",
+     .slot = &kOneValue<&Settings::keepOneLiners>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.keepDividerLines);
+         },
+     .help = "with statements-per-line: a line such as WHEN x. y = 1. stays",
+     .offHelp = "(the default)"},
+    {.section = Section::Style,
+     .name = "blank-lines",
+     .value = Value::Choice,
+     .choices = kBlankLines,
+     .withWindow = false,
+     .key = "blank-lines",
+     .slot = &kOneValue<&Settings::blankLines>,
+     .shown = [](const Settings&,
+                 const TextRules& rules) { return static_cast<int>(rules.layout.blankLines); }},
+    {.section = Section::Style,
+     .name = "brackets",
+     .value = Value::Choice,
+     .choices = kBrackets,
+     .withWindow = false,
+     .key = "brackets",
+     .slot = &kOneValue<&Settings::brackets>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.bracketsAtLineEnd);
+         }},
+    {.section = Section::Style,
+     .name = "declarations-apart",
+     .value = Value::Switch,
+     .withWindow = false,
+     .key = "declarations-apart",
+     .slot = &kOneValue<&Settings::declarationsApart>,
+     .shown =
+         [](const Settings&, const TextRules& rules) {
+           return static_cast<int>(rules.layout.declarationsApart);
+         },
+     .help = "with blank-lines: one blank line between a method's\n"
+             "declarations and its first other statement",
+     .offHelp = "(the default)"},
     {.section = Section::Style,
      .name = "like-window",
      .set = [](Options& options, const Given&) { options.likeWindow = true; },
@@ -228,6 +421,18 @@ constexpr Option kOptions[] = {
      .name = "no-config",
      .set = [](Options& options, const Given&) { options.useConfig = false; },
      .help = "read no .zindle file"},
+    {.section = Section::Files,
+     .name = "config",
+     .value = Value::Text,
+     .valueName = "FILE",
+     .withWindow = false,
+     .set =
+         [](Options& options, const Given& given) {
+           options.configFile = given.text;
+           if (options.configFile.empty()) throw UsageError("--config needs a file");
+         },
+     .help = "the settings of FILE for every file, in place of the\n"
+             ".zindle files"},
     {.section = Section::Files,
      .name = "stdin-filename",
      .value = Value::Text,
@@ -318,6 +523,7 @@ constexpr Option kOptions[] = {
      .help = "the version"},
     // Keys of .zindle files alone.
     {.value = Value::Switch, .key = "root", .slot = &kRoot},
+    {.value = Value::Text, .key = "required-version", .slot = &kRequiredVersion},
 };
 
 constexpr const char* kSectionTitles[] = {"Style:", "Files:", "Run:"};
@@ -325,8 +531,8 @@ constexpr const char* kSectionTitles[] = {"Style:", "Files:", "Run:"};
 // The help's column of texts, and the indentation of their further lines.
 constexpr std::size_t kHelpColumn = 27;
 
-void AppendHelpLine(std::string& text, char letter, const std::string& form,
-                    std::string_view help) {
+void AppendHelpLine(std::string& text, char letter, const std::string& form, const char* helpText) {
+  std::string_view help = helpText != nullptr ? helpText : "";  // a choice may need no words
   std::string line = letter != 0 ? std::string("  -") + letter + ", " : std::string(6, ' ');
   line += form;
   line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
@@ -383,10 +589,11 @@ std::string ChoiceList(const std::vector<const char*>& names) {
 std::string HelpText() {
   std::string text =
       "Usage: zindle [OPTIONS] [PATH...]\n"
-      "Puts the code of ABAP sources into upper or lower case, keeping comments and the text of\n"
-      "literals as written. PATH is a file, or a folder walked recursively; with none, or \"-\",\n"
-      "standard input is converted to standard output. Settings come from the .zindle files of\n"
-      "each file's folder and those above it; the options here go over them.\n";
+      "Puts the keywords of ABAP sources into upper case and indents their statements (or another\n"
+      "style), keeping comments and the text of literals as written. PATH is a file, or a folder\n"
+      "walked recursively; with none, or \"-\", standard input is converted to standard output.\n"
+      "Settings come from the .zindle files of each file's folder and those above it (or from\n"
+      "--config FILE); the options here go over them.\n";
   for (std::size_t section = 0; section < std::size(kSectionTitles); ++section) {
     text.append("\n").append(kSectionTitles[section]).append("\n");
     for (const Option& row : kOptions) {

@@ -171,6 +171,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if (options.paths.size() != 1) throw UsageError("--print-config tells of one file");
   } else if (options.paths.empty() && !options.languageServer) {
     options.paths.push_back("-");
+    options.noPath = true;
+  }
+  if (!options.configFile.empty() && !options.useConfig && !options.likeWindow) {
+    throw UsageError("--config names the configuration to read; it does not go with --no-config");
   }
   if (!options.stdinName.empty() && (options.paths.size() != 1 || options.paths[0] != "-")) {
     throw UsageError("--stdin-filename is for standard input alone");

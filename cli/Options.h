@@ -24,6 +24,7 @@ struct Options {
   Report report = Report::Files;
   unsigned jobs = 1;
   bool useConfig = true;         // the .zindle files
+  std::string configFile;        // --config: the one configuration file, in place of them
   bool useIgnore = true;         // git's ignore rules
   bool force = false;            // a named file taken whatever excludes it, a binary file converted
   std::string stdinName;         // the file that standard input stands for, if any
@@ -34,6 +35,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;  // "-" for standard input; the file to tell of for PrintConfig
+  bool noPath = false;             // standard input because no path was given
 };
 
 // A command line that cannot be followed; its message says why.

@@ -154,6 +154,8 @@ void ReadingStandardInput(bool reading) noexcept {
   if (reading && g_signal.load() != 0) ::_exit(Interrupted());
 }
 
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 void PrepareStandardStreams() {
   // Standard input held open for writing only, the others for reading only: each fails as a
   // closed one would, and keeps its number from the files opened later.

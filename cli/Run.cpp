@@ -188,6 +188,13 @@ int Run(const Options& options) {
     }
     return 0;
   }
+  if (options.noPath && StandardInputIsTerminal()) {
+    // Waiting for typed code is never what was meant.
+    WriteStandard(Stream::Error,
+                  "zindle: no path given; name files or folders (zindle --check src/), or give "
+                  "code on standard input (zindle < a.abap); zindle --help tells more\n");
+    return 2;
+  }
   CatchInterrupts();
   JobList list;
   try {

@@ -11,7 +11,12 @@
 
 namespace zindle::cli {
 
+#ifndef ZINDLE_VERSION
+#define ZINDLE_VERSION "unknown"
+#endif
+
 const char* const kConfigName = ".zindle";
+const char* const kVersion = ZINDLE_VERSION;
 // A style needs a few lines; a larger file is something else under the name.
 const std::size_t kConfigLimit = std::size_t{64} << 10;
 
@@ -104,9 +109,58 @@ void Settings::takeFrom(const Settings& nearer) {
 }
 
 CaseMode CaseInEffect(const Settings& settings) {
+  if (settings.caseMode.value) return *settings.caseMode.value;
   // Indentation alone changes nothing but the start of lines.
-  return settings.caseMode.value.value_or(settings.indent.value.value_or(false) ? CaseMode::Keep
-                                                                                : CaseMode::Upper);
+  if (settings.indent.value == true) return CaseMode::Keep;
+  // Re-cased literals are the window's rule of code, which knows no keywords.
+  if (settings.literals.value == CodeRule::FirstQuote) return CaseMode::Upper;
+  return CaseMode::KeywordsUpper;
+}
+
+bool IndentInEffect(const Settings& settings) {
+  if (settings.indent.value) return *settings.indent.value;
+  // A case chosen without indentation keeps meaning what it meant before indentation was the
+  // default.
+  return !settings.caseMode.value && settings.literals.value != CodeRule::FirstQuote;
+}
+
+namespace {
+
+// The numbers of "3.1.0"; false for anything else.
+bool VersionNumbers(std::string_view text, std::vector<unsigned long>& numbers) {
+  numbers.clear();
+  for (;;) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 9) return false;
+    numbers.push_back(std::stoul(std::string(text.substr(0, digits))));
+    text.remove_prefix(digits);
+    if (text.empty()) return true;
+    if (text.front() != '.') return false;
+    text.remove_prefix(1);
+  }
+}
+
+}  // namespace
+
+bool VersionAccepts(std::string_view required, std::string_view version,
+                    const std::string& origin) {
+  const bool atLeast = required.starts_with(">=");
+  if (atLeast) required = Trimmed(required.substr(2));
+  std::vector<unsigned long> wanted;
+  if (!VersionNumbers(required, wanted) || wanted.size() > 3) {
+    throw ConfigError(origin + ": required-version is a version (3, 3.1 or 3.1.0) or >= one, not " +
+                      Quoted(required));
+  }
+  std::vector<unsigned long> running;
+  if (!VersionNumbers(version, running)) return false;
+  if (atLeast) {
+    running.resize(std::max(running.size(), wanted.size()), 0);
+    wanted.resize(running.size(), 0);
+    return running >= wanted;
+  }
+  return running.size() >= wanted.size() &&
+         std::equal(wanted.begin(), wanted.end(), running.begin());
 }
 
 Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder) {
@@ -182,12 +236,29 @@ Settings ParseConfig(std::string_view text, const std::string& name, const std::
   return settings;
 }
 
+abap::LayoutRules LayoutOf(const Settings& settings) {
+  // The preset, then what each rule's own setting says.
+  const bool clean = settings.layout.value.value_or(0) != 0;
+  abap::LayoutRules layout;
+  layout.condense = settings.spaces.value.value_or(clean) != 0;
+  layout.spaceMissing = settings.missingSpaces.value.value_or(clean) != 0;
+  layout.oneStatementPerLine = settings.statementsPerLine.value.value_or(clean) != 0;
+  layout.keepDividerLines = settings.keepOneLiners.value.value_or(false);
+  layout.blankLines = static_cast<std::int8_t>(settings.blankLines.value.value_or(clean ? 1 : -1));
+  layout.bracketsAtLineEnd = settings.brackets.value.value_or(clean) != 0;
+  layout.declarationsApart = settings.declarationsApart.value.value_or(clean);
+  return layout;
+}
+
 TextRules RulesOf(const Settings& settings) {
   TextRules rules;
   rules.offSwitch = true;
-  rules.indent = settings.indent.value.value_or(false);
+  rules.indent = IndentInEffect(settings);
+  rules.flatScreenBlocks = settings.flatScreenBlocks.value.value_or(false);
+  rules.keepGenerated = settings.keepGenerated.value.value_or(true);
   rules.codeRule = settings.literals.value.value_or(CodeRule::AbapLiterals);
   rules.lineEnds = settings.lineEnds.value.value_or(LineEnds::Keep);
+  rules.layout = LayoutOf(settings);
   switch (CaseInEffect(settings)) {
     case CaseMode::Upper:
       break;
@@ -204,6 +275,16 @@ TextRules RulesOf(const Settings& settings) {
     case CaseMode::Keep:
       rules.caseStyle = CaseStyle::Keep;
       break;
+  }
+  if (settings.names.value == NameCase::Keep) {
+    if (rules.caseStyle == CaseStyle::AllCode) {
+      // Said in two places, each may be right alone: both are named.
+      throw ConfigError(settings.names.origin +
+                        ": names are kept only with a keyword case (keywords-upper or "
+                        "keywords-lower), and " +
+                        settings.caseMode.origin + " puts all code into one case");
+    }
+    rules.keepNames = rules.caseStyle == CaseStyle::Keywords;
   }
   return rules;
 }
@@ -246,27 +327,43 @@ std::string Describe(const Settings& settings) {
   return text;
 }
 
+namespace {
+
+// The settings of the configuration file `name`, whose globs are relative to `folder`; nothing
+// when it is missing and `missingIsFine`.
+Settings ReadConfig(const std::string& name, const std::string& folder, bool missingIsFine) {
+  std::string text;
+  int error = 0;
+  switch (ReadSmallFile(name, kConfigLimit, text, error)) {
+    case SmallFile::Read:
+      return ParseConfig(text, name, folder);
+    case SmallFile::Missing:
+      if (missingIsFine) return {};
+      throw ConfigError(name + ": no such configuration file");
+    case SmallFile::NotRegular:
+      throw ConfigError(name + ": not a regular file; a configuration file must be one");
+    case SmallFile::TooLarge:
+      throw ConfigError(name + ": larger than 64 KiB; too large for a configuration file");
+    case SmallFile::Failed:
+      break;
+  }
+  throw ConfigError(name + ": cannot read file: " + SystemMessage(error));
+}
+
+}  // namespace
+
 const Settings& ConfigFiles::of(const std::string& folder, std::optional<bool> hasFile) {
+  if (!only_.empty()) {
+    // One file for every folder, under a key no absolute folder has.
+    if (const auto found = merged_.find({}); found != merged_.end()) return *found->second;
+    const std::string absolute = AbsolutePath(only_);
+    auto settings = std::make_unique<Settings>(
+        ReadConfig(only_, absolute.empty() ? std::string() : ParentFolder(absolute), false));
+    return *merged_.emplace(std::string(), std::move(settings)).first->second;
+  }
   if (const auto found = merged_.find(folder); found != merged_.end()) return *found->second;
   Settings own;
-  if (hasFile.value_or(true)) {
-    const std::string name = Joined(folder, kConfigName);
-    std::string text;
-    int error = 0;
-    switch (ReadSmallFile(name, kConfigLimit, text, error)) {
-      case SmallFile::Read:
-        own = ParseConfig(text, name, folder);
-        break;
-      case SmallFile::Missing:
-        break;
-      case SmallFile::NotRegular:
-        throw ConfigError(name + ": not a regular file; a configuration file must be one");
-      case SmallFile::TooLarge:
-        throw ConfigError(name + ": larger than 64 KiB; too large for a configuration file");
-      case SmallFile::Failed:
-        throw ConfigError(name + ": cannot read file: " + SystemMessage(error));
-    }
-  }
+  if (hasFile.value_or(true)) own = ReadConfig(Joined(folder, kConfigName), folder, true);
   auto merged = std::make_unique<Settings>();
   if (const std::string parent = ParentFolder(folder); !own.root && !parent.empty()) {
     *merged = of(parent);

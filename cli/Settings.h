@@ -16,6 +16,8 @@
 namespace zindle::cli {
 
 enum class CaseMode { Upper, Lower, KeywordsUpper, KeywordsLower, Keep };
+// What a keyword case does to the other words: the other case, or nothing.
+enum class NameCase { Other, Keep };
 
 template <typename T>
 struct Setting {
@@ -58,6 +60,18 @@ struct Settings {
   Setting<CodeRule> literals;
   Setting<LineEnds> lineEnds;
   Setting<bool> indent;
+  Setting<bool> flatScreenBlocks;
+  Setting<bool> keepGenerated;
+  // The layout: a preset, then each rule by itself (LayoutRules' values).
+  Setting<int> layout;
+  Setting<int> spaces;
+  Setting<int> missingSpaces;
+  Setting<int> statementsPerLine;
+  Setting<bool> keepOneLiners;
+  Setting<int> blankLines;
+  Setting<int> brackets;
+  Setting<bool> declarationsApart;
+  Setting<NameCase> names;
   GlobList includes;
   GlobList excludes;
   bool root = false;
@@ -78,10 +92,24 @@ class ConfigError : public std::runtime_error {
 // the absolute folder its path globs are relative to.
 Settings ParseConfig(std::string_view text, const std::string& name, const std::string& folder);
 
-// The case that applies: the one set, else none with indentation, else upper case.
+// The case that applies: the one set; else none when indentation alone is asked for, upper case
+// where literals are re-cased (the window's rule of code), else keywords upper.
 CaseMode CaseInEffect(const Settings& settings);
+// Whether statements are re-indented: as set; else only where nothing chose a case or literals
+// (the default style is the pretty printer's, keywords upper and indentation).
+bool IndentInEffect(const Settings& settings);
+
+// This build's version, as --version shows it and required-version is held to.
+extern const char* const kVersion;
+// Whether a required-version's text accepts the version: "3", "3.1", "3.1.0" (the version begins
+// so), or ">=" with one of those. Throws ConfigError naming `origin` for a text of another form.
+bool VersionAccepts(std::string_view required, std::string_view version, const std::string& origin);
 
 // The conversion rules the settings give (the off switch on), defaults where they say nothing.
+// The layout rules in effect: the preset, then each rule's own setting.
+abap::LayoutRules LayoutOf(const Settings& settings);
+// Throws ConfigError where they cannot go together across sources (names kept without a keyword
+// case).
 TextRules RulesOf(const Settings& settings);
 
 // The settings as lines of a configuration file, each with where it came from.
@@ -90,14 +118,18 @@ std::string Describe(const Settings& settings);
 // The name of the configuration file in a folder.
 extern const char* const kConfigName;
 
-// The merged configuration of every folder asked about, each read once.
+// The merged configuration of every folder asked about, each read once; or, given `only` (the
+// path of a configuration file), that file's settings for every folder, no .zindle read.
 class ConfigFiles {
  public:
+  explicit ConfigFiles(std::string only = {}) : only_(std::move(only)) {}
+
   // The settings of the `.zindle` files that apply in the absolute folder. `hasFile`: whether
   // the folder holds one, when the caller knows. Throws ConfigError.
   const Settings& of(const std::string& folder, std::optional<bool> hasFile = std::nullopt);
 
  private:
+  std::string only_;
   std::unordered_map<std::string, std::unique_ptr<Settings>> merged_;
 };
 

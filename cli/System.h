@@ -62,6 +62,9 @@ struct OutputFailed : OutputClosed {
   int error = 0;  // the system's code
 };
 
+// Whether standard input is a terminal (a console on Windows): someone typing, not a pipe.
+bool StandardInputIsTerminal();
+
 // Sets up the standard streams: binary, a closed pipe reported as an error, not a signal, and a
 // closed one held open on nothing, so that no file the run opens takes its place.
 void PrepareStandardStreams();

@@ -51,6 +51,17 @@ const Glob* ExcludedBy(const Settings& settings, const std::string& absolute, bo
   return nullptr;
 }
 
+// A version control system's own folder: its files are its copies, never sources to convert.
+bool IsVersionControlFolder(std::string_view name) {
+  const auto is = [&](std::string_view folder) {
+    return name.size() == folder.size() &&
+           std::equal(name.begin(), name.end(), folder.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+           });
+  };
+  return is(".git") || is(".svn") || is(".hg");
+}
+
 bool Included(const Settings& settings, const std::string& absolute) {
   if (settings.includes.empty()) {
     const std::string_view name = BaseName(absolute);
@@ -64,7 +75,9 @@ bool Included(const Settings& settings, const std::string& absolute) {
 class Collector {
  public:
   explicit Collector(const Options& options)
-      : options_(options), changes_(options.changedSince.value_or("HEAD")) {
+      : options_(options),
+        configs_(options.configFile),
+        changes_(options.changedSince.value_or("HEAD")) {
     if (options.likeWindow) {
       // The rules live with the jobs that point to them, not in this collector.
       list_.rules.push_back(TextRules{.choice = options.windowChoice,
@@ -238,6 +251,12 @@ class Collector {
     if (!folder.empty() && !options_.force) {
       const std::string absolute = Joined(folder, BaseName(path));
       if (ExcludedBy(here.settings, absolute, false, true) || ignored(absolute, false)) return;
+      // `zindle src/*` names the metadata beside the sources too: told, not converted, no
+      // failure.
+      if (!Included(here.settings, absolute)) {
+        add(Job::Kind::Notice, path, path + ": not an ABAP file (use --force to convert it)", {});
+        return;
+      }
       // Where a link leads is not up to whoever made it: see the README.
       if (IsLink(path)) {
         add(Job::Kind::Failure, path,
@@ -287,7 +306,7 @@ class Collector {
       std::string path = Joined(level.shown, entry.name);
       std::string inside = Joined(level.absolute, entry.name);
       if (entry.folder) {
-        if (entry.name[0] == '.') continue;
+        if (IsVersionControlFolder(entry.name)) continue;
         if (ExcludedBy(here.settings, inside, true, false) || ignored(inside, true)) {
           leftOut_ = true;
           continue;
@@ -342,10 +361,10 @@ class Collector {
   }
 
   const Options& options_;
+  ConfigFiles configs_;
   JobList list_;
   std::string root_;          // the folder walked, absolute
   std::string resolvedRoot_;  // and with every link on its way resolved
-  ConfigFiles configs_;
   GitIgnore git_;
   GitChanges changes_;
   std::unordered_map<std::string, Folder> folders_;

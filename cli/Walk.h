@@ -34,11 +34,13 @@ struct JobList {
 
 // The files named, and those under the folders named that an include takes (by default *.abap
 // and *.abp, in any case), each folder's entries in byte order of their names, each with the
-// rules of its folder's .zindle files under the command line's. Hidden folders are skipped,
-// symbolic links to folders are not followed, nor links to files outside the folder walked; a
-// link named is taken only when forced. Excludes and git's ignore rules leave files and folders
-// out (named files too, unless forced); "-" stands for standard input. A file reached by several
-// names is taken once. Throws ConfigError for a configuration file that cannot be followed.
+// rules of its folder's .zindle files (or of --config's file) under the command line's. The
+// folders of version control (.git, .svn, .hg) are skipped, symbolic links to folders are not
+// followed, nor links to files outside the folder walked; a link named is taken only when forced.
+// Excludes and git's ignore rules leave files and folders out (named files too, unless forced),
+// and so does a named file that no include takes (told, unless forced); "-" stands for standard
+// input. A file reached by several names is taken once. Throws ConfigError for a configuration
+// file that cannot be followed.
 JobList CollectJobs(const Options& options);
 
 // Whether an exclude of the settings leaves out the file at the absolute path (by its name or a

@@ -188,6 +188,11 @@ void ReadingStandardInput(bool reading) noexcept {
   if (reading && g_status.load() != 0) ::ExitProcess(static_cast<UINT>(g_status.load()));
 }
 
+bool StandardInputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 void PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

@@ -8,11 +8,8 @@
 #include "cli/OptionTable.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
+#include "cli/Settings.h"
 #include "cli/System.h"
-
-#ifndef ZINDLE_VERSION
-#define ZINDLE_VERSION "unknown"
-#endif
 
 int main(int argc, char** argv) {
   using namespace zindle::cli;
@@ -22,7 +19,7 @@ int main(int argc, char** argv) {
       PrepareStandardStreams();
       try {
         WriteStandard(Stream::Output,
-                      options.help ? HelpText() : std::string("zindle " ZINDLE_VERSION "\n"));
+                      options.help ? HelpText() : "zindle " + std::string(kVersion) + "\n");
         CloseStandardOutput();
       } catch (const OutputFailed& failed) {
         WriteStandard(Stream::Error,

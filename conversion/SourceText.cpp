@@ -8,6 +8,7 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/CodeScanner.h"
+#include "conversion/abap/Generated.h"
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/Indenter.h"
 #include "conversion/abap/KeywordStyle.h"
@@ -18,13 +19,82 @@ namespace {
 
 using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 
+// The lines of two lists of runs (each in order), as one list in order, runs that touch joined.
+std::vector<LineRange> Union(const std::vector<LineRange>& a, const std::vector<LineRange>& b) {
+  if (b.empty()) return a;
+  if (a.empty()) return b;
+  std::vector<LineRange> all(a);
+  all.insert(all.end(), b.begin(), b.end());
+  std::sort(all.begin(), all.end(),
+            [](const LineRange& x, const LineRange& y) { return x.first < y.first; });
+  std::vector<LineRange> joined;
+  for (const LineRange& run : all) {
+    if (!joined.empty() && run.first <= joined.back().last + 1) {
+      joined.back().last = std::max(joined.back().last, run.last);
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
+}
+
 // The rules of letter case alone: line ends kept, no indentation, no switch.
 TextRules CaseOnly(const TextRules& rules) {
   TextRules only = rules;
   only.lineEnds = LineEnds::Keep;
   only.indent = false;
   only.offSwitch = false;
+  only.keepGenerated = false;
   return only;
+}
+
+// The column where a layout's new line begins: as the indentation moves the line it comes
+// from, or where the indentation puts a statement that began inside a line.
+int NewLineColumn(const abap::LayoutEdit& e, const std::vector<abap::LineMove>& moves,
+                  const std::vector<abap::StatementColumn>* starts, std::size_t origin) {
+  if (starts != nullptr) {
+    const std::size_t head = origin + e.edit.at + e.edit.old;
+    const auto s =
+        std::lower_bound(starts->begin(), starts->end(), head,
+                         [](const abap::StatementColumn& c, std::size_t at) { return c.at < at; });
+    if (s != starts->end() && s->at == head) return s->column;
+  }
+  const auto m = std::upper_bound(
+      moves.begin(), moves.end(), e.line,
+      [](std::size_t line, const abap::LineMove& move) { return line < move.first; });
+  int columns = 0;
+  if (m != moves.begin() && std::prev(m)->first + std::prev(m)->count > e.line) {
+    columns = std::prev(m)->columns;
+  }
+  return std::max(0, static_cast<int>(e.edit.blanks) + columns);
+}
+
+// The layout's edits and the indentation's in one list, in order of their bytes: an indentation
+// edit inside a layout edit's bytes (a line joined to the one before) goes. Gives the growth.
+long long WithLayout(const std::vector<abap::LayoutEdit>& layout,
+                     std::vector<abap::LineEdit>& edits, const std::vector<abap::LineMove>* moves,
+                     const std::vector<abap::StatementColumn>* starts = nullptr,
+                     std::size_t origin = 0) {
+  if (!layout.empty()) {
+    std::vector<abap::LineEdit> merged;
+    merged.reserve(layout.size() + edits.size());
+    auto i = edits.begin();
+    for (const abap::LayoutEdit& l : layout) {
+      for (; i != edits.end() && i->at < l.edit.at + l.edit.old; ++i) {
+        if (i->at < l.edit.at) merged.push_back(*i);
+      }
+      abap::LineEdit e = l.edit;
+      if (l.followsIndent && moves != nullptr) {
+        e.blanks = static_cast<std::uint32_t>(NewLineColumn(l, *moves, starts, origin));
+      }
+      merged.push_back(e);
+    }
+    merged.insert(merged.end(), i, edits.end());
+    edits = std::move(merged);
+  }
+  long long growth = 0;
+  for (const abap::LineEdit& e : edits) growth += e.growth();
+  return growth;
 }
 
 // Re-cases in place, keeping the length; whether any byte changed.
@@ -33,7 +103,7 @@ bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
     case CaseStyle::Keep:
       return false;
     case CaseStyle::Keywords:
-      return abap::KeywordStyle(rules.choice).convertText(text, size);
+      return abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size);
     case CaseStyle::AllCode:
       break;
   }
@@ -70,11 +140,15 @@ bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, Line
   const auto copyTo = [&](std::size_t to) {
     for (; e < edits.size() && edits[e].at < to; ++e) {
       out.append(text.data() + at, edits[e].at - at);
+      // A layout's new lines end as the rule ends lines.
+      for (std::size_t b = 0; b < edits[e].breaks; ++b) out.append(end);
       out.append(edits[e].blanks, ' ');
       at = edits[e].at + edits[e].old;
     }
-    out.append(text.data() + at, to - at);
-    at = to;
+    if (to > at) {
+      out.append(text.data() + at, to - at);
+      at = to;
+    }
   };
   bool changed = false;
   for (const Span& span : rewritten) {
@@ -82,6 +156,7 @@ bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, Line
     LineSplitter splitter(text.substr(0, span.end), LineBreaks::Any, span.begin);
     for (Line line{}; splitter.next(line);) {
       copyTo(line.end);
+      if (at > line.end) continue;  // a layout edit took the line end
       out.append(end);
       changed = changed || text.substr(line.end, line.next - line.end) != end;
       at = line.next;
@@ -100,7 +175,7 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   abap::CodeScanner scanner(rules.choice);
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
   for (Line line{}; splitter.next(line);) {
@@ -131,38 +206,63 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
 bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
                    std::vector<abap::LineEdit>& edits, long long& growth) {
   growth = 0;
-  if (!rules.indent) return CaseInPlace(text, size, CaseOnly(rules));
+  if (!rules.indent) {
+    const bool changed = CaseInPlace(text, size, CaseOnly(rules));
+    growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits, nullptr);
+    return changed;
+  }
   bool changed = false;
+  std::vector<abap::StatementColumn> starts;
+  std::vector<abap::StatementColumn>* recorded =
+      rules.layout.oneStatementPerLine ? &starts : nullptr;
   std::optional<abap::Indenter> indenter;
   if (rules.caseStyle == CaseStyle::Keywords) {
     indenter.emplace(abap::Grammar::Get());
-    changed = abap::KeywordStyle(rules.choice).convertText(text, size, &*indenter);
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
+    indenter->recordInlineStarts(recorded);
+    changed = abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
+    indenter->recordInlineStarts(recorded);
     indenter->scan(text, size);
   }
   if (const int levels = indenter->startsInside(); levels > 0) {
     // What came before the end without its opener stands that deep: read again from there.
+    starts.clear();
     indenter.emplace();
+    indenter->keepOlderLayout(rules.flatScreenBlocks);
+    indenter->recordInlineStarts(recorded);
     indenter->beginInside(levels);
     indenter->scan(text, size);
   }
   if (!indenter->moves().empty())
     growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
+  if (rules.layout.any()) {
+    growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
+                        &indenter->moves(), &starts);
+  }
   return changed;
 }
 
 // Where the whole text's indentation puts each line, read by the indenter's own reader.
-std::vector<abap::LineMove> MovesOf(std::string_view text, Spans* spans = nullptr) {
+std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
+                                    Spans* spans = nullptr,
+                                    std::vector<abap::StatementColumn>* starts = nullptr) {
   std::optional<abap::Indenter> reader(std::in_place);
+  reader->keepOlderLayout(rules.flatScreenBlocks);
   reader->recordStatements(spans);
+  reader->recordInlineStarts(starts);
   reader->scan(text.data(), text.size());
   if (const int levels = reader->startsInside(); levels > 0) {
     // As the whole text's indentation reads it: again, from inside.
     if (spans != nullptr) spans->clear();
+    if (starts != nullptr) starts->clear();
     reader.emplace();
+    reader->keepOlderLayout(rules.flatScreenBlocks);
     reader->recordStatements(spans);
+    reader->recordInlineStarts(starts);
     reader->beginInside(levels);
     reader->scan(text.data(), text.size());
   }
@@ -267,7 +367,11 @@ void OtherEnds(std::string_view text, const LineIndex& index, std::size_t origin
 // The lines of the edits.
 void EditedLines(const LineIndex& index, std::size_t origin,
                  const std::vector<abap::LineEdit>& edits, std::vector<std::size_t>& lines) {
-  for (const abap::LineEdit& edit : edits) lines.push_back(index.lineOf(origin + edit.at));
+  for (const abap::LineEdit& edit : edits) {
+    const std::size_t first = index.lineOf(origin + edit.at);
+    const std::size_t last = edit.old > 0 ? index.lineOf(origin + edit.at + edit.old - 1) : first;
+    for (std::size_t line = first; line <= last; ++line) lines.push_back(line);
+  }
 }
 
 void Ordered(std::vector<std::size_t>& lines) {
@@ -289,14 +393,17 @@ struct LinesOfText {
   const std::vector<LineRange>& units;       // in order, at least around the selected lines
   const std::vector<LineRange>& offLines;    // in order
   const std::vector<abap::LineMove>& moves;  // the whole text's, when it is indented
+  const std::vector<abap::StatementColumn>* starts = nullptr;  // its statements inside lines
 };
 
 // Formats the lines of `selected` (runs of whole units, in order) in `buffer`, which holds the
 // text's bytes from its line `base` on, as the whole text's formatting gives them.
+// `layout`: the layout's edits of the selected lines, in the buffer's bytes.
 Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std::size_t base,
                       const LinesOfText& of, const std::vector<LineRange>& selected,
                       const TextRules& rules, std::string& grown,
-                      std::vector<std::size_t>* changedLines = nullptr) {
+                      std::vector<std::size_t>* changedLines = nullptr,
+                      const std::vector<abap::LayoutEdit>& layout = {}) {
   const std::size_t origin = of.index.start(base);
   const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
   const std::vector<LineRange> open = Without(selected, of.offLines);
@@ -362,6 +469,9 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     }
     growth = abap::CollectEdits({buffer, size}, moves, edits);
   }
+  if (!layout.empty()) {
+    growth = WithLayout(layout, edits, rules.indent ? &of.moves : nullptr, of.starts, origin);
+  }
   std::vector<Span> rewritten;
   std::vector<std::size_t> joined;  // lines before a run whose lone CR would join its first LF
   if (rules.lineEnds != LineEnds::Keep) {
@@ -404,7 +514,7 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     // carried on): each piece is compared with a copy of itself.
     abap::CodeScanner scanner(rules.choice);
     std::optional<abap::KeywordStyle> keywords;
-    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice);
+    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
     const TextRules caseRules = CaseOnly(rules);
     std::string was;
     constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -427,9 +537,15 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
       first = last + 1;
     }
   }
+  std::vector<abap::LineMove> moves;
+  std::vector<abap::StatementColumn> starts;
   if (rules.indent) {
-    const std::vector<abap::LineMove> moves = MovesOf(view);
+    moves = MovesOf(view, rules, nullptr, rules.layout.oneStatementPerLine ? &starts : nullptr);
     if (!moves.empty()) growth = abap::CollectEdits(view, moves, edits);
+  }
+  if (rules.layout.any()) {
+    growth = WithLayout(abap::LayoutEdits(view, rules.layout, nullptr), edits,
+                        rules.indent ? &moves : nullptr, &starts);
   }
   EditedLines(index, 0, edits, *changedLines);
   if (rules.lineEnds != LineEnds::Keep && index.lines() > 0) {
@@ -509,15 +625,22 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
       selected[0].last + 1 == index.lines()) {
     ranges = nullptr;  // every unit: the whole text
   }
-  const std::vector<LineRange> offLines =
-      rules.offSwitch ? OffLines(view, index) : std::vector<LineRange>{};
+  const std::vector<LineRange> offLines = KeptLines(view, index, rules);
   if (ranges == nullptr && offLines.empty()) {
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
   std::vector<abap::LineMove> moves;
-  if (rules.indent) moves = MovesOf(view);
-  return FormatLines(text, size, capacity, 0, {index, units, offLines, moves}, selected, rules,
-                     grown, changedLines);
+  std::vector<abap::StatementColumn> starts;
+  if (rules.indent) moves = MovesOf(view, rules, nullptr, &starts);
+  std::vector<abap::LayoutEdit> layout;
+  if (rules.layout.any()) {
+    Spans allowed;
+    for (const LineRange& run : Without(selected, offLines))
+      allowed.emplace_back(run.first, run.last);
+    layout = abap::LayoutEdits(view, rules.layout, &allowed);
+  }
+  return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts}, selected,
+                     rules, grown, changedLines, layout);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -568,8 +691,9 @@ Converted Format(char* text, std::size_t size, const TextRules& rules, std::stri
     }
     return {grown, grown != std::string_view(text, size)};
   }
-  // Most texts have no switch: a quick look spares them the line index.
-  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty())) {
+  // Most texts have no switch and nothing generated: a quick look spares them the line index.
+  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty()) &&
+      (!rules.keepGenerated || abap::GeneratedLines(text, size).empty())) {
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
   return SomeLines(text, size, capacity, rules, lines, grown, changedLines);
@@ -621,6 +745,18 @@ std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index) {
   return lines;
 }
 
+std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
+                                 const TextRules& rules) {
+  std::vector<LineRange> off = rules.offSwitch ? OffLines(text, index) : std::vector<LineRange>{};
+  if (!rules.keepGenerated || index.lines() == 0) return off;
+  std::vector<LineRange> generated;
+  for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
+    if (first >= index.lines()) break;
+    generated.push_back({first, std::min(last, index.lines() - 1)});
+  }
+  return Union(off, generated);
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text, const LineIndex& index) {
   std::vector<std::string_view> lines;
   lines.reserve(index.lines());
@@ -636,13 +772,17 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   return UnitsOf(spans, LineIndex(text).lines());
 }
 
-TextLayout LayoutOf(std::string_view text, LineIndex index) {
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules) {
   TextLayout layout;
   layout.index = std::move(index);
   Spans spans;
-  layout.moves = MovesOf(text, &spans);
+  layout.moves = MovesOf(text, rules, &spans, &layout.starts);
+  layout.flatScreenBlocks = rules.flatScreenBlocks;
   layout.units = UnitsOf(spans, layout.index.lines());
   layout.offLines = OffLines(text, layout.index);
+  for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
+    layout.generated.push_back({first, last});
+  }
   return layout;
 }
 
@@ -677,10 +817,22 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     result.text.assign(whole, lines.start(first), lines.start(last) - lines.start(first));
     return result;
   }
+  const std::vector<LineRange> kept =
+      rules.keepGenerated ? Union(layout.offLines, layout.generated) : layout.offLines;
+  std::vector<abap::LayoutEdit> edits;
+  if (rules.layout.any()) {
+    Spans allowed;
+    for (const LineRange& run : Without({{result.first, result.last}}, kept)) {
+      allowed.emplace_back(run.first, run.last);
+    }
+    edits = abap::LayoutEdits(text, rules.layout, &allowed);
+    for (abap::LayoutEdit& e : edits) e.edit.at -= begin;
+  }
   std::string grown;
-  const Converted converted = FormatLines(part.data(), part.size(), part.size(), base,
-                                          {layout.index, units, layout.offLines, layout.moves},
-                                          {{result.first, result.last}}, rules, grown);
+  const Converted converted =
+      FormatLines(part.data(), part.size(), part.size(), base,
+                  {layout.index, units, kept, layout.moves, &layout.starts},
+                  {{result.first, result.last}}, rules, grown, nullptr, edits);
   result.first = base;
   if (converted.text.data() == part.data()) {
     part.resize(converted.text.size());

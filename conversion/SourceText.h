@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/CaseChoice.h"
-#include "conversion/abap/Indenter.h"
+#include "conversion/abap/Layout.h"
 #include "conversion/text/LineIndex.h"
+#include "conversion/text/LineMoves.h"
 
 namespace zindle {
 
 // Where lines end, and how they are written back.
-enum class LineEnds {
+enum class LineEnds : std::uint8_t {
   // The window's rules: a line ends at CR (a CR LF pair counts once), a lone LF is text, the text
   // ends at the first Ctrl-Z, and every line is written with CR LF.
   Window,
@@ -26,7 +28,7 @@ enum class LineEnds {
 };
 
 // Which part of a line is code.
-enum class CodeRule {
+enum class CodeRule : std::uint8_t {
   // The window's rule: all of a line up to its first '"', none when it starts with '*'.
   FirstQuote,
   // ABAP's own: literals and string templates keep their text, and a '"' inside one starts no
@@ -35,7 +37,7 @@ enum class CodeRule {
 };
 
 // Which words of the code take the case chosen.
-enum class CaseStyle {
+enum class CaseStyle : std::uint8_t {
   // All of them.
   AllCode,
   // The keywords, where the statement's syntax puts them; every other word takes the other case.
@@ -57,9 +59,21 @@ struct TextRules {
   // A comment line "zindle:off" keeps every line after it as it is, up to a comment line
   // "zindle:on" or the end; only their line ends follow the rule. Not with the window's line ends.
   bool offSwitch = false;
+  // The pretty printer's layout before release 7.54: the statements of SELECTION-SCREEN
+  // BEGIN OF BLOCK, LINE, TABBED BLOCK and SCREEN stay at the block's column.
+  bool flatScreenBlocks = false;
+  // The parts that SAP's class builder generates in its own style (abap::GeneratedLines) keep
+  // their bytes as the off switch's lines do. Not with the window's line ends.
+  bool keepGenerated = false;
+  // The layout inside and between statements (not with the window's line ends): white space
+  // between tokens and line breaks between statements only.
+  abap::LayoutRules layout{};
+  // With the keyword style: only the keywords take the case chosen, every other word keeps its
+  // letters (CamelCase names of CDS, RAP and behaviour definitions).
+  bool keepNames = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
-static_assert(sizeof(TextRules) <= 20, "rules are copied into every job and request");
+static_assert(sizeof(TextRules) <= 16, "rules are copied into every job and request");
 
 // Lines from 0, as LF, CR LF and CR end them: [first, last].
 struct LineRange {
@@ -78,13 +92,15 @@ struct Converted {
 // the units (see StatementUnits) that have a line in one of the ranges, each as the whole text's
 // formatting gives it, every other byte as it was, line ends included (not with the window's
 // line ends), but for the lone CR before a blank line that LF now ends: that CR takes the rule's
-// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take only the line-end rule. The
-// result lies where the text lies when it fits in the `capacity` bytes from `text` on (at least
-// its size: rules that keep line ends and do not indent keep the length), in `grown` otherwise.
-// With the window's rules the result is byte for byte what the window's Open then Save writes.
-// `changedLines`, when given (not with the window's rules, whose lines are others), receives the
-// lines (from 0, in order) whose bytes the formatting changed, line ends included: found from
-// what each step changed (the letter case of a whole text against a copy of it).
+// end too, else the two would be one CR LF. Lines the off switch keeps keep their bytes and take
+// only the line-end rule. The result lies where the text lies when it fits in the `capacity` bytes
+// from `text` on (at least its size: rules that keep line ends, do not indent and set no layout
+// keep the length),
+// in `grown` otherwise. With the window's rules the result is byte for byte what the window's Open
+// then Save writes. `changedLines`, when given (not with the window's rules, whose lines are
+// others), receives the lines (from 0, in order) whose bytes the formatting changed, line ends
+// included: found from what each step changed (the letter case of a whole text against a copy of
+// it).
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                  std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr,
                  std::vector<std::size_t>* changedLines = nullptr);
@@ -119,13 +135,19 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
   LineIndex index;
-  std::vector<LineRange> units;       // as StatementUnits gives them
-  std::vector<abap::LineMove> moves;  // where indentation puts each line
-  std::vector<LineRange> offLines;    // the lines the off switch keeps
+  std::vector<LineRange> units;         // as StatementUnits gives them
+  std::vector<LineMove> moves;          // where indentation puts each line
+  std::vector<LineRange> offLines;      // the lines the off switch keeps
+  std::vector<LineRange> generated;     // the lines the class builder generated
+  std::vector<StatementColumn> starts;  // where statements inside lines would stand
+  bool flatScreenBlocks = false;        // the layout the moves follow (TextRules')
 };
-// `index`: the text's when the caller has it.
-TextLayout LayoutOf(std::string_view text, LineIndex index);
-inline TextLayout LayoutOf(std::string_view text) { return LayoutOf(text, LineIndex(text)); }
+// `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
+// the layout they choose counts).
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules = {});
+inline TextLayout LayoutOf(std::string_view text, const TextRules& rules = {}) {
+  return LayoutOf(text, LineIndex(text), rules);
+}
 
 // The lines of the units that touch `range`, formatted by the rules as the whole text would
 // format them: lines `first` to `last`, with their ends (`first` the line before them when its
@@ -149,5 +171,9 @@ static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
 std::vector<Span> OffRegions(std::string_view text);
 // The same as lines of the index.
 std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index);
+// The lines the rules keep as they are: the off switch's, the class builder's (those of the
+// index), in order.
+std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
+                                 const TextRules& rules);
 
 }  // namespace zindle

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Zindle and starts its window.
+# Installs what is missing, builds Zindle (the window and the command line, build/cli/zindle) and
+# starts its window.
 #   scripts/run.sh             on this desktop's display
 #   scripts/run.sh --xvfb      on a virtual X display (installs Xvfb first), for machines without one
 set -euo pipefail
@@ -14,7 +15,8 @@ groups=(build)
 $virtual && groups+=(xvfb)
 bash scripts/setup-deps.sh "${groups[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=OFF >/dev/null
-cmake --build build --target ZindlePr -j "$(nproc)"
+cmake --build build --target ZindlePr zindle -j "$(nproc)"
+echo "zindle, the command line: build/cli/zindle (build/cli/zindle --help)" >&2
 if $virtual; then
   exec xvfb-run -a -s '-screen 0 1024x768x24' build/ZindlePr
 fi

@@ -34,17 +34,47 @@ stage() {  # ends the stage before, if any, with its time against its budget, an
   return 0
 }
 
+# ctest's percentage counts a skipped test as passed: the number skipped and the reasons they
+# gave (each test's output in ctest's log) are said after each run and in the summary.
+skipped_tests() {  # BUILD_DIR CTEST_OUTPUT
+  local names count
+  names=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$2")
+  [[ -n "$names" ]] || return 0
+  count=$(wc -l <<<"$names")
+  echo "== $count tests skipped, for these reasons:"
+  awk -v names="$names" '
+    BEGIN { n = split(names, list, "\n"); for (i = 1; i <= n; ++i) skipped[list[i]] = 1 }
+    /^[0-9]+\/[0-9]+ Testing: / { test = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", test); next }
+    !(test in skipped) { next }
+    /: Skipped$/ { getline; print; next }
+    /^skipped: / || /: skipped$/ { print }' "$1/Testing/Temporary/LastTest.log" |
+    sort | uniq -c | sed 's/^ */   /'
+  report+=("$stage_name: $count tests skipped (the reasons are above)")
+}
+run_ctest() {  # BUILD_DIR: every test, then what was skipped
+  local out
+  out=$(mktemp)
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$out" || { rm -f "$out"; return 1; }
+  skipped_tests "$1" "$out"
+  rm -f "$out"
+}
+
 stage "build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=ON -DZINDLE_BENCH=ON >/dev/null
+if ! bash scripts/corpus-dir.sh build > /dev/null 2>&1; then
+  echo "== no corpus: the tests that read ../shared/corpus (859 ABAP files, beside the clone's" \
+       "folder) are skipped; set -DZINDLE_CORPUS_DIR=FOLDER where it lies elsewhere"
+  report+=("no corpus at ../shared/corpus: its tests skipped")
+fi
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_ctest build
 bash scripts/check-package.sh build
 
 stage "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  run_ctest build-sanitize
 
 stage "Windows: cross builds, both programs under wine64"
 bash scripts/windows.sh

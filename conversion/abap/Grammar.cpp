@@ -32,11 +32,14 @@ struct Row {
 #define SQL_FUNCTION(word)
 #define AGGREGATE(word)
 #define WINDOW_FUNCTION(word)
+#define SQL_WORD(word)
+#define SQL_EXPRESSION(syntax, words)
 
 constexpr Row kStatements[] = {
 #define STATEMENT(head, additions, ...) {head, additions, RowRole{__VA_ARGS__}.sql},
 #define EXPRESSION(name, head, additions)
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 #undef STATEMENT
@@ -52,7 +55,11 @@ struct ExpressionRow {
 
 constexpr ExpressionRow kExpressions[] = {
 #define EXPRESSION(name, head, additions) {Grammar::Syntax::name, #name, head, additions},
+#define STATEMENT(head, additions, ...)
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Expressions.def"
+#include "conversion/abap/grammar/Sql.def"
+#undef STATEMENT
 #undef EXPRESSION
 };
 
@@ -62,6 +69,8 @@ constexpr ExpressionRow kExpressions[] = {
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
+#undef SQL_EXPRESSION
 
 [[noreturn]] void Fail(const std::string& what, const char* row) {
   std::fprintf(stderr, "zindle: ABAP grammar: %s in \"%s\"\n", what.c_str(), row);
@@ -143,6 +152,15 @@ class GrammarBuilder {
                                     [&](const ExpressionRow& e) { return syntax == e.name; });
       if (row == std::end(kExpressions)) Fail("no expression " + std::string(syntax), "");
       g_.constructors_[w] = row->syntax;
+    }
+    g_.sqlFunctions_.assign(g_.names_.size(), Grammar::Syntax::SqlFunction);
+    for (std::size_t w = 1; w < vocabulary.names().size(); ++w) {
+      const std::string_view syntax = vocabulary.sqlSyntax(static_cast<Grammar::Word>(w));
+      if (syntax.empty()) continue;
+      const auto row = std::find_if(std::begin(kExpressions), std::end(kExpressions),
+                                    [&](const ExpressionRow& e) { return syntax == e.name; });
+      if (row == std::end(kExpressions)) Fail("no expression " + std::string(syntax), "");
+      g_.sqlFunctions_[w] = row->syntax;
     }
   }
 
@@ -507,6 +525,9 @@ void Grammar::writeTables(std::FILE* out) const {
   std::fprintf(out, "};\nconstexpr Grammar::Syntax kConstructors[] = {");
   for (const Syntax c : constructors_)
     std::fprintf(out, "Grammar::Syntax{%u},", static_cast<unsigned>(c));
+  std::fprintf(out, "};\nconstexpr Grammar::Syntax kSqlFunctions[] = {");
+  for (const Syntax c : sqlFunctions_)
+    std::fprintf(out, "Grammar::Syntax{%u},", static_cast<unsigned>(c));
   std::fprintf(out, "};\n}  // namespace tables\n");
 }
 
@@ -533,6 +554,7 @@ Grammar::Grammar() {
   statements_.assign(std::begin(tables::kStatements), std::end(tables::kStatements));
   std::copy(std::begin(tables::kSyntaxes), std::end(tables::kSyntaxes), syntaxes_);
   constructors_.assign(std::begin(tables::kConstructors), std::end(tables::kConstructors));
+  sqlFunctions_.assign(std::begin(tables::kSqlFunctions), std::end(tables::kSqlFunctions));
   // The words that only a row names follow the vocabulary's and the marks.
   for (const std::string& word : unknown_) {
     const auto id = std::find(names_.begin(), names_.end(), word) - names_.begin();

@@ -50,6 +50,15 @@ class Grammar {
     SqlFunction,          // COUNT( … ), CAST( … AS … ) in ABAP SQL
     SqlCase,              // CASE … END in ABAP SQL
     DerivedTypes,         // TYPE TABLE FOR CREATE …, pooled into the declarations
+    SqlCondition,         // a condition of ABAP SQL inside its functions' parentheses
+    SqlWindow,            // OVER( … ) of a window expression
+    SqlOrderedAggregate,  // STRING_AGG( … ORDER BY … )
+    SqlHierarchy,         // HIERARCHY( … ) and the hierarchy navigators
+    SqlPath,              // the attributes of a path expression: \_assoc[ … ]
+    SqlTypes,             // AS CHAR( 4 ) in CAST and AVG, pooled into SqlFunction
+    SqlHints,             // %_HINTS HDB '…', pooled into the statements of ABAP SQL
+    EntityMapping,        // MAPPING FROM ENTITY … of CORRESPONDING, pooled into it
+    BehaviorMethods,      // METHODS … FOR MODIFY and the like, pooled into METHODS
     Throw,                // THROW cx( … ) in COND and SWITCH
     Count,
   };
@@ -85,6 +94,11 @@ class Grammar {
   // The syntax of what a constructor operator's parentheses hold; Count for other words.
   Syntax constructor(Word word) const noexcept {
     return word < constructors_.size() ? constructors_[word] : Syntax::Count;
+  }
+
+  // The syntax of what an ABAP SQL function's parentheses hold.
+  Syntax sqlFunction(Word word) const noexcept {
+    return word < sqlFunctions_.size() ? sqlFunctions_[word] : Syntax::SqlFunction;
   }
 
   const Position& at(State state) const noexcept { return positions_[state]; }
@@ -139,6 +153,7 @@ class Grammar {
   State syntaxes_[static_cast<std::size_t>(Syntax::Count)] = {};
   std::vector<std::string> unknown_;
   std::vector<Syntax> constructors_;  // by word
+  std::vector<Syntax> sqlFunctions_;  // by word
   const Vocabulary* vocabulary_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/KeywordClassifier.h"
 #include "conversion/abap/Scan.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -31,10 +32,19 @@ const WordTable& BlockWords(const Vocabulary& v) {
       for (const Vocabulary::Requirement& r : row.needs) {
         for (const Vocabulary::Word w : r.words) table.add(names[w], w);
       }
+      for (const Vocabulary::Word w : row.otherForms) table.add(names[w], w);
     }
     return table;
   }();
   return words;
+}
+
+// The row ends only blocks that the older layout does not indent.
+bool ClosesOnly754(const Vocabulary& v, const Vocabulary::StatementRow& row) noexcept {
+  for (std::size_t b = 0; b < v.blocks().size(); ++b) {
+    if ((row.blocks >> b & 1) != 0 && !v.blocks()[b].since754) return false;
+  }
+  return row.blocks != 0;
 }
 
 }  // namespace
@@ -107,13 +117,14 @@ void Indenter::start(std::size_t line, bool ownsLine) {
   carry_ = assigned_ > line ? lastColumns_ : 0;
   words_ = 0;
   depth_ = 0;
-  head_ = second_ = 0;
+  head_ = 0;
+  std::fill(std::begin(places_), std::end(places_), Word{0});
   headRoles_ = 0;
   declares_ = readsAll_ = loopOnly_ = notKeyword_ = false;
   seen_.clear();
   single_ = table_ = package_ = groupBy_ = aggregate_ = column_ = false;
   inList_ = afterAs_ = afterAggregate_ = false;
-  intoWords_ = 0;
+  intoWords_ = packageWords_ = 0;
 }
 
 void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
@@ -133,9 +144,13 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     }
     return;
   }
+  // A pragma says something to the checks, nothing of the statement's structure: its words are
+  // counted as if it were not there, before the statement's first word too.
+  if (t.kind == Token::Pragma) return;
   const Word word = t.kind == Token::Word ? t.id : 0;
   const std::uint32_t roles = v_.roles(word);
   const std::size_t index = words_++;
+  if (index == 0) headAt_ = offset_ + t.begin;
   if (declares_) {
     if (t.is(':')) {
       chainStart();
@@ -162,8 +177,8 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     loopOnly_ = (roles & WordRole::LoopOnlyStatement) != 0;
     return;
   }
+  if (index < static_cast<std::size_t>(Vocabulary::kPlaces)) places_[index] = word;
   if (index == 1) {
-    second_ = word;
     // The first word is a name: if = 1, loop->run( ), case( ), case+0(1) = …
     notKeyword_ = FirstWordIsOperand(t);
   }
@@ -191,6 +206,12 @@ void Indenter::selectToken(const Token& t, std::uint32_t roles) {
   }
   if (depth_ > 0) return;
   if (intoWords_ > 0) --intoWords_;
+  if (packageWords_ > 0) --packageWords_;
+  if (afterAs_) {
+    // An alias is a name whatever it says: AS count, AS max.
+    afterAs_ = false;
+    return;
+  }
   if ((roles & WordRole::SelectList) != 0) {
     inList_ = true;
   } else if ((roles & WordRole::SingleRow) != 0) {
@@ -206,19 +227,23 @@ void Indenter::selectToken(const Token& t, std::uint32_t roles) {
     inList_ = false;
   } else if ((roles & WordRole::Clause) != 0) {
     inList_ = false;
+    packageWords_ = 0;
   } else if ((roles & WordRole::TableTarget) != 0) {
-    if (intoWords_ > 0) table_ = true;
+    if (intoWords_ > 0) {
+      table_ = true;
+      // PACKAGE SIZE is an addition of INTO|APPENDING … TABLE itab: right after the target, which
+      // may be NEW @DATA(x). Elsewhere PACKAGE is a name (a column, a host variable).
+      packageWords_ = 4;
+    }
   } else if ((roles & WordRole::Packages) != 0) {
-    package_ = true;
+    package_ = package_ || packageWords_ > 0;
   } else if ((roles & WordRole::Aggregate) != 0) {
     afterAggregate_ = inList_;
   } else if ((roles & WordRole::Alias) != 0) {
     afterAs_ = true;
-    return;
-  } else if (inList_ && !afterAs_ && t.kind != Token::Literal) {
+  } else if (inList_ && t.kind != Token::Literal) {
     column_ = true;
   }
-  afterAs_ = false;
 }
 
 void Indenter::open(Block block, int level) {
@@ -280,13 +305,18 @@ const Vocabulary::StatementRow* Indenter::row() const noexcept {
   if ((headRoles_ & WordRole::BeginsRow) == 0) return nullptr;
   const auto [first, rows] = v_.rowsOf(head_);
   const Vocabulary::StatementRow* best = nullptr;
-  if (rows == 1 && v_.statementRows()[first].needs.empty()) return &v_.statementRows()[first];
+  if (rows == 1 && v_.statementRows()[first].needs.empty() &&
+      v_.statementRows()[first].otherForms.empty()) {
+    return &v_.statementRows()[first];
+  }
   for (std::size_t r = first; r < first + rows; ++r) {
     const Vocabulary::StatementRow& candidate = v_.statementRows()[r];
-    bool all = true;
+    const auto& others = candidate.otherForms;
+    bool all = std::find(others.begin(), others.end(), places_[1]) == others.end();
     for (const Vocabulary::Requirement& q : candidate.needs) {
       const auto has = [&](Word w) {
-        return q.index > 0 ? w == second_ : std::find(seen_.begin(), seen_.end(), w) != seen_.end();
+        return q.index > 0 ? w == places_[q.index]
+                           : std::find(seen_.begin(), seen_.end(), w) != seen_.end();
       };
       all = all && std::any_of(q.words.begin(), q.words.end(), has);
     }
@@ -308,11 +338,19 @@ Indenter::Role Indenter::place(const Vocabulary::StatementRow* r, int& level) {
   level = plainLevel();
   if (notKeyword_) return Role::Plain;
   if (r == nullptr) return Role::Plain;
+  // In the older layout these blocks are no blocks at all: their ends are plain statements too.
+  if (older_ && ((r->role.kind == RowRole::Opens && v_.blocks()[r->opens].since754) ||
+                 (r->role.kind == RowRole::Closes && ClosesOnly754(v_, *r)))) {
+    return Role::Plain;
+  }
+  // CLASS … DEFERRED; SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone: a
+  // statement that opens nothing ends no event block either.
+  if (r->role.kind == RowRole::Opens && (unlessHit(*r) || (r->role.loopOnly && readsOneRow()))) {
+    return Role::Plain;
+  }
   if (r->role.endsEvent) closeEvent(level);
   switch (r->role.kind) {
     case RowRole::Opens:
-      // CLASS … DEFERRED; SELECT SINGLE, INTO TABLE without PACKAGE SIZE, aggregates alone.
-      if (unlessHit(*r) || (r->role.loopOnly && readsOneRow())) return Role::Plain;
       open(r->opens, level);
       return Role::Opens;
     case RowRole::Divides:
@@ -333,6 +371,7 @@ void Indenter::end(std::size_t last) {
   const Role role = place(r, level);
   const bool stray = role == Role::StrayEnd || role == Role::StrayDivider;
   if (!owns_) {
+    if (starts_ != nullptr && !stray) starts_->push_back({headAt_, level * 2});
     stray_ |= stray;
     structureColumn_ = -1;  // where it stands is not its own
     assign(first_ + 1, secondOffset_, last, carry_);
@@ -401,12 +440,13 @@ void Indenter::assign(std::size_t from, std::size_t offset, std::size_t to, int 
 long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,
                        std::vector<LineEdit>& edits) {
   const char* p = text.data();
-  const std::size_t size = text.size();
   long long growth = 0;
   for (const LineMove& move : moves) {
-    std::size_t at = move.offset;
-    for (std::size_t k = 0; k < move.count && at < size; ++k) {
-      const std::size_t end = at + FindAny<'\r', '\n'>(p + at, size - at);
+    LineSplitter lines(text, LineBreaks::Any, move.offset);
+    Line line{};
+    for (std::size_t k = 0; k < move.count && lines.next(line); ++k) {
+      const std::size_t at = line.begin;
+      const std::size_t end = line.end;
       std::size_t lead = at;
       while (lead < end && IsBlank(p[lead])) ++lead;
       if (lead < end && p[at] != '*') {
@@ -420,8 +460,6 @@ long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves
           growth += target - old;
         }
       }
-      at = end >= size ? size
-                       : end + (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1);
     }
   }
   return growth;
@@ -429,11 +467,12 @@ long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves
 
 void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::string& out) {
   long long growth = 0;
-  for (const LineEdit& e : edits) growth += static_cast<long long>(e.blanks) - e.old;
+  for (const LineEdit& e : edits) growth += e.growth();
   out.reserve(out.size() + static_cast<std::size_t>(static_cast<long long>(text.size()) + growth));
   std::size_t copied = 0;
   for (const LineEdit& e : edits) {
     out.append(text.data() + copied, e.at - copied);
+    for (std::size_t b = 0; b < e.breaks; ++b) out.append(e.end, e.endSize);
     out.append(e.blanks, ' ');
     copied = e.at + e.old;
   }
@@ -452,7 +491,7 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
   };
   long long shift = 0;
   for (std::size_t k = 0; k < edits.size(); ++k) {
-    shift += static_cast<long long>(edits[k].blanks) - edits[k].old;
+    shift += edits[k].growth();
     if (shift < 0) {
       const auto [from, length] = span(k);
       std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
@@ -464,11 +503,13 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
       const auto [from, length] = span(k);
       std::memmove(text + static_cast<long long>(from) + shift, text + from, length);
     }
-    shift -= static_cast<long long>(edits[k].blanks) - edits[k].old;
+    shift -= edits[k].growth();
   }
   for (const LineEdit& e : edits) {
-    std::memset(text + static_cast<long long>(e.at) + shift, ' ', e.blanks);
-    shift += static_cast<long long>(e.blanks) - e.old;
+    char* to = text + static_cast<long long>(e.at) + shift;
+    for (std::size_t b = 0; b < e.breaks; ++b, to += e.endSize) std::memcpy(to, e.end, e.endSize);
+    std::memset(to, ' ', e.blanks);
+    shift += e.growth();
   }
 }
 

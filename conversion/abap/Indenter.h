@@ -11,26 +11,16 @@
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/WordTable.h"
 #include "conversion/abap/Words.h"
+#include "conversion/text/LineMoves.h"
 
 namespace zindle::abap {
 
 class Grammar;
 
-// `count` lines from line `first` (0-based), which begins at byte `offset`, move `columns` to the
-// right (left when negative), never past column 0.
-struct LineMove {
-  std::size_t first;
-  std::size_t offset;
-  std::size_t count;
-  int columns;
-};
-
-// One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks.
-struct LineEdit {
-  std::size_t at;
-  std::uint32_t old;
-  std::uint32_t blanks;
-};
+// The indentation's records are the text's: what reads the layout needs no ABAP.
+using zindle::LineEdit;
+using zindle::LineMove;
+using zindle::StatementColumn;
 
 // Lays statements out by the block structure, two blanks a level: reads statements (with the
 // statement reader, or fed by another's events) and tells which lines move and how far. A
@@ -51,6 +41,10 @@ class Indenter {
 
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
+
+  // The layout of releases before 7.54: the statements of the blocks indented only since then
+  // (SELECTION-SCREEN BEGIN OF BLOCK) stay at the block's column. Before the first line.
+  void keepOlderLayout(bool older) noexcept { older_ = older; }
 
   // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
@@ -85,6 +79,8 @@ class Indenter {
   void recordStatements(std::vector<std::pair<std::size_t, std::size_t>>* spans) noexcept {
     spans_ = spans;
   }
+  // From here on, appends the column of each statement that begins inside a line, in order.
+  void recordInlineStarts(std::vector<StatementColumn>* starts) noexcept { starts_ = starts; }
 
  private:
   // A block by its number in the vocabulary; 0 is the one an end implies before the text begins.
@@ -128,6 +124,7 @@ class Indenter {
 
   const Vocabulary& v_;
   const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
+  bool older_ = false;
 
   // The line being read.
   std::size_t line_ = 0;
@@ -150,7 +147,7 @@ class Indenter {
   std::size_t words_ = 0;   // its tokens read so far
   int depth_ = 0;
   Word head_ = 0;
-  Word second_ = 0;
+  Word places_[Vocabulary::kPlaces] = {};  // its first words, where a row asks for them
   std::uint32_t headRoles_ = 0;
   bool declares_ = false;    // a declaration, whose elements may begin or end structures
   bool readsAll_ = false;    // words after the second decide the statement's row
@@ -161,7 +158,8 @@ class Indenter {
   bool single_ = false, table_ = false, package_ = false, groupBy_ = false;
   bool aggregate_ = false, column_ = false;
   bool inList_ = false, afterAs_ = false, afterAggregate_ = false;
-  int intoWords_ = 0;  // words left after INTO or APPENDING in which TABLE may come
+  int intoWords_ = 0;     // words left after INTO or APPENDING in which TABLE may come
+  int packageWords_ = 0;  // words left after INTO … TABLE in which PACKAGE SIZE may come
   // Declarations: BEGIN OF less END OF so far, over statements; where a component after the
   // declaration before would stand (moved); -1 after any other statement.
   int structures_ = 0;
@@ -186,6 +184,8 @@ class Indenter {
   int startsInside_ = 0;
   std::vector<LineMove> moves_;
   std::vector<std::pair<std::size_t, std::size_t>>* spans_ = nullptr;
+  std::vector<StatementColumn>* starts_ = nullptr;
+  std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
 
 // The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line

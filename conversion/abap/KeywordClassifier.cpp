@@ -87,6 +87,17 @@ bool Follows(const Grammar& g, Grammar::State state, bool list, const Token* tok
 
 }  // namespace
 
+// The first word of the statement that defines a macro, by its row.
+Grammar::Word KeywordClassifier::MacroDefinition() {
+  static const Grammar::Word first = [] {
+    for (const Vocabulary::StatementRow& row : Vocabulary::Get().statementRows()) {
+      if (row.role.macro) return row.first;
+    }
+    return Grammar::Word{0};
+  }();
+  return first;
+}
+
 bool KeywordClassifier::isMacro(std::string_view name) const {
   for (const std::string& macro : macros_) {
     if (macro.size() != name.size()) continue;
@@ -242,7 +253,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
       if (next == nullptr || !FirstWordIsOperand(*next)) {
         subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
-        macroName_ = Has(g_, t.id, WordRole::MacroDefinition);
+        macroName_ = t.id == MacroDefinition();
         f.state = g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
@@ -371,6 +382,12 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
         pendingOpen_ = Attached(tokens, count, i + 1, '(') &&
                        g_.next(p.afterOperand, PunctuationMarks().open) == nullptr;
         pending_ = Syntax::Call;
+        // A data source that ABAP SQL writes as a function of its own: HIERARCHY( … ).
+        if (pendingOpen_ && sql_ && host_ == 0 && w != 0 && Has(g_, w, WordRole::SqlFunction) &&
+            g_.sqlFunction(w) != Syntax::SqlFunction) {
+          pending_ = g_.sqlFunction(w);
+          return true;
+        }
         return false;
       case Grammar::Operand::List:
         f.list = true;
@@ -428,11 +445,16 @@ bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size
       // ABAP SQL's own functions and expressions.
       if (Attached(tokens, count, i + 1, '(') && (roles & WordRole::InlineDeclaration) == 0) {
         pendingOpen_ = true;
-        pending_ = Syntax::SqlFunction;
+        pending_ = g_.sqlFunction(w);
         return true;
       }
       if ((roles & WordRole::SqlCase) != 0) {
         open(Syntax::SqlCase, 0);
+        return true;
+      }
+      if ((roles & WordRole::SqlValue) != 0) return true;
+      // INTO ( NEW @DATA(a), … ): a new data object for each column.
+      if ((roles & WordRole::Constructor) != 0 && i + 1 < count && tokens[i + 1].is('@')) {
         return true;
       }
     }
@@ -496,6 +518,11 @@ void KeywordClassifier::close(char closer) {
 void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const char c = t.text[0];
+  // %cid, %key, %control: the components that RAP's derived types add, after a selector.
+  if (component_ && t.is('%') && i + 1 < count && tokens[i + 1].kind == Token::Word &&
+      !tokens[i + 1].blankBefore) {
+    return;
+  }
   component_ = false;
   if (t.is('#')) return;  // VALUE #( : the '(' still opens the constructor's parentheses
   const bool attachedOpen = pendingOpen_;
@@ -503,11 +530,13 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
   // Selectors: what follows is a component of the operand before.
   if (t.is('-', '>') || t.is('=', '>') || t.is('~') ||
       (t.is('-') && !t.blankBefore && i + 1 < count && !tokens[i + 1].blankBefore &&
-       tokens[i + 1].kind == Token::Word)) {
+       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')))) {
     component_ = true;
     return;
   }
   if (t.length == 3 && c == '-') return;  // ->*: the operand is complete as it is
+  // tab~* in ABAP SQL: all columns, complete as it is.
+  if (sql_ && t.is('*') && !t.blankBefore && i > 0 && tokens[i - 1].is('~')) return;
   if (t.is('@')) {
     hostNext_ = Attached(tokens, count, i + 1, '(');  // @( … ): an ABAP expression in SQL
     return;
@@ -560,7 +589,8 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
       return;
     }
     if (t.is('[')) {
-      open(Syntax::TableExpression, ']');
+      // In ABAP SQL a path expression's attributes: \_assoc[ … ].
+      open(sql_ && host_ == 0 ? Syntax::SqlPath : Syntax::TableExpression, ']');
     } else if (attachedOpen && !t.blankBefore) {
       open(pending_, ')');
     } else if (attachedOpen) {

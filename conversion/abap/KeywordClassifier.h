@@ -16,6 +16,7 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
   if (next.kind != Token::Punctuation) return false;
   return (next.is('(') && !next.blankBefore) || (next.is('[') && !next.blankBefore) ||
          next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
+         (next.is('-') && !next.blankBefore) ||
          (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
          (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore) ||
          (next.is('-') && !next.blankBefore);  // result-%create
@@ -95,6 +96,7 @@ class KeywordClassifier {
   std::vector<std::string> macros_;
   bool macroName_ = false;  // the next word names a macro being defined
   bool isMacro(std::string_view name) const;
+  static Grammar::Word MacroDefinition();
 };
 
 }  // namespace zindle::abap

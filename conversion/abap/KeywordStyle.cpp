@@ -1,12 +1,12 @@
 #include "conversion/abap/KeywordStyle.h"
 
-#include "conversion/abap/FindAny.h"
 #include "conversion/abap/Scan.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
-KeywordStyle::KeywordStyle(CaseChoice keywordCase)
-    : keywordCase_(keywordCase), reader_(Grammar::Get().words()) {}
+KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames)
+    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {}
 
 void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {
@@ -33,6 +33,7 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
       if (indenter != nullptr) indenter->token(tokens, count, i);
       const bool keyword = style.classifier_.token(text, tokens, count, i);
       const Token& t = tokens[i];
+      if (!keyword && style.keepNames_) return;
       if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
           t.kind == Token::EscapedName) {
         const bool upper = keyword == (style.keywordCase_ == CaseChoice::Upper);
@@ -53,11 +54,10 @@ bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
                                std::size_t readable) {
   changed_ = false;
   if (readable < size) readable = size;
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t end = at + FindAny<'\r', '\n'>(text + at, size - at);
+  LineSplitter lines(std::string_view(text, size));
+  for (Line l{}; lines.next(l);) {
     // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    line(text + at, end - at, readable - at, indenter);
-    at = end + (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    line(text + l.begin, l.end - l.begin, readable - l.begin, indenter);
   }
   if (indenter != nullptr) indenter->finish();
   return changed_;

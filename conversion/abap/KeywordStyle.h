@@ -14,7 +14,8 @@ namespace zindle::abap {
 // grammar, and written back in place (the text keeps its length).
 class KeywordStyle {
  public:
-  explicit KeywordStyle(CaseChoice keywordCase);
+  // `keepNames`: the words that are no keywords keep their letters.
+  explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false);
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
@@ -30,6 +31,7 @@ class KeywordStyle {
   void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);
 
   CaseChoice keywordCase_;
+  bool keepNames_;
   StatementReader reader_;
   KeywordClassifier classifier_;
   bool changed_ = false;

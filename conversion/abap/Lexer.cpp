@@ -58,9 +58,7 @@ bool Lexer::nextOther(Token& token) {
     }
     const char c = line_[at_];
     if (lexer::IsBlank(c)) {
-      ++at_;
-      if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
-      blank_ = true;
+      passBlanks();
       continue;
     }
     if (c == '"' || c == '\'' || c == '`' || c == '|' || (c == '}' && !open_.empty())) {

@@ -137,10 +137,7 @@ class Lexer {
         if (at_ >= size_) return false;
         const char c = line_[at_];
         if (lexer::IsBlank(c)) {
-          // Mostly one blank between tokens; runs (indentation) sixteen at a time.
-          ++at_;
-          if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
-          blank_ = true;
+          passBlanks();
           continue;
         }
         if (kText && IsLineEnd(c)) return false;
@@ -435,6 +432,13 @@ class Lexer {
       if (special<kText>(c) == Token::Punctuation) code(stop, stop + 1);
       at = at_;
     }
+  }
+  // At a blank: past it and the blanks after it. Mostly one stands between tokens; runs
+  // (indentation) are passed sixteen at a time.
+  void passBlanks() noexcept {
+    ++at_;
+    if (at_ < size_ && lexer::IsBlank(line_[at_])) at_ = SkipBlanks(line_, at_ + 1, size_);
+    blank_ = true;
   }
   // A line begins at lineBegin_: only an embedded expression carries over from the line before.
   void startLine() noexcept {

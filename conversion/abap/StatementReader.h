@@ -35,7 +35,8 @@ enum class Skip : std::uint8_t { None, ToEnd, ToSeparator };
 // the code of its line to look ahead in (comments come as tokens of their own, in no statement):
 //   statementStart(), statementEnd() at its '.', chainStart(), chainElement(),
 //   token(tokens, count, i)
-// and, where the consumer has them, statement(const Statement&) after each statement's end, and
+// and, where the consumer has them, lineRead(tokens, count) with all of a line's tokens before
+// their events (separators included), statement(const Statement&) after each statement's end, and
 // Skip skip() before each token of a statement: a consumer that has decided the statement lets
 // the reader jump over what it does not need, in the lexer's skip mode (then its tokens come one
 // at a time, count 1, with no line to look ahead in).
@@ -100,6 +101,8 @@ class StatementReader {
 
   // Brackets open in the statement.
   int depth() const noexcept { return depth_; }
+  // Whether the next line begins inside another language's body.
+  bool inForeignBody() const noexcept { return !ends_.empty(); }
   // The statement's first word, where it is a word of the language (its keyword, mostly).
   std::uint16_t head() const noexcept { return record_.head; }
 
@@ -120,6 +123,9 @@ class StatementReader {
       ends_.clear();
     }
     lexer_.cut(tokens_);
+    if constexpr (requires { consumer.lineRead(tokens_.data(), tokens_.size()); }) {
+      consumer.lineRead(tokens_.data(), tokens_.size());
+    }
     const Token* tokens = tokens_.data();
     const std::size_t count = tokens_.size();
     // A comment ends the line: what looks ahead in the code sees the code only.

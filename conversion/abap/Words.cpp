@@ -46,16 +46,21 @@ struct RowOfRole {
 #define SQL_FUNCTION(word)
 #define AGGREGATE(word)
 #define WINDOW_FUNCTION(word)
+#define SQL_WORD(word)
+#define SQL_EXPRESSION(syntax, words)
 #define STATEMENT(head, additions, ...)
 
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
 #define SQL_FUNCTION(word) {word, WordRole::SqlFunction},
 #define AGGREGATE(word) {word, WordRole::Aggregate},
 #define WINDOW_FUNCTION(word) {word, WordRole::WindowFunction},
+#define SQL_WORD(word) {word, 0},
 constexpr WordRow kWordRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Expressions.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
@@ -63,14 +68,17 @@ constexpr WordRow kWordRows[] = {
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
 #define SQL_FUNCTION(word)
 #define AGGREGATE(word)
 #define WINDOW_FUNCTION(word)
+#define SQL_WORD(word)
 
 #undef ROLE
 #define ROLE(role, words) {WordRole::role, words},
 constexpr RoleRow kRoleRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Expressions.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
@@ -86,11 +94,20 @@ constexpr ConstructorRow kConstructorRows[] = {
 #undef CONSTRUCTOR
 #define CONSTRUCTOR(syntax, words)
 
+#undef SQL_EXPRESSION
+#define SQL_EXPRESSION(syntax, words) {#syntax, words},
+constexpr ConstructorRow kSqlExpressionRows[] = {
+#include "conversion/abap/grammar/Sql.def"
+};
+#undef SQL_EXPRESSION
+#define SQL_EXPRESSION(syntax, words)
+
 #undef STATEMENT
 // Only the rows with a role: a braced list with nothing after its last comma is the row without.
 #define STATEMENT(head, additions, ...) {head, RowRole{__VA_ARGS__}},
 constexpr RowOfRole kStatementRows[] = {
 #include "conversion/abap/grammar/Declarations.def"
+#include "conversion/abap/grammar/Eml.def"
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 };
@@ -102,6 +119,8 @@ constexpr RowOfRole kStatementRows[] = {
 #undef SQL_FUNCTION
 #undef AGGREGATE
 #undef WINDOW_FUNCTION
+#undef SQL_WORD
+#undef SQL_EXPRESSION
 #undef STATEMENT
 
 bool HasRole(const RowRole& r) {
@@ -185,6 +204,13 @@ std::string_view Vocabulary::constructorSyntax(Word w) const noexcept {
   return {};
 }
 
+std::string_view Vocabulary::sqlSyntax(Word w) const noexcept {
+  for (const auto& [word, syntax] : sqlSyntaxes_) {
+    if (word == w) return syntax;
+  }
+  return {};
+}
+
 std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint32_t role) const {
   std::vector<Word> out;
   for (std::size_t w = 1; w < roles_.size(); ++w) {
@@ -215,6 +241,14 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       constructors_.emplace_back(w, row.syntax);
     }
   }
+  for (const ConstructorRow& row : kSqlExpressionRows) {
+    for (const Word w : wordsOf(row.words, row.words)) {
+      if ((roles_[w] & (SqlFunction | Aggregate | WindowFunction)) == 0) {
+        mistakes_.push_back(std::string(names_[w]) + " has a syntax but is no function");
+      }
+      sqlSyntaxes_.emplace_back(w, row.syntax);
+    }
+  }
   // The blocks, in the order their openers come; 0 is the one an end implies.
   blocks_.emplace_back();
   blocks_[0].strength = 0;
@@ -229,6 +263,7 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     b.body = row.role.body;
     b.event = row.role.event;
     b.foreign = row.role.foreign;
+    b.since754 = row.role.since754;
     blocks_.push_back(std::move(b));
   }
   if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");
@@ -237,7 +272,6 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     // The facts of a whole statement are its first word's.
     const Word first = word(SplitPhrase(source.head)[0]);
     if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
-    if (source.role.macro) roles_[first] |= WordRole::MacroDefinition;
     if (source.role.declares) roles_[first] |= WordRole::Declaration;
     if (source.role.components) roles_[first] |= WordRole::StructureStatement;
     // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.
@@ -264,10 +298,21 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
         onlyKeywords = false;
         continue;
       }
-      if (onlyKeywords && k > 1) continue;  // the second word tells
       std::string alternatives = e;
       std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
-      row.needs.push_back({wordsOf(alternatives, s->head), onlyKeywords ? 1 : -1});
+      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;  // told before
+      row.needs.push_back(
+          {wordsOf(alternatives, s->head), onlyKeywords ? static_cast<int>(k) : -1});
+    }
+    if (s->role.exceptOtherForms) {
+      // The keywords that stand second in the heads of the statement's other rows.
+      for (const RowOfRole& other : kStatementRows) {
+        const std::vector<std::string> form = SplitPhrase(other.head);
+        if (&other == s || form[0] != head[0] || form.size() < 2 || !IsKeyword(form[1])) continue;
+        std::string alternatives = form[1];
+        std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
+        for (const Word w : wordsOf(alternatives, other.head)) row.otherForms.push_back(w);
+      }
     }
     row.unless = wordsOf(s->role.unless, s->head);
     if (s->role.kind == RowRole::Opens) {
@@ -280,7 +325,8 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       }
     }
     row.needsAllWords = !row.unless.empty() || s->role.loopOnly;
-    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0;
+    // Keywords after the second, anywhere or in their places, are read past the reader's skip.
+    for (const Requirement& r : row.needs) row.needsAllWords |= r.index < 0 || r.index > 1;
     for (const Requirement& r : row.needs) {
       if (r.index < 0) {
         for (const Word w : r.words) roles_[w] |= WordRole::Decides;

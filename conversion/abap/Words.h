@@ -51,7 +51,7 @@ enum WordRole : std::uint32_t {
   SqlOnly = 1u << 28,             // a word of the language only inside ABAP SQL (CONCAT)
   ReadsAllWords = 1u << 29,       // words after the second decide its statements' rows
   LoopOnlyStatement = 1u << 30,   // its statements open a block only as loops (SELECT)
-  MacroDefinition = 1u << 31,     // its statement defines a macro, whose calls take operands
+  SqlValue = 1u << 31,            // a value of its own inside ABAP SQL: NULL
 };
 
 // The roles that place a statement in the block structure or decide where.
@@ -79,6 +79,12 @@ struct RowRole {
   bool subqueries = false;   // may hold ( SELECT … ) as an operand, which is ABAP SQL
   bool declares = false;     // a declaration: BEGIN OF … END OF structures over statements
   bool components = false;   // INCLUDE TYPE: stands with the components of a structure open
+  // Applies only where its statement's second word begins no other form of it: GET node, not
+  // GET TIME.
+  bool exceptOtherForms = false;
+  // Opens: a block whose statements the pretty printer indents since release 7.54 and left at
+  // its column before (SELECTION-SCREEN BEGIN OF BLOCK); the older layout keeps them there.
+  bool since754 = false;
   bool macro = false;        // DEFINE: names a macro, whose calls later in the text take operands
 
   constexpr RowRole withBody(int levels) const {
@@ -104,6 +110,16 @@ struct RowRole {
   constexpr RowRole asLoopOnly() const {
     RowRole r = *this;
     r.loopOnly = true;
+    return r;
+  }
+  constexpr RowRole exceptingOtherForms() const {
+    RowRole r = *this;
+    r.exceptOtherForms = true;
+    return r;
+  }
+  constexpr RowRole indentedSince754() const {
+    RowRole r = *this;
+    r.since754 = true;
     return r;
   }
   constexpr RowRole startingSql() const {
@@ -181,23 +197,27 @@ class Vocabulary {
     int body = 1;
     bool event = false;
     bool foreign = false;
+    bool since754 = false;
   };
   // A row of a statement with a block role or a fact for the indentation, with the words that
-  // decide it: its head's keywords after the first, each a set of alternatives, as the second
-  // word where only keywords stand before it (`index` 1), else anywhere in the statement (-1).
+  // decide it: its head's keywords after the first, each a set of alternatives, at its place in
+  // the statement where only keywords stand before it (`index` from 1, the second word, up to
+  // kPlaces - 1), else anywhere in the statement (-1).
   struct Requirement {
     std::vector<Word> words;
     int index;
   };
+  static constexpr int kPlaces = 4;
   struct StatementRow {
     const char* head = "";  // as the row writes it
     Word first = 0;
     RowRole role;
     std::vector<Requirement> needs;
     std::vector<Word> unless;
-    std::uint64_t blocks = 0;  // as bits of block numbers: divides, closes
-    std::uint8_t opens = 0;    // the block it opens
-    int strength = 0;          // of the strongest block it divides or closes
+    std::vector<Word> otherForms;  // second words of the statement's other forms, where excepted
+    std::uint64_t blocks = 0;      // as bits of block numbers: divides, closes
+    std::uint8_t opens = 0;        // the block it opens
+    int strength = 0;              // of the strongest block it divides or closes
     bool needsAllWords = false;
   };
   // A statement that opens another language's body, as the statement reader needs it: the
@@ -218,6 +238,9 @@ class Vocabulary {
   Word word(std::string_view upper) const noexcept;
   // The constructor's syntax as Expressions.def names it, "" for a word that is none.
   std::string_view constructorSyntax(Word word) const noexcept;
+  // The syntax of what an ABAP SQL function's parentheses hold where it is not a plain list of
+  // arguments (CAST( … AS CHAR( 4 ) ), OVER( … )), as a row names it; "" for the others.
+  std::string_view sqlSyntax(Word word) const noexcept;
 
   // Block 0 is the block an end implies before the text begins.
   const std::vector<Block>& blocks() const noexcept { return blocks_; }
@@ -243,6 +266,7 @@ class Vocabulary {
   std::vector<std::string> names_;
   std::vector<std::uint32_t> roles_;
   std::vector<std::pair<Word, std::string_view>> constructors_;
+  std::vector<std::pair<Word, std::string_view>> sqlSyntaxes_;
   std::vector<Block> blocks_;
   std::vector<StatementRow> statementRows_;
   std::vector<std::pair<std::size_t, std::size_t>> rowsByFirst_;

@@ -113,6 +113,7 @@ TEST(ConfigTest, RefusesWhatItCannotFollowNamingTheLine) {
        "c:1: a keyword case keeps literals; it does not go with literals = recase"},
       {"literals = recase\nindent = true\n",
        "c:2: indent reads ABAP's literals; it does not go with literals = recase"},
+      {"keep-generated = maybe\n", "c:1: keep-generated is true or false, not 'maybe'"},
   };
   for (const auto& [text, message] : cases) {
     try {
@@ -173,6 +174,27 @@ TEST(ConfigTest, TheNearerSettingWinsAndGlobsAddUp) {
   EXPECT_EQ(RulesOf(recase).caseStyle, CaseStyle::Keywords);
 }
 
+TEST(ConfigTest, TheClassBuildersPartsAreKeptUnlessAFileOrAnOptionSaysOtherwise) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, true},
+      {"keep-generated = false\n", {}, false},
+      {"keep-generated = true\n", {}, true},
+      {"keep-generated = false\n", {"--keep-generated"}, true},
+      {"", {"--no-keep-generated"}, false},
+      {"keep-generated = true\n", {"--no-keep-generated", "--keywords=upper"}, false},
+  };
+  for (const Case& c : cases) {
+    Settings s = ParseConfig(c.file, "c", "/r");
+    s.takeFrom(ParseOptions(c.options).commandLine);
+    EXPECT_EQ(RulesOf(s).keepGenerated, c.kept) << c.file << " with " << c.options.size();
+  }
+}
+
 TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
   const std::vector<std::vector<std::string>> refused = {
       {"--keywords=upper", "--lower"},
@@ -187,6 +209,7 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
       {"--line-ends=cr"},
       {"--stdin-filename=a.abap", "b.abap"},
       {"--print-config"},
+      {"--like-window", "--no-keep-generated"},
   };
   for (const std::vector<std::string>& arguments : refused) {
     EXPECT_THROW(ParseOptions(arguments), UsageError) << arguments[0];
@@ -233,6 +256,153 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
   const Options window = ParseOptions({"--like-window", "-l"});
   EXPECT_TRUE(window.likeWindow && !window.useConfig);
   EXPECT_EQ(window.windowChoice, CaseChoice::Lower);
+}
+
+// What a style of some keys gives, with nothing said for the others.
+struct StyleCase {
+  const char* file;  // a .zindle's text
+  CaseStyle caseStyle;
+  CaseChoice choice;
+  bool indent;
+  bool keepNames;
+};
+
+TEST(ConfigTest, TheDefaultIsKeywordsUpperIndentedAndEveryChosenCaseKeepsItsMeaning) {
+  const StyleCase cases[] = {
+      {"", CaseStyle::Keywords, CaseChoice::Upper, true, false},
+      {"root = true\nexclude = gen/**\n", CaseStyle::Keywords, CaseChoice::Upper, true, false},
+      // Indentation alone keeps the letters; without it the case is still the default.
+      {"indent = true\n", CaseStyle::Keep, CaseChoice::Upper, true, false},
+      {"indent = false\n", CaseStyle::Keywords, CaseChoice::Upper, false, false},
+      // A case chosen indents only when asked to, as before indentation was the default.
+      {"case = upper\n", CaseStyle::AllCode, CaseChoice::Upper, false, false},
+      {"case = keywords-upper\n", CaseStyle::Keywords, CaseChoice::Upper, false, false},
+      {"case = lower\nindent = true\n", CaseStyle::AllCode, CaseChoice::Lower, true, false},
+      {"case = keep\n", CaseStyle::Keep, CaseChoice::Upper, false, false},
+      // Re-cased literals are the window's rule of code: all of it upper case.
+      {"literals = recase\n", CaseStyle::AllCode, CaseChoice::Upper, false, false},
+      // Names as written go with the keyword cases; with keep-case there is nothing to keep.
+      {"names = keep\n", CaseStyle::Keywords, CaseChoice::Upper, true, true},
+      {"names = other\n", CaseStyle::Keywords, CaseChoice::Upper, true, false},
+      {"case = keywords-lower\nnames = keep\n", CaseStyle::Keywords, CaseChoice::Lower, false,
+       true},
+      {"case = keep\nnames = keep\nindent = true\n", CaseStyle::Keep, CaseChoice::Upper, true,
+       false},
+  };
+  for (const StyleCase& c : cases) {
+    const TextRules rules = RulesOf(ParseConfig(c.file, "c", "/r"));
+    EXPECT_EQ(rules.caseStyle, c.caseStyle) << c.file;
+    EXPECT_EQ(rules.choice, c.choice) << c.file;
+    EXPECT_EQ(rules.indent, c.indent) << c.file;
+    EXPECT_EQ(rules.keepNames, c.keepNames) << c.file;
+  }
+  // The command line's options alike, and its style over a file's.
+  EXPECT_EQ(RulesOf(ParseOptions({}).commandLine).caseStyle, CaseStyle::Keywords);
+  EXPECT_TRUE(RulesOf(ParseOptions({}).commandLine).indent);
+  EXPECT_FALSE(RulesOf(ParseOptions({"-u"}).commandLine).indent);
+  Settings merged = ParseConfig("names = keep\n", "t", "/r");
+  merged.takeFrom(ParseOptions({"--keywords=lower"}).commandLine);
+  EXPECT_TRUE(RulesOf(merged).keepNames);
+}
+
+TEST(ConfigTest, NamesKeptWithAllCodeInOneCaseAreRefusedNamingBothSources) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"names = keep\ncase = upper\n"},
+       "c:1: names are kept only with a keyword case (keywords-upper or keywords-lower), and c:2 "
+       "puts all code into one case"},
+      // Across files each may be right alone.
+      {{"names = keep\n", "case = lower\n"},
+       "c:1: names are kept only with a keyword case (keywords-upper or keywords-lower), and n:1 "
+       "puts all code into one case"},
+  };
+  for (const auto& [files, message] : cases) {
+    Settings settings = ParseConfig(files[0], "c", "/r");
+    if (files.size() > 1) settings.takeFrom(ParseConfig(files[1], "n", "/r/s"));
+    try {
+      RulesOf(settings);
+      ADD_FAILURE() << "accepted: " << files[0];
+    } catch (const ConfigError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+  try {
+    RulesOf(ParseOptions({"--names=keep", "--upper"}).commandLine);
+    ADD_FAILURE() << "accepted --names=keep --upper";
+  } catch (const ConfigError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "--names=keep: names are kept only with a keyword case (keywords-upper or "
+              "keywords-lower), and --upper puts all code into one case");
+  }
+}
+
+TEST(ConfigTest, ARequiredVersionIsAVersionsBeginningOrAtLeastOne) {
+  struct Case {
+    const char* required;
+    const char* version;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"3", "3.0.0", true},        {"3.0", "3.0.0", true},     {"3.0.0", "3.0.0", true},
+      {"3.0", "3.0.10", true},     {"3.1", "3.0.0", false},    {"3.0.1", "3.0.0", false},
+      {"4", "3.0.0", false},       {"30", "3.0.0", false},     {"3", "30.0.0", false},
+      {">=3", "3.0.0", true},      {">=3.0.0", "3.0.0", true}, {">= 2.9", "3.0.0", true},
+      {">=3.0.1", "3.0.0", false}, {">=10", "9.9.9", false},   {">=3.0.0", "3.1", true},
+      {"3", "unknown", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VersionAccepts(c.required, c.version, "c:1"), c.accepted)
+        << c.required << " against " << c.version;
+  }
+  for (const char* bad : {"v3", "3.x", "==3", "3..1", "1.2.3.4", ">=", "3.0-rc1", "~3"}) {
+    try {
+      VersionAccepts(bad, "3.0.0", "c:1");
+      ADD_FAILURE() << "accepted: " << bad;
+    } catch (const ConfigError& error) {
+      EXPECT_EQ(std::string(error.what())
+                    .rfind("c:1: required-version is a version (3, 3.1 or "
+                           "3.1.0) or >= one, not '",
+                           0),
+                0u)
+          << error.what();
+    }
+  }
+  // In a file: this build's own version passes; another stops the reading, naming the line.
+  EXPECT_NO_THROW(ParseConfig(std::string("required-version = ") + kVersion + "\n", "c", "/r"));
+  EXPECT_NO_THROW(ParseConfig("case = upper\nrequired-version = >=1\n", "c", "/r"));
+  try {
+    ParseConfig("case = upper\nrequired-version = 999.1\n", "c", "/r");
+    ADD_FAILURE() << "accepted another version";
+  } catch (const ConfigError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              std::string("c:2: required-version is 999.1, and this is zindle ") + kVersion);
+  }
+}
+
+TEST(OptionsTest, NamesAndConfigAreRefusedWhereTheyCannotApply) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> messages = {
+      {{"--names=title"}, "--names is other or keep, not 'title'"},
+      {{"--like-window", "--names=keep"},
+       "--like-window takes the window's rules; it does not go with --names=keep"},
+      {{"--config="}, "--config needs a file"},
+      {{"--config", "team.zindle", "--no-config"},
+       "--config names the configuration to read; it does not go with --no-config"},
+      {{"--like-window", "--config=team.zindle"},
+       "--like-window takes the window's rules; it does not go with --config=team.zindle"},
+  };
+  for (const auto& [arguments, message] : messages) {
+    try {
+      ParseOptions(arguments);
+      ADD_FAILURE() << "accepted: " << arguments[0];
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+  const Options options = ParseOptions({"--config", "team.zindle", "a.abap"});
+  EXPECT_EQ(options.configFile, "team.zindle");
+  EXPECT_EQ(options.paths, std::vector<std::string>{"a.abap"});
+  // Standard input because no path was given, not because "-" was.
+  EXPECT_TRUE(ParseOptions({"-u"}).noPath);
+  EXPECT_FALSE(ParseOptions({"-u", "-"}).noPath);
 }
 
 }  // namespace

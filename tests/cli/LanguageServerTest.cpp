@@ -123,7 +123,9 @@ struct Served {
   std::vector<bool> waits;
 };
 Served Serve(std::vector<Step> steps) {
-  const Options options;
+  // All code upper case: the loop, not the style, is under test.
+  Options options;
+  options.commandLine.caseMode = {CaseMode::Upper, "--upper"};
   LanguageServer server(options);
   ScriptedInput input(std::move(steps));
   std::string written;
@@ -384,7 +386,7 @@ TEST_F(LanguageServerTest, FormatsWithOneEditPerRunOfChangedLines) {
 }
 
 TEST_F(LanguageServerTest, IncrementalChangesCountUtf16UnitsPastNonAsciiText) {
-  start();
+  start({{"case", "upper"}});
   open("write 'é😀x'. \" ü\nwrite b.\n");
   // Replace the x after the emoji (units: w r i t e _ ' é 😀=2 → x at 10).
   notify(
@@ -404,7 +406,7 @@ TEST_F(LanguageServerTest, IncrementalChangesCountUtf16UnitsPastNonAsciiText) {
 }
 
 TEST_F(LanguageServerTest, ChangesThatMakeAndJoinLinesKeepTheLinesInStep) {
-  start();
+  start({{"case", "upper"}});
   open("");
   const auto change = [&](int line, int from, int endLine, int to, const std::string& text) {
     notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
@@ -464,7 +466,7 @@ TEST_F(LanguageServerTest, RangeFormattingKeepsTheOffSwitchsLinesAndCountsLoneCr
 }
 
 TEST_F(LanguageServerTest, PublishesOneDiagnosticPerLineOutOfStyleAndClearsThemOnClose) {
-  start();
+  start({{"case", "upper"}});
   open("WRITE a.\rwrite b.\n");  // a lone CR ends a line too, as for the editor
   ASSERT_TRUE(server_.diagnosticsDue());
   std::vector<std::string> out;
@@ -742,6 +744,28 @@ TEST(RangeFormattingTest, NeverJoinsDropsOrRepeatsALineUnderAnyLineEndRule) {
     }
   }
   EXPECT_EQ(differences, 0);
+}
+
+TEST_F(LanguageServerTest, ConfigsFileGoesForEveryDocumentInPlaceOfTheFoldersZindle) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zindle-lsp-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / ".zindle", std::ios::binary) << "case = lower\n";
+  std::ofstream(folder / "team.ini", std::ios::binary) << "case = upper\n";
+  options_.configFile = (folder / "team.ini").string();
+  const std::string path = (folder / "a.abap").generic_string();
+  const std::string uri = "file://" + std::string(path.front() == '/' ? "" : "/") + path;
+  start({{"case", "keep"}});
+  for (const std::string& document : {uri, std::string(kUri)}) {
+    notify("textDocument/didOpen",
+           {{"textDocument",
+             {{"uri", document}, {"languageId", "abap"}, {"version", 1}, {"text", "write a.\n"}}}});
+    const json edits = request("textDocument/formatting", {{"textDocument", {{"uri", document}}},
+                                                           {"options", json::object()}})["result"];
+    ASSERT_EQ(edits.size(), 1u) << document << ": " << edits;
+    EXPECT_EQ(edits[0]["newText"], "WRITE A.\n") << document;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

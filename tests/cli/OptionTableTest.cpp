@@ -220,7 +220,10 @@ TEST(OptionTableTest, EveryKeyedOptionSetsWhatItsKeySetsAndPrintConfigShowsEithe
         }
         break;
       case Value::Text:
-        forms.push_back({std::string("--") + row.name + "=src/*.abap", "src/*.abap"});
+        // A key of files alone (required-version) has no option to hold it to.
+        if (row.name != nullptr) {
+          forms.push_back({std::string("--") + row.name + "=src/*.abap", "src/*.abap"});
+        }
         break;
       default:
         ADD_FAILURE() << "a key's option takes no value of this kind: " << key;
@@ -244,7 +247,7 @@ TEST(OptionTableTest, EveryKeyedOptionSetsWhatItsKeySetsAndPrintConfigShowsEithe
       const TextRules a = RulesOf(fromFile);
       const TextRules b = RulesOf(fromOption);
       EXPECT_TRUE(a.choice == b.choice && a.caseStyle == b.caseStyle && a.codeRule == b.codeRule &&
-                  a.lineEnds == b.lineEnds && a.indent == b.indent)
+                  a.lineEnds == b.lineEnds && a.indent == b.indent && a.keepNames == b.keepNames)
           << option << " and " << key << " = " << value;
       EXPECT_EQ(fromFile.includes.size() + fromFile.excludes.size(),
                 fromOption.includes.size() + fromOption.excludes.size());

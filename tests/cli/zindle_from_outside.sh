@@ -38,18 +38,18 @@ ln -s ../sub "$src/Z/link-to-folder"
 touch -d '2001-01-01' "$src/ok.abap"
 before_ok=$(stat -c '%i %Y' "$src/ok.abap")
 
-out=$("$zindle" --check "$src" 2>"$work/err"); status=$?
+out=$("$zindle" -u --check "$src" 2>"$work/err"); status=$?
 [[ $status -eq 1 ]] || fail "--check on changes: status $status"
 [[ "$out" == "$src/a.abap"$'\n'"$src/sub/B.ABP" ]] || fail "--check listed: $out"
-diff_out=$("$zindle" -d "$src" 2>/dev/null) || true
+diff_out=$("$zindle" -u -d "$src" 2>/dev/null) || true
 grep -q "^+WRITE 'Hi'. \" Note" <<<"$diff_out" || fail "--diff shows no converted line: $diff_out"
 [[ "$(cat "$src/a.abap")" == $'report z.\r\nwrite \x27Hi\x27. " Note\r' ]] || fail "--check or --diff wrote a file"
-expect_status 0 "convert" "$zindle" -q "$src"
+expect_status 0 "convert" "$zindle" -u -q "$src"
 [[ "$(cat "$src/a.abap")" == $'REPORT Z.\r\nWRITE \x27Hi\x27. " Note\r' ]] || fail "converted: $(cat "$src/a.abap")"
 [[ "$(cat "$src/.git/hidden.abap")" == "write x." ]] || fail "a hidden folder was walked"
 [[ "$(cat "$src/notes.txt")" == "write x." ]] || fail "a file outside the globs was converted"
 [[ "$(stat -c '%i %Y' "$src/ok.abap")" == "$before_ok" ]] || fail "an unchanged file was written"
-expect_status 0 "check after convert" "$zindle" -c -q "$src"
+expect_status 0 "check after convert" "$zindle" -u -c -q "$src"
 expect_status 0 "lower, include" "$zindle" -l --include='*.ABAP' -q "$src"
 [[ "$(head -c 6 "$src/a.abap")" == "report" && "$(cat "$src/sub/B.ABP")" == "CLASS LCL DEFINITION." ]] ||
   fail "--lower --include"
@@ -59,7 +59,7 @@ expect_status 2 "bad jobs" "$zindle" -j 0
 "$zindle" --help | grep -q -- '--line-ends' || fail "--help"
 
 # --- standard input, line ends, literals
-[[ "$(printf "a 'b'\nc" | "$zindle")" == "A 'b'"$'\n'"C" ]] || fail "stdin to stdout"
+[[ "$(printf "a 'b'\nc" | "$zindle" -u)" == "A 'b'"$'\n'"C" ]] || fail "stdin to stdout"
 [[ "$(printf "a 'b'\nc" | "$zindle" --like-window - | od -An -c | tr -s ' ')" == \
    "$(printf "A 'B'\nC\r\n" | od -An -c | tr -s ' ')" ]] || fail "the window's rules on stdin"
 
@@ -108,8 +108,8 @@ expect_status 2 "--keep-case with --upper" "$zindle" --keep-case -u -
 # --- the same output in the same order, whatever -j is
 many=$work/many
 for i in $(seq 1 200); do mkdir -p "$many/d$((i % 7))"; printf "write %d.\n" "$i" > "$many/d$((i % 7))/f$i.abap"; done
-"$zindle" --diff -j1 "$many" > "$work/j1" 2>&1
-"$zindle" --diff -j8 "$many" > "$work/j8" 2>&1
+"$zindle" -u --diff -j1 "$many" > "$work/j1" 2>&1
+"$zindle" -u --diff -j8 "$many" > "$work/j8" 2>&1
 cmp -s "$work/j1" "$work/j8" || fail "-j8 output differs from -j1"
 
 # --- bad input: each is reported, the others are still done, nothing is lost
@@ -122,7 +122,7 @@ printf 'write b.\n' > "$bad/$(printf 'caf\xe9.abap')"
 head -c 100000 /bin/ls > "$bad/binary.abap"
 : > "$bad/empty.abap"
 cp "$bad/binary.abap" "$work/binary.orig"
-"$zindle" "$bad" "$work/missing.abap" > "$work/out" 2> "$work/err"; status=$?
+"$zindle" -u "$bad" "$work/missing.abap" > "$work/out" 2> "$work/err"; status=$?
 [[ $status -eq 2 ]] || fail "bad input: status $status"
 grep -q "^zindle: $work/missing.abap: cannot open file: No such file or directory$" "$work/err" ||
   fail "missing file: $(cat "$work/err")"
@@ -158,7 +158,7 @@ repo=$work/repo
 mkdir -p "$repo/src/gen" "$repo/src/vendor/lib" "$repo/other" "$repo/alone"
 printf 'case = keywords-upper  # the team style\nexclude = src/gen/**\n' > "$repo/.zindle"
 printf 'indent = true\nexclude = vendor\n' > "$repo/src/.zindle"
-printf 'root = true\n' > "$repo/alone/.zindle"
+printf 'root = true\nindent = true\n' > "$repo/alone/.zindle"
 lowered='data x type i.\nif x = 1.\nwrite x.\nendif.\n'
 for f in src/a.abap src/gen/g.abap src/vendor/lib/v.abap other/o.abap alone/l.abap; do
   printf "$lowered" > "$repo/$f"
@@ -168,7 +168,7 @@ done
   fail "nested .zindle files merged: $(cat "$repo/src/a.abap")"
 [[ "$(cat "$repo/other/o.abap")" == $'DATA x TYPE i.\nIF x = 1.\nWRITE x.\nENDIF.' ]] ||
   fail "the top .zindle alone: $(cat "$repo/other/o.abap")"
-[[ "$(cat "$repo/alone/l.abap")" == $'DATA X TYPE I.\nIF X = 1.\nWRITE X.\nENDIF.' ]] ||
+[[ "$(cat "$repo/alone/l.abap")" == $'data x type i.\nif x = 1.\n  write x.\nendif.' ]] ||
   fail "root = true stops the search: $(cat "$repo/alone/l.abap")"
 [[ "$(cat "$repo/src/gen/g.abap" "$repo/src/vendor/lib/v.abap")" == "$(printf "$lowered$lowered")" ]] ||
   fail "an excluded file was converted"
@@ -180,7 +180,7 @@ expect_status 0 "excluded, named" "$zindle" -q "$repo/src/gen/g.abap" "$repo/src
 # The command line goes over the files, key by key; --no-config reads none.
 out=$(printf "$lowered" | "$zindle" --lower --stdin-filename="$repo/src/new.abap")
 [[ "$out" == $'data x type i.\nif x = 1.\n  write x.\nendif.' ]] || fail "--lower over .zindle: $out"
-out=$(printf "$lowered" | "$zindle" --no-config --stdin-filename "$repo/src/new.abap")
+out=$(printf "$lowered" | "$zindle" -u --no-config --stdin-filename "$repo/src/new.abap")
 [[ "$out" == $'DATA X TYPE I.\nIF X = 1.\nWRITE X.\nENDIF.' ]] || fail "--no-config: $out"
 out=$(printf "$lowered" | "$zindle" --stdin-filename "$repo/src/gen/new.abap")
 [[ "$out" == "$(printf "$lowered")" ]] || fail "excluded standard input given back: $out"
@@ -195,7 +195,7 @@ grep -q "^# excluded: yes, by src/gen/\*\* ($repo/.zindle:2)$" <<<"$out" || fail
 grep -q "^indent = true  *# --indent$" <<<"$out" || fail "--print-config option: $out"
 # Excludes and includes of the command line: a '/' matches the path from the working directory.
 for f in src/a.abap other/o.abap; do printf "$lowered" > "$repo/$f"; done
-(cd "$repo" && "$zindle" -q --no-config --exclude='other/*.abap' --exclude='*.abp' .)
+(cd "$repo" && "$zindle" -u -q --no-config --exclude='other/*.abap' --exclude='*.abp' .)
 [[ "$(head -1 "$repo/other/o.abap")" == "data x type i." && "$(head -1 "$repo/src/a.abap")" == "DATA X TYPE I." ]] ||
   fail "--exclude by path"
 printf "$lowered" > "$repo/src/a.abap"
@@ -236,18 +236,18 @@ mkdir -p "$work/noabap/sub"; printf 'x\n' > "$work/noabap/readme.txt"
 expect_status 0 "all files excluded" "$zindle" -q --check --exclude='*.abap' "$repo/src"
 # --report=lines: one line per line that would change.
 printf 'WRITE A.\nwrite b.\nWRITE C.\nwrite d.\n' > "$work/lines.abap"
-out=$("$zindle" --check --report=lines -q "$work/lines.abap")
+out=$("$zindle" -u --check --report=lines -q "$work/lines.abap")
 [[ "$out" == "$work/lines.abap:2: not in the style"$'\n'"$work/lines.abap:4: not in the style" ]] ||
   fail "--report=lines: $out"
 # Counted as --lines counts them: a lone CR ends a line.
 printf 'WRITE A.\rwrite b.\rWRITE C.\r\nwrite d.\r' > "$work/lines.abap"
-out=$("$zindle" --check --report=lines -q "$work/lines.abap")
+out=$("$zindle" -u --check --report=lines -q "$work/lines.abap")
 [[ "$out" == "$work/lines.abap:2: not in the style"$'\n'"$work/lines.abap:4: not in the style" ]] ||
   fail "--report=lines with CR line ends: $out"
 # Line ends as their names say.
-[[ "$(printf 'a. " x\nb.' | "$zindle" --line-ends=crlf | od -An -c | tr -s ' ')" == \
+[[ "$(printf 'a. " x\nb.' | "$zindle" -u --line-ends=crlf | od -An -c | tr -s ' ')" == \
    "$(printf 'A. " x\r\nB.\r\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=crlf on LF lines"
-[[ "$(printf 'a.\r\nb.\rc.' | "$zindle" --line-ends=lf | od -An -c | tr -s ' ')" == \
+[[ "$(printf 'a.\r\nb.\rc.' | "$zindle" -u --line-ends=lf | od -An -c | tr -s ' ')" == \
    "$(printf 'A.\nB.\nC.\n' | od -An -c | tr -s ' ')" ]] || fail "--line-ends=lf"
 expect_status 2 "--like-window with a style" "$zindle" --like-window --keywords=upper -
 
@@ -270,14 +270,14 @@ if command -v git > /dev/null; then
   git -C "$changed" add old.abap                      # staged
   printf 'write a.\nwrite B2.\nwrite c.\nwrite d.\nwrite e.\n' > "$changed/old.abap"  # and not
   printf 'write n.\n' > "$changed/new.abap"           # untracked: all of it
-  (cd "$changed" && "$zindle" -q --changed .) || fail "--changed: status $?"
+  (cd "$changed" && "$zindle" -u -q --changed .) || fail "--changed: status $?"
   [[ "$(cat "$changed/old.abap")" == $'write a.\nWRITE B2.\nwrite c.\nWRITE D.\nWRITE E.' ]] ||
     fail "--changed lines: $(cat "$changed/old.abap")"
   [[ "$(cat "$changed/new.abap")" == "WRITE N." && "$(head -1 "$changed/same.abap")" == "write a." ]] ||
     fail "--changed files"
   git -C "$changed" -c user.email=t@t -c user.name=t commit -qam two
   printf 'write a.\nwrite b.\nwrite c2.\n' > "$changed/same.abap"
-  out=$(cd "$changed" && "$zindle" --check --changed=HEAD~1 .)
+  out=$(cd "$changed" && "$zindle" -u --check --changed=HEAD~1 .)
   [[ "$out" == "./same.abap" ]] || fail "--changed=HEAD~1: $out"
   expect_status 2 "--changed with an unknown revision" "$zindle" -q --changed=nope "$changed"
   expect_status 2 "--changed outside a work tree" "$zindle" -q --changed "$work/range.abap"
@@ -332,13 +332,13 @@ expect_status 0 "--force on a binary file" "$zindle" -q --force "$work/t.abap"
 if [[ -n "$corpus" && -d "$corpus" ]]; then
   copy=$work/corpus
   cp -r "$corpus" "$copy"
-  expect_status 0 "convert the corpus" "$zindle" -q "$copy"
-  expect_status 0 "check the converted corpus" "$zindle" -q --check "$copy"
+  expect_status 0 "convert the corpus" "$zindle" -u -q "$copy"
+  expect_status 0 "check the converted corpus" "$zindle" -u -q --check "$copy"
   (cd "$corpus" && find . -name '*.abap' -print0) | while IFS= read -r -d '' f; do
     cmp -s <(tr 'A-Z' 'a-z' < "$corpus/$f") <(tr 'A-Z' 'a-z' < "$copy/$f") || echo "$f"
   done > "$work/changed-more"
   [[ ! -s "$work/changed-more" ]] || fail "more than letter case changed in: $(head -3 "$work/changed-more")"
-  "$zindle" -q --diff "$corpus" > "$work/corpus.diff"; status=$?
+  "$zindle" -u -q --diff "$corpus" > "$work/corpus.diff"; status=$?
   [[ $status -eq 1 ]] || fail "--diff on the corpus: status $status"
   # Every run of removed lines comes back as added lines that differ from it in letter case only.
   awk 'function flush() { if (m != p) { bad = 1; print "unbalanced hunk near line " NR }
@@ -400,7 +400,7 @@ if command -v git > /dev/null; then
       [[ "$(cat "$work/err")" == "$want" ]] || fail "refused ($kind), said once: $(cat "$work/err")"
       [[ "$(cat "$gitwho/$kind/gen/g.abap")" == "write g." ]] || fail "refused ($kind): an ignored file written"
       expect_status 0 "--no-ignore in a repository git refuses ($kind)" \
-        as_nobody "$zindle" -q --no-ignore "$gitwho/$kind" 2> "$work/err"
+        as_nobody "$zindle" -u -q --no-ignore "$gitwho/$kind" 2> "$work/err"
       [[ "$(cat "$gitwho/$kind/gen/g.abap")" == "WRITE G." ]] || fail "--no-ignore ($kind)"
       printf 'write g.\n' > "$gitwho/$kind/gen/g.abap"
       expect_status 2 "--changed in a repository git refuses ($kind)" \
@@ -429,7 +429,7 @@ if command -v git > /dev/null; then
   printf 'write y.\n' > "$merge/src/a.abap" && git -C "$merge" commit -qam y
   git -C "$merge" merge -q other > /dev/null 2>&1
   printf 'write c.\n' > "$merge/b.abap"
-  expect_status 2 "--changed with a merge conflict" "$zindle" -q --changed "$merge" 2> "$work/err"
+  expect_status 2 "--changed with a merge conflict" "$zindle" -u -q --changed "$merge" 2> "$work/err"
   grep -qF "src/a.abap: --changed: has a merge conflict" "$work/err" || fail "conflict: $(cat "$work/err")"
   [[ "$(cat "$merge/b.abap")" == "WRITE C." ]] || fail "conflict: the other change not converted"
 fi
@@ -506,7 +506,7 @@ ln -s ../outside/victim.abap "$links/tree/out.abap"        # relative, out of th
 ln -s "$links/outside/victim.abap" "$links/tree/sub/abs.abap"  # absolute, out of the tree
 ln -s ../in.abap "$links/tree/sub/alias.abap"              # inside: the same file
 ln "$links/tree/in.abap" "$links/tree/hard.abap"             # a second name
-"$zindle" "$links/tree" 2> "$work/err"; status=$?
+"$zindle" -u "$links/tree" 2> "$work/err"; status=$?
 [[ $status -eq 0 ]] || fail "a walk with links: status $status: $(cat "$work/err")"
 [[ "$(cat "$links/outside/victim.abap")" == "write o." ]] || fail "a walk rewrote a file outside the tree"
 [[ "$(cat "$links/tree/in.abap")" == "WRITE I." && -L "$links/tree/sub/alias.abap" ]] ||
@@ -518,7 +518,7 @@ expect_status 2 "a named link" "$zindle" "$links/tree/out.abap" 2> "$work/err"
 grep -q "out.abap: a symbolic link; --force converts the file it leads to$" "$work/err" ||
   fail "named link: $(cat "$work/err")"
 [[ "$(cat "$links/outside/victim.abap")" == "write o." ]] || fail "a named link was followed"
-expect_status 0 "a named link with --force" "$zindle" -q --force "$links/tree/out.abap"
+expect_status 0 "a named link with --force" "$zindle" -u -q --force "$links/tree/out.abap"
 [[ "$(cat "$links/outside/victim.abap")" == "WRITE O." ]] || fail "--force on a named link"
 # The same file twice, by a path and a hard link, on two workers: one conversion, no race.
 for round in 1 2 3 4 5 6 7 8; do
@@ -629,6 +629,177 @@ kill "$watchdog" 2> /dev/null; wait "$watchdog" 2> /dev/null
 grep -q "^zindle: 0 files, 0 would change; interrupted$" "$work/err" ||
   fail "SIGTERM while the jobs are collected: $(cat "$work/err")"
 rm -rf "$deep" "$hungry"
+
+# Selection-screen blocks: indented by default, at their column with screen-blocks = flat in a
+# .zindle (teams on releases before 7.54) or --screen-blocks=flat.
+screens=$work/screens
+mkdir -p "$screens"
+printf 'SELECTION-SCREEN BEGIN OF BLOCK b1.\nPARAMETERS p TYPE i.\nSELECTION-SCREEN END OF BLOCK b1.\n' \
+  > "$screens/a.abap"
+out=$("$zindle" --no-config --indent --keep-case - < "$screens/a.abap")
+[[ $out == *$'\n  PARAMETERS p'* ]] || fail "screen blocks by default: $out"
+out=$("$zindle" --no-config --indent --keep-case --screen-blocks=flat - < "$screens/a.abap")
+[[ $out == *$'\nPARAMETERS p'* ]] || fail "--screen-blocks=flat: $out"
+printf 'indent = true\ncase = keep\nscreen-blocks = flat\n' > "$screens/.zindle"
+expect_status 0 "screen-blocks = flat keeps the block flat" "$zindle" -q --check "$screens"
+grep -q "^screen-blocks = flat" <("$zindle" --print-config "$screens/a.abap") ||
+  fail "--print-config shows screen-blocks"
+printf 'screen-blocks = deep\n' > "$screens/.zindle"
+expect_status 2 "a bad screen-blocks value" "$zindle" -q --check "$screens"
+rm -rf "$screens"
+# --- the class builder's generated parts: kept in every mode, never flagged, unless turned off
+gen=$work/generated
+mkdir -p "$gen"
+printf '%s\n' 'class ZCX_A definition' '  public' '  inheriting from CX_STATIC_CHECK' \
+  '  create public .' '' 'public section.' '' '  methods CONSTRUCTOR' '    importing' \
+  '      !PREVIOUS like PREVIOUS optional .' 'PROTECTED SECTION.' 'DATA X TYPE I.' \
+  'ENDCLASS.' 'CLASS ZCX_A IMPLEMENTATION.' '  method CONSTRUCTOR.' 'CALL METHOD SUPER->CONSTRUCTOR' \
+  'EXPORTING' 'PREVIOUS = PREVIOUS' '.' '  endmethod.' 'ENDCLASS.' > "$gen/zcx_a.clas.abap"
+cp "$gen/zcx_a.clas.abap" "$work/generated.orig"
+out=$("$zindle" --check --report=lines --keywords=upper "$gen" 2>/dev/null); status=$?
+[[ $status -eq 1 && "$out" == "$gen/zcx_a.clas.abap:12: not in the style" ]] ||
+  fail "generated, --keywords=upper --check: status $status, $out"
+out=$("$zindle" --check --report=lines --indent "$gen" 2>/dev/null); status=$?
+[[ $status -eq 1 && "$out" == "$gen/zcx_a.clas.abap:11: not in the style"$'\n'"$gen/zcx_a.clas.abap:12: not in the style" ]] ||
+  fail "generated, --indent --check: status $status, $out"
+expect_status 1 "generated, --no-keep-generated flags them" \
+  "$zindle" --check -q --keywords=upper --no-keep-generated "$gen/zcx_a.clas.abap" > /dev/null
+[[ $("$zindle" --check --report=lines --keywords=upper --no-keep-generated "$gen" 2>/dev/null | wc -l) -ge 12 ]] ||
+  fail "generated, --no-keep-generated: too few lines flagged"
+printf 'keep-generated = false\n' > "$gen/.zindle"
+expect_status 1 "generated, keep-generated = false" "$zindle" --check -q --keywords=upper --lines=1:1 "$gen/zcx_a.clas.abap" > /dev/null
+rm "$gen/.zindle"
+expect_status 0 "generated, --lines over them" "$zindle" --check -q --keywords=upper --lines=1:10 --lines=14:21 "$gen/zcx_a.clas.abap"
+"$zindle" -q --keywords=upper --indent "$gen" || fail "generated: convert"
+sed -n '1,10p;13,21p' "$work/generated.orig" > "$work/generated.kept"
+[[ "$(sed -n '1,10p;13,21p' "$gen/zcx_a.clas.abap")" == "$(cat "$work/generated.kept")" ]] ||
+  fail "generated: a kept line changed: $(diff "$work/generated.kept" <(sed -n '1,10p;13,21p' "$gen/zcx_a.clas.abap"))"
+[[ "$(sed -n '11,12p' "$gen/zcx_a.clas.abap")" == $'  PROTECTED SECTION.\n    DATA x TYPE i.' ]] ||
+  fail "generated: the part written by hand: $(sed -n '11,12p' "$gen/zcx_a.clas.abap")"
+expect_status 0 "generated, checked after the conversion" "$zindle" --check -q --keywords=upper --indent "$gen"
+rm -rf "$gen" "$work/generated.orig" "$work/generated.kept"
+# --- the default style: with no configuration and no case option, keywords upper and indented
+out=$(printf 'data lv_X type i.\nif lv_x = 1.\nwrite lv_x.\nendif.\n' | "$zindle" --no-config)
+[[ "$out" == $'DATA lv_x TYPE i.\nIF lv_x = 1.\n  WRITE lv_x.\nENDIF.' ]] || fail "the default style: $out"
+# A .zindle that chooses no case leaves the default; a case chosen keeps its meaning, unindented.
+defaults=$work/defaults
+mkdir -p "$defaults"
+printf 'exclude = gen/\n' > "$defaults/.zindle"
+printf 'if a = 1.\nwrite a.\nendif.\n' > "$defaults/p.abap"
+cp "$defaults/p.abap" "$defaults/q.abap"
+"$zindle" -q "$defaults/p.abap"
+[[ "$(cat "$defaults/p.abap")" == $'IF a = 1.\n  WRITE a.\nENDIF.' ]] || fail "the default beside a .zindle: $(cat "$defaults/p.abap")"
+"$zindle" -q --upper "$defaults/q.abap"
+[[ "$(cat "$defaults/q.abap")" == $'IF A = 1.\nWRITE A.\nENDIF.' ]] || fail "--upper: $(cat "$defaults/q.abap")"
+out=$(cd "$defaults" && "$zindle" --print-config p.abap)
+grep -q "^case = keywords-upper  *# default$" <<<"$out" && grep -q "^indent = true  *# default$" <<<"$out" ||
+  fail "--print-config of the defaults: $out"
+[[ "$(printf 'if a.\nwrite a.\nendif.\n' | "$zindle" --indent)" == $'if a.\n  write a.\nendif.' ]] ||
+  fail "--indent alone no longer keeps the letters"
+[[ "$(printf 'if a.\n  write a.\nendif.\n' | "$zindle" --no-indent)" == $'IF a.\n  WRITE a.\nENDIF.' ]] ||
+  fail "--no-indent alone: keywords upper, lines where they are"
+if [[ -n "$corpus" && -d "$corpus" ]]; then
+  rm -rf "$work/default" "$work/named"
+  cp -r "$corpus" "$work/default"; cp -r "$corpus" "$work/named"
+  "$zindle" -q --no-config "$work/default"
+  "$zindle" -q --no-config --keywords=upper --indent "$work/named"
+  diff -r -q "$work/default" "$work/named" > "$work/differ" ||
+    fail "the default is not --keywords=upper --indent on the corpus: $(head -3 "$work/differ")"
+  rm -rf "$work/default" "$work/named"
+fi
+
+# --- names as written: keywords in the case chosen, every other word exactly as it stands
+rap=$work/rap.abap
+printf 'select from /DMO/I_Supplement fields SupplementID into table @data(Result). " Keep\nloop at Keys into data(Row).\n  Row-TravelID = <Carrier>-CurrencyCode.\n  message = |Total: { Price currency = CurrencyCode }|.\nendloop.\n' > "$rap"
+want=$'SELECT FROM /DMO/I_Supplement FIELDS SupplementID INTO TABLE @DATA(Result). " Keep\nLOOP AT Keys INTO DATA(Row).\n  Row-TravelID = <Carrier>-CurrencyCode.\n  message = |Total: { Price CURRENCY = CurrencyCode }|.\nENDLOOP.'
+[[ "$("$zindle" --no-config --keywords=upper --names=keep - < "$rap")" == "$want" ]] ||
+  fail "--names=keep: $("$zindle" --no-config --keywords=upper --names=keep - < "$rap")"
+[[ "$("$zindle" --no-config --keywords=lower --names=keep - < "$rap" | head -1)" == \
+   'select from /DMO/I_Supplement fields SupplementID into table @data(Result). " Keep' ]] ||
+  fail "--keywords=lower --names=keep"
+names=$work/names
+mkdir -p "$names"
+printf 'case = keywords-upper\nnames = keep\n' > "$names/.zindle"
+printf '%s\n' "$want" > "$names/ok.abap"
+expect_status 0 "--check never flags a name's case" "$zindle" -q --check "$names"
+out=$("$zindle" --check --report=lines --names=other "$names/ok.abap" 2>/dev/null)
+[[ "$out" == "$names/ok.abap:1: not in the style"$'\n'"$names/ok.abap:2: not in the style"$'\n'"$names/ok.abap:3: not in the style"$'\n'"$names/ok.abap:4: not in the style" ]] ||
+  fail "--names=other over names = keep: $out"
+out=$(cd "$names" && "$zindle" --print-config ok.abap)
+grep -q "^names = keep  *# $names/.zindle:2$" <<<"$out" || fail "--print-config names: $out"
+"$zindle" --no-config --names=keep --upper - < "$rap" > /dev/null 2> "$work/err"; status=$?
+[[ $status -eq 2 ]] && grep -q "^zindle: --names=keep: names are kept only with a keyword case" "$work/err" ||
+  fail "--names=keep --upper: $status $(cat "$work/err")"
+
+# --- only ABAP files: a named file that no include takes is told and left, unless forced
+meta=$work/meta
+mkdir -p "$meta"
+printf '<?xml version="1.0"?>\n<abapGit version="v1.0.0">my class</abapGit>\n' > "$meta/zcl_a.clas.xml"
+printf 'write a.\n' > "$meta/zcl_a.clas.abap"
+cp "$meta/zcl_a.clas.xml" "$work/meta.orig"
+"$zindle" -u "$meta"/* > /dev/null 2> "$work/err"; status=$?
+[[ $status -eq 0 ]] || fail "a named file no include takes: status $status"
+grep -qxF "zindle: $meta/zcl_a.clas.xml: not an ABAP file (use --force to convert it)" "$work/err" ||
+  fail "a named file no include takes: $(cat "$work/err")"
+grep -qx "zindle: 1 files, 1 converted" "$work/err" || fail "counts beside a file not taken: $(cat "$work/err")"
+cmp -s "$meta/zcl_a.clas.xml" "$work/meta.orig" || fail "a named .xml file was converted"
+[[ "$(cat "$meta/zcl_a.clas.abap")" == "WRITE A." ]] || fail "the source beside the .xml"
+expect_status 0 "--include takes a named file" "$zindle" -q -u --check --include='*.abap' "$meta/zcl_a.clas.abap"
+expect_status 0 "--force on a file no include takes" "$zindle" -q -u --force "$meta/zcl_a.clas.xml"
+grep -q "<ABAPGIT" "$meta/zcl_a.clas.xml" || fail "--force did not take the .xml"
+[[ "$(printf 'write a.\n' | "$zindle" -u --stdin-filename "$meta/x.xml")" == "WRITE A." ]] ||
+  fail "standard input standing for a file no include takes"
+
+# --- pinning: required-version in a .zindle, --config for a file the walk would not find
+pin=$work/pin
+mkdir -p "$pin"
+printf 'write a.\n' > "$pin/a.abap"
+version=$("$zindle" --version | cut -d' ' -f2)
+printf 'case = upper\nrequired-version = %s\n' "$version" > "$pin/.zindle"
+expect_status 0 "required-version of this build" "$zindle" -q "$pin"
+[[ "$(cat "$pin/a.abap")" == "WRITE A." ]] || fail "required-version of this build: $(cat "$pin/a.abap")"
+printf 'case = lower\nrequired-version = >=999\n' > "$pin/.zindle"
+"$zindle" "$pin" 2> "$work/err"; status=$?
+[[ $status -eq 2 && "$(cat "$work/err")" == "zindle: $pin/.zindle:2: required-version is >=999, and this is zindle $version" ]] ||
+  fail "another required-version: $status $(cat "$work/err")"
+[[ "$(cat "$pin/a.abap")" == "WRITE A." ]] || fail "a file converted under another required-version"
+printf 'required-version = latest\n' > "$pin/.zindle"
+expect_status 2 "a required-version of no form" "$zindle" -q --check "$pin"
+conf=$work/conf
+mkdir -p "$conf/team" "$conf/src/gen"
+printf 'case = lower\n' > "$conf/src/.zindle"  # not read: --config takes the place of the walk's files
+printf 'case = keywords-upper\nindent = true\nexclude = gen/\n' > "$conf/team/style.ini"
+printf 'if a = 1.\nwrite a.\nendif.\n' > "$conf/src/p.abap"; cp "$conf/src/p.abap" "$conf/src/gen/g.abap"
+(cd "$conf" && "$zindle" -q --config team/style.ini src) || fail "--config: status $?"
+[[ "$(cat "$conf/src/p.abap")" == $'IF a = 1.\n  WRITE a.\nENDIF.' ]] || fail "--config: $(cat "$conf/src/p.abap")"
+[[ "$(head -1 "$conf/src/gen/g.abap")" == "if a = 1." ]] || fail "--config's excludes"
+out=$(cd "$conf" && "$zindle" --config=team/style.ini --print-config src/p.abap --no-indent)
+grep -q "^case = keywords-upper  *# team/style.ini:1$" <<<"$out" && grep -q "^indent = false  *# --no-indent$" <<<"$out" ||
+  fail "--config in --print-config, options over it: $out"
+out=$(printf 'if a.\nwrite a.\nendif.\n' | (cd "$conf/src" && "$zindle" --config ../team/style.ini))
+[[ "$out" == $'IF a.\n  WRITE a.\nENDIF.' ]] || fail "--config on standard input: $out"
+(cd "$conf" && "$zindle" --config missing.ini src) 2> "$work/err"; status=$?
+[[ $status -eq 2 && "$(cat "$work/err")" == "zindle: missing.ini: no such configuration file" ]] ||
+  fail "a missing --config: $status $(cat "$work/err")"
+expect_status 2 "--config with --no-config" "$zindle" --config "$conf/team/style.ini" --no-config "$conf/src"
+
+# --- the front door: no path on a terminal is a hint; hidden folders are walked, not version control's
+if command -v script > /dev/null; then
+  out=$(script -qec "$zindle -u" /dev/null < /dev/null); status=$?
+  [[ $status -eq 2 && "$out" == "zindle: no path given; "* ]] || fail "no path on a terminal: $status $out"
+fi
+[[ "$(printf 'write a.\n' | "$zindle" -u)" == "WRITE A." ]] || fail "no path, standard input a pipe"
+hidden=$work/hidden
+mkdir -p "$hidden/.meta/x" "$hidden/.git" "$hidden/.svn" "$hidden/.hg" "$hidden/.cache" "$hidden/.left"
+for d in .meta/x .git .svn .hg .cache .left; do printf 'write a.\n' > "$hidden/$d/f.abap"; done
+printf 'exclude = .left/\n' > "$hidden/.zindle"
+out=$("$zindle" -u --check "$hidden" 2>/dev/null)
+[[ "$out" == "$hidden/.cache/f.abap"$'\n'"$hidden/.meta/x/f.abap" ]] || fail "hidden folders walked: $out"
+if command -v git > /dev/null; then
+  git init -q "$hidden" && printf '.cache/\n' > "$hidden/.gitignore"
+  out=$("$zindle" -u --check "$hidden" 2>/dev/null)
+  [[ "$out" == "$hidden/.meta/x/f.abap" ]] || fail "a hidden folder git ignores: $out"
+fi
 
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"

@@ -79,10 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                "CLASS zcl_x DEFINITION LOCAL FRIENDS lcl_test.\n"
                "TYPES BEGIN OF ty_s.\n"
                "TYPES a TYPE i.\n"
-               "TYPES END OF ty_s.\n"
-               "SELECTION-SCREEN BEGIN OF BLOCK b1.\n"
-               "PARAMETERS p_a TYPE i.\n"
-               "SELECTION-SCREEN END OF BLOCK b1.\n"},
+               "TYPES END OF ty_s.\n"},
+        Layout{"SelectionScreenBlocks",
+               "SELECTION-SCREEN BEGIN OF SCREEN 100 AS SUBSCREEN.\n"
+               "  SELECTION-SCREEN BEGIN OF BLOCK b1 WITH FRAME TITLE TEXT-001.\n"
+               "    PARAMETERS p_a TYPE i.\n"
+               "    SELECTION-SCREEN BEGIN OF LINE.\n"
+               "      SELECTION-SCREEN COMMENT 1(10) c_b.\n"
+               "      PARAMETERS p_b AS CHECKBOX.\n"
+               "    SELECTION-SCREEN END OF LINE.\n"
+               "  SELECTION-SCREEN END OF BLOCK b1.\n"
+               "  SELECTION-SCREEN BEGIN OF TABBED BLOCK t1 FOR 10 LINES.\n"
+               "    SELECTION-SCREEN TAB (20) tab1 USER-COMMAND tab1 DEFAULT SCREEN 101.\n"
+               "  SELECTION-SCREEN END OF BLOCK t1.\n"
+               "SELECTION-SCREEN END OF SCREEN 100.\n"
+               "START-OF-SELECTION.\n"
+               "  WRITE p_a.\n"},
         Layout{"Interface",
                "INTERFACE lif_a.\n"
                "  METHODS run.\n"
@@ -214,6 +226,48 @@ INSTANTIATE_TEST_SUITE_P(
                "  loop->run( ).\n"
                "  case = 1.\n"
                "  if-a = 2.\n"
+               "ENDMETHOD.\n"},
+        // A declaration that opens nothing ends no event block.
+        Layout{"DeferredClassInsideAnEvent",
+               "START-OF-SELECTION.\n"
+               "  CLASS lcl DEFINITION DEFERRED.\n"
+               "  INTERFACE lif DEFERRED.\n"
+               "  WRITE 1.\n"},
+        // GET node is an event block; the other forms of GET are statements in it.
+        Layout{"NodeEvents",
+               "NODES spfli.\n"
+               "START-OF-SELECTION.\n"
+               "  WRITE 1.\n"
+               "GET spfli FIELDS carrid connid.\n"
+               "  GET TIME.\n"
+               "  GET TIME STAMP FIELD DATA(ts).\n"
+               "  GET REFERENCE OF spfli INTO DATA(ref).\n"
+               "  GET PARAMETER ID 'CAR' FIELD DATA(car).\n"
+               "  GET BIT 1 OF x INTO DATA(bit).\n"
+               "  GET CURSOR FIELD DATA(field).\n"
+               "  GET RUN TIME FIELD DATA(t).\n"
+               "GET spfli LATE.\n"
+               "  WRITE 2.\n"
+               "END-OF-SELECTION.\n"
+               "  WRITE 3.\n"},
+        // A SELECT that reads one row opens nothing, however its words look.
+        Layout{"SelectsOfOneRow",
+               "METHOD run.\n"
+               "  SELECT MAX( x ) AS m ##ITAB_DB_SELECT FROM @itab AS it INTO @DATA(m).\n"
+               "  SELECT SINGLE a BYPASSING BUFFER\n"
+               "  FROM t INTO @DATA(a).\n"
+               "  SELECT MAX( a ) AS max FROM t INTO @DATA(b).\n"
+               "  SELECT COUNT( * ) AS count FROM t INTO @DATA(c).\n"
+               "  SELECT package FROM t INTO TABLE @DATA(d).\n"
+               "  SELECT SINGLE package FROM t WHERE package = @p INTO @DATA(e).\n"
+               "  SELECT * FROM t INTO TABLE @DATA(f) WHERE package = @p.\n"
+               "  SELECT ALLOW_PRECISION_LOSS( SUM( x ) ) AS s FROM t INTO @DATA(g).\n"
+               "  SELECT * FROM t INTO TABLE @DATA(h) PACKAGE SIZE 10.\n"
+               "    WRITE 1.\n"
+               "  ENDSELECT.\n"
+               "  ##NEEDED\n"
+               "  SELECT * FROM t INTO @DATA(i).\n"
+               "  ENDSELECT.\n"
                "ENDMETHOD.\n"}),
     [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
@@ -604,6 +658,33 @@ TEST(BlockRolesTest, AnOpenersWordAsAnOperandOpensNothing) {
     SCOPED_TRACE(layout);
     EXPECT_EQ(Indented(Flattened(layout)), layout);
     EXPECT_EQ(Indented(Flattened(layout), CaseStyle::Keywords), Styled(layout));
+  }
+}
+
+// Teams on releases before 7.54 keep the selection screens' statements at their block's column:
+// there SELECTION-SCREEN BEGIN OF … END OF open and close nothing, whatever is around them.
+TEST(IndentTest, TheOlderLayoutKeepsSelectionScreenBlocksFlat) {
+  const std::string layout =
+      "SELECTION-SCREEN BEGIN OF SCREEN 100.\n"
+      "SELECTION-SCREEN BEGIN OF BLOCK b1.\n"
+      "PARAMETERS p_a TYPE i.\n"
+      "SELECTION-SCREEN BEGIN OF LINE.\n"
+      "PARAMETERS p_b AS CHECKBOX.\n"
+      "SELECTION-SCREEN END OF LINE.\n"
+      "SELECTION-SCREEN END OF BLOCK b1.\n"
+      "SELECTION-SCREEN END OF SCREEN 100.\n"
+      "SELECTION-SCREEN END OF BLOCK b2.\n"
+      "INITIALIZATION.\n"
+      "  p_a = 1.\n";
+  for (const CaseStyle style : {CaseStyle::Keep, CaseStyle::Keywords}) {
+    TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, style, true};
+    rules.flatScreenBlocks = true;
+    std::string out;
+    ConvertText(Flattened(layout), rules, out);
+    EXPECT_EQ(out, style == CaseStyle::Keep ? layout : Styled(layout));
+    const TextLayout lines = LayoutOf(layout, rules);
+    EXPECT_TRUE(lines.moves.empty());
+    EXPECT_FALSE(LayoutOf(layout).moves.empty());  // the default indents them
   }
 }
 

@@ -544,8 +544,171 @@ const Row kSql[] = {
      "MODIFY lines FROM line TRANSPORTING name WHERE text = replace( val = name sub = `a` with = "
      "`b` )."},
     {"InsertItab", "INSERT VALUE #( name = condense( text ) ) INTO TABLE lines."},
-    {"Hints", "SELECT * FROM zlines INTO TABLE @DATA(rows) %_HINTS oracle 'FIRST_ROWS'."},
-    {"DeleteFromHints", "DELETE FROM zlines WHERE type = @type %_HINTS hdb 'x'."},
+    {"Hints", "SELECT * FROM zlines INTO TABLE @DATA(rows) %_HINTS ORACLE 'FIRST_ROWS'."},
+    {"DeleteFromHints", "DELETE FROM zlines WHERE type = @type %_HINTS HDB 'x'."},
+    {"UnionDistinct",
+     "SELECT carrid FROM spfli WHERE carrid = 'LH'\n"
+     "UNION DISTINCT SELECT carrid FROM sflight WHERE carrid = 'UA'\n"
+     "  INTO TABLE @DATA(carriers)."},
+    {"IntersectAndExcept",
+     "SELECT carrid FROM spfli INTERSECT SELECT carrid FROM scarr INTO TABLE @DATA(both).\n"
+     "SELECT carrid FROM spfli EXCEPT SELECT carrid FROM scarr INTO TABLE @DATA(only)."},
+    {"GroupingSets",
+     "SELECT FROM sflight FIELDS carrid, connid, SUM( seatsocc ) AS seats\n"
+     "  GROUP BY GROUPING SETS ( ( carrid ), ( carrid, connid ), ( ) )\n"
+     "  INTO TABLE @DATA(sums)."},
+    {"OrderByUpToOffset",
+     "SELECT * FROM scarr ORDER BY carrid UP TO 10 ROWS OFFSET 20 INTO TABLE @DATA(page)."},
+    {"IntoNewTable", "SELECT * FROM scarr INTO TABLE NEW @DATA(ref)."},
+    {"IndicatorsAndExtendedResult",
+     "SELECT * FROM scarr INTO TABLE @DATA(rows) INDICATORS NULL STRUCTURE nulls\n"
+     "  EXTENDED RESULT @DATA(extended)."},
+    {"BypassingBufferConnectionPrivileged",
+     "SELECT * FROM scarr BYPASSING BUFFER CONNECTION r3_db WITH PRIVILEGED ACCESS\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"AllColumnsOfAJoinBeforeFrom",
+     "SELECT scarr~* FROM scarr INNER JOIN spfli ON scarr~carrid = spfli~carrid\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"AllColumnsBeforeOrderBy",
+     "SELECT scarr~*, spfli~connid FROM scarr INNER JOIN spfli ON scarr~carrid = spfli~carrid\n"
+     "  ORDER BY scarr~carrid INTO TABLE @DATA(rows)."},
+    {"CardinalityOfAJoin",
+     "SELECT FROM spfli LEFT OUTER MANY TO ONE JOIN scarr ON spfli~carrid = scarr~carrid\n"
+     "  FIELDS spfli~carrid INTO TABLE @DATA(rows)."},
+    {"CdsEntityWithParameters",
+     "SELECT FROM demo_cds_param( p_date = @sy-datum ) FIELDS * INTO TABLE @DATA(rows)."},
+    {"CommonTableExpression",
+     "WITH +conns AS ( SELECT carrid, connid FROM spfli )\n"
+     "  SELECT * FROM +conns INTO TABLE @DATA(rows)."},
+    {"CursorOpenFetchClose",
+     "OPEN CURSOR WITH HOLD @DATA(cursor) FOR SELECT * FROM scarr WHERE carrid = @carrid.\n"
+     "FETCH NEXT CURSOR @cursor INTO TABLE @DATA(rows) PACKAGE SIZE 100.\n"
+     "CLOSE CURSOR @cursor."},
+    {"ModifyFromSubquery", "MODIFY zlines FROM ( SELECT id, name FROM zold )."},
+    {"UpdateSetExpressionsAndInSubquery",
+     "UPDATE zlines SET value = value + 1, name = CONCAT( name, 'x' )\n"
+     "  WHERE id IN ( SELECT id FROM zold )."},
+    {"DeleteLikeEscapeIsNotNull",
+     "DELETE FROM zlines WHERE name LIKE '%a!_%' ESCAPE '!' AND value IS NOT NULL."},
+    {"GroupByRollupAndCube",
+     "SELECT FROM sflight FIELDS carrid, connid, SUM( price ) AS total\n"
+     "  GROUP BY ROLLUP( carrid, connid ) INTO TABLE @DATA(rolled).\n"
+     "SELECT carrid, GROUPING( carrid ) AS grouped FROM sflight GROUP BY CUBE( carrid, connid )\n"
+     "  INTO TABLE @DATA(cubed)."},
+    {"IntoNewDataObjects",
+     "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) )."},
+    {"ComparisonWithAllSubquery",
+     "SELECT * FROM zlines WHERE value > ALL ( SELECT value FROM zold ) INTO TABLE @DATA(top)."},
+    {"NotExistsSubquery",
+     "SELECT * FROM scarr WHERE NOT EXISTS ( SELECT * FROM spfli WHERE carrid = scarr~carrid )\n"
+     "  INTO TABLE @DATA(unused)."},
+};
+
+// SQL expressions: CAST and its types, window expressions, SQL functions and aggregates, NULL,
+// path expressions with their attributes, hierarchies and their navigators.
+const Row kSqlExpressions[] = {
+    {"CastToCharacterTypes",
+     "SELECT FROM spfli FIELDS CAST( distance AS CHAR( 10 ) ) AS dist,\n"
+     "                         CAST( carrid AS NUMC( 4 ) ) AS num,\n"
+     "                         CAST( cityfrom AS SSTRING( 20 ) ) AS city\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"CastToNumericTypes",
+     "SELECT FROM spfli FIELDS CAST( distance AS DEC( 16,4 ) ) AS d, CAST( fltime AS INT8 ) AS t,\n"
+     "                         CAST( x AS FLTP ) AS f, CAST( y AS INT1 ) AS i, CAST( z AS D16N ) "
+     "AS n\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"CastToDateAndCurrencyTypes",
+     "SELECT FROM sflight FIELDS CAST( fldate AS DATS ) AS d, CAST( a AS TIMS ) AS t,\n"
+     "                           CAST( price AS CURR( 15,2 ) ) AS p, CAST( currency AS CUKY ) AS "
+     "c,\n"
+     "                           CAST( b AS UTCL ) AS u, CAST( c AS LANG ) AS l\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"CastToDataElementPreservingType",
+     "SELECT FROM sflight FIELDS CAST( price AS s_price PRESERVING TYPE ) AS p INTO TABLE "
+     "@DATA(rows)."},
+    {"AverageAsType",
+     "SELECT FROM sflight FIELDS AVG( price AS DEC( 10,2 ) ) AS average INTO @DATA(average)."},
+    {"WindowPartitionOrder",
+     "SELECT FROM sflight FIELDS carrid,\n"
+     "       ROW_NUMBER( ) OVER( PARTITION BY carrid ORDER BY fldate ) AS number\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"WindowFrame",
+     "SELECT FROM sflight FIELDS SUM( price ) OVER( PARTITION BY carrid ORDER BY fldate\n"
+     "                             ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW ) AS running\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"WindowFrameOfRows",
+     "SELECT FROM sflight FIELDS AVG( price ) OVER( ORDER BY fldate\n"
+     "                             ROWS BETWEEN 2 PRECEDING AND 2 FOLLOWING ) AS average\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"WindowFunctions",
+     "SELECT FROM sflight FIELDS LEAD( price, 1 ) OVER( ORDER BY fldate ) AS next,\n"
+     "                           RANK( ) OVER( ORDER BY price DESCENDING NULLS LAST ) AS rank,\n"
+     "                           NTILE( 4 ) OVER( ORDER BY price ) AS quartile\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"StringAggregateOrdered",
+     "SELECT FROM scarr FIELDS STRING_AGG( carrname, ',' ORDER BY carrname ASCENDING ) AS names\n"
+     "  INTO @DATA(names)."},
+    {"StatisticalAggregates",
+     "SELECT FROM sflight FIELDS carrid, MEDIAN( price ) AS m, STDDEV( price ) AS s,\n"
+     "                           VAR( price ) AS v, CORR( price, seatsocc ) AS c\n"
+     "  GROUP BY carrid INTO TABLE @DATA(rows)."},
+    {"CountDistinctHaving",
+     "SELECT FROM sflight FIELDS carrid, COUNT( DISTINCT connid ) AS c GROUP BY carrid\n"
+     "  HAVING COUNT( * ) > 2 INTO TABLE @DATA(rows)."},
+    {"StringFunctions",
+     "SELECT FROM scarr FIELDS CONCAT( carrid, carrname ) AS c, LPAD( carrid, 5, '0' ) AS p,\n"
+     "                         UPPER( carrname ) AS u, SUBSTRING( carrname, 1, 3 ) AS s\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"DateAndNumericFunctions",
+     "SELECT FROM sflight FIELDS DATS_DAYS_BETWEEN( fldate, @sy-datum ) AS d,\n"
+     "                           DIVISION( price, 3, 2 ) AS p, ROUND( price, 1 ) AS r,\n"
+     "                           UUID( ) AS id, TSTMP_CURRENT_UTCTIMESTAMP( ) AS ts\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"CoalesceAndNull",
+     "SELECT FROM scarr FIELDS carrid, COALESCE( url, 'none' ) AS u, NULL AS nothing\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"SearchedCaseWithIsNull",
+     "SELECT FROM sflight FIELDS CASE WHEN price > 100 THEN 'high'\n"
+     "                                WHEN price IS NULL THEN 'none'\n"
+     "                                ELSE 'low' END AS class\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"PathWithAttributes",
+     "SELECT FROM spfli\n"
+     "  FIELDS carrid, \\_scarr[ (1) MANY TO ONE WHERE currcode = 'EUR' ]-carrname AS name\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"PathWithFilterAndJoinType",
+     "SELECT FROM spfli FIELDS \\_scarr[ LEFT OUTER WHERE currcode = 'EUR' ]\\_sflight[ (*) "
+     "]-fldate AS d\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"PathWithCardinalityAndInnerJoin",
+     "SELECT FROM demo_join1 FIELDS \\_demo_join2[ (1) INNER WHERE d = 'x' ]-e AS e\n"
+     "  INTO TABLE @DATA(rows)."},
+    {"HierarchyGenerator",
+     "SELECT FROM HIERARCHY( SOURCE demo_cds_parent_child\n"
+     "                       CHILD TO PARENT ASSOCIATION _parent\n"
+     "                       START WHERE id = 'A'\n"
+     "                       SIBLINGS ORDER BY id\n"
+     "                       DEPTH 2\n"
+     "                       MULTIPLE PARENTS ALLOWED\n"
+     "                       ORPHANS ROOT\n"
+     "                       CYCLES BREAKUP\n"
+     "                       GENERATE SPANTREE )\n"
+     "  FIELDS id, parent INTO TABLE @DATA(nodes)."},
+    {"HierarchyNavigators",
+     "SELECT FROM HIERARCHY_DESCENDANTS( SOURCE demo_hierarchy START WHERE id = 'A'\n"
+     "                                   DISTANCE FROM 1 TO 3 ) FIELDS id INTO TABLE @DATA(d).\n"
+     "SELECT FROM HIERARCHY_ANCESTORS( SOURCE demo_hierarchy START WHERE id = 'A' )\n"
+     "  FIELDS id INTO TABLE @DATA(a).\n"
+     "SELECT FROM HIERARCHY_SIBLINGS( SOURCE demo_hierarchy START WHERE id = 'A' )\n"
+     "  FIELDS id INTO TABLE @DATA(s)."},
+    {"HierarchyAggregate",
+     "SELECT FROM HIERARCHY_DESCENDANTS_AGGREGATE( SOURCE demo_hierarchy\n"
+     "         MEASURES SUM( amount ) AS total WHERE hierarchy_level = 1\n"
+     "         WITH SUBTOTAL WITH BALANCE ) FIELDS id INTO TABLE @DATA(sums)."},
+    {"CommonTableExpressionWithHierarchy",
+     "WITH +tree AS ( SELECT FROM demo_cds_parent_child FIELDS id, parent )\n"
+     "  WITH HIERARCHY demo_hierarchy\n"
+     "  SELECT * FROM +tree INTO TABLE @DATA(rows)."},
 };
 
 // Every function of ABAP SQL (its functions, aggregates and window functions, by their rows)
@@ -855,6 +1018,114 @@ const Row kRap[] = {
      "  ALL FIELDS WITH CORRESPONDING #( keys ) RESULT DATA(travels) FAILED DATA(failed)."},
     {"CommitEntitiesResponse",
      "COMMIT ENTITIES RESPONSE OF zi_travel FAILED DATA(failed) REPORTED DATA(reported)."},
+    {"ReadEntitiesByAssociationResponsesOnTheirOwnLines",
+     "READ ENTITIES OF /dmo/i_travel_m\n"
+     "  ENTITY travel BY \\_booking\n"
+     "    ALL FIELDS WITH CORRESPONDING #( keys )\n"
+     "  RESULT DATA(bookings)\n"
+     "  LINK DATA(links)\n"
+     "  FAILED DATA(failed)\n"
+     "  REPORTED DATA(reported)."},
+    {"ReadEntitiesFieldsWith",
+     "READ ENTITIES OF /dmo/i_travel_m IN LOCAL MODE\n"
+     "  ENTITY travel\n"
+     "    FIELDS ( travel_id status ) WITH CORRESPONDING #( keys )\n"
+     "  RESULT DATA(travels)\n"
+     "  FAILED DATA(failed)."},
+    {"ReadEntityShortForm",
+     "READ ENTITY /dmo/i_travel_m ALL FIELDS WITH VALUE #( ( travel_id = id ) ) RESULT "
+     "DATA(rows)."},
+    {"ModifyEntitiesCreateAndCreateBy",
+     "MODIFY ENTITIES OF /dmo/i_travel_m\n"
+     "  ENTITY travel\n"
+     "    CREATE FIELDS ( agency_id customer_id ) WITH create_tab\n"
+     "    CREATE BY \\_booking FIELDS ( booking_id ) WITH cba_tab\n"
+     "  MAPPED DATA(mapped)\n"
+     "  FAILED DATA(failed)\n"
+     "  REPORTED DATA(reported)."},
+    {"ModifyEntitiesUpdateDeleteExecute",
+     "MODIFY ENTITIES OF /dmo/i_travel_m IN LOCAL MODE\n"
+     "  ENTITY travel\n"
+     "    UPDATE SET FIELDS WITH update_tab\n"
+     "    DELETE FROM delete_tab\n"
+     "    EXECUTE accept_travel FROM keys\n"
+     "  RESULT DATA(result)\n"
+     "  FAILED failed\n"
+     "  REPORTED reported."},
+    {"ModifyEntityNamesAfterWithAndMapped",
+     "MODIFY ENTITY /dmo/i_travel_m CREATE AUTO FILL CID WITH tab MAPPED m."},
+    {"ModifyAugmentingRelating",
+     "MODIFY AUGMENTING ENTITIES OF /dmo/i_travel_m\n"
+     "  ENTITY travel\n"
+     "    UPDATE FROM update_tab\n"
+     "    RELATING TO entities BY relates."},
+    {"CommitEntitiesBlockWithConvertKey",
+     "COMMIT ENTITIES BEGIN RESPONSE OF /dmo/i_travel_m FAILED DATA(failed) REPORTED "
+     "DATA(reported).\n"
+     "CONVERT KEY OF /dmo/i_travel_m FROM temporary_key TO final_key.\n"
+     "COMMIT ENTITIES END."},
+    {"RollbackEntities", "ROLLBACK ENTITIES."},
+    {"GetPermissionsOnlyGlobalAuthorization",
+     "GET PERMISSIONS ONLY GLOBAL AUTHORIZATION ENTITY /dmo/i_travel_m\n"
+     "  REQUEST request RESULT result FAILED failed REPORTED reported."},
+    {"GetPermissionsOnlyInstance",
+     "GET PERMISSIONS ONLY INSTANCE ENTITY /dmo/i_travel_m FROM keys\n"
+     "  REQUEST request RESULT result FAILED failed REPORTED reported."},
+    {"ReadByAssociationIntoResultAndLinkNamedSo",
+     "READ ENTITIES OF /dmo/i_travel_m ENTITY travel BY \\_booking FROM keys\n"
+     "  RESULT result LINK association_links."},
+    {"SetLocks",
+     "SET LOCKS OF /dmo/i_travel_m ENTITY travel FROM keys FAILED failed REPORTED reported."},
+    {"RaiseEntityEvent", "RAISE ENTITY EVENT /dmo/i_travel_m~travel_created FROM events."},
+    {"CorrespondingWithEntityMappings",
+     "DATA(entity_data) = CORRESPONDING zs_travel( travel MAPPING FROM ENTITY USING CONTROL ).\n"
+     "DATA(entity) = CORRESPONDING zi_travel( row MAPPING TO ENTITY ).\n"
+     "DATA(changed) = CORRESPONDING zi_travel( row CHANGING CONTROL )."},
+    {"SetFlagsAndNames",
+     "SET FLAGS travel FROM NAMES fields MAPPING TYPE zs_travel.\n"
+     "SET FLAGS control_row FROM NAMES names.\n"
+     "SET NAMES fields FROM FLAGS travel."},
+    {"DerivedTypesOfPermissionsAndResponses",
+     "DATA request TYPE STRUCTURE FOR PERMISSIONS REQUEST /dmo/i_travel_m.\n"
+     "DATA failed_late TYPE RESPONSE FOR FAILED LATE /dmo/i_travel_m.\n"
+     "DATA update_tab TYPE TABLE FOR UPDATE /dmo/i_travel_m.\n"
+     "DATA read_result TYPE TABLE FOR READ RESULT /dmo/i_travel_m\\_booking.\n"
+     "DATA action_result TYPE TABLE FOR ACTION RESULT /dmo/i_travel_m~accept."},
+    {"ComponentsOfDerivedTypesAreNames",
+     "result-%create = VALUE #( ).\n"
+     "DATA(cid) = result-%create.\n"
+     "DATA(key_id) = travel-%key-travelid.\n"
+     "travel-%cid = 'C1'."},
+    {"HandlerMethodKinds",
+     "CLASS lhc_travel DEFINITION INHERITING FROM cl_abap_behavior_handler.\n"
+     "  PRIVATE SECTION.\n"
+     "    METHODS get_global_authorizations FOR GLOBAL AUTHORIZATION\n"
+     "      IMPORTING REQUEST requested_authorizations FOR travel RESULT result.\n"
+     "    METHODS get_instance_features FOR INSTANCE FEATURES\n"
+     "      IMPORTING keys REQUEST requested_features FOR travel RESULT result.\n"
+     "    METHODS get_features FOR FEATURES\n"
+     "      IMPORTING keys REQUEST requested_features FOR travel RESULT result.\n"
+     "    METHODS get_auth FOR AUTHORIZATION\n"
+     "      IMPORTING keys REQUEST requested FOR travel RESULT result.\n"
+     "    METHODS set_status FOR DETERMINE ON SAVE IMPORTING keys FOR travel~set_status.\n"
+     "    METHODS create FOR MODIFY IMPORTING entities FOR CREATE travel.\n"
+     "    METHODS earlynumbering_create FOR NUMBERING IMPORTING entities FOR CREATE travel.\n"
+     "    METHODS precheck_update FOR PRECHECK IMPORTING entities FOR UPDATE travel.\n"
+     "    METHODS on_created FOR ENTITY EVENT created FOR travel~created.\n"
+     "ENDCLASS."},
+};
+
+// Words that ABAP SQL and EML give a meaning stay names wherever an operand stands.
+const Row kSqlAndEmlNames[] = {
+    {"SqlWordsAsAbapNames",
+     "DATA(total) = row + start.\n"
+     "partition = char && dats.\n"
+     "parent->child( depth )."},
+    {"SqlWordsAsColumnsAndAliases",
+     "SELECT total, row, parent FROM ztree WHERE depth = @depth INTO TABLE @DATA(rows)."},
+    {"EmlWordsAsNames",
+     "DATA(link) = failed-travel.\n"
+     "mapped = VALUE #( travel = reported-travel )."},
 };
 
 class Declarations : public testing::TestWithParam<Row> {};
@@ -905,6 +1176,16 @@ TEST_P(AbapSql, KeepsKeywordsUpperAndNamesLower) {
   EXPECT_EQ(Restored(GetParam().code), GetParam().code);
 }
 INSTANTIATE_TEST_SUITE_P(Abap, AbapSql, testing::ValuesIn(kSql), RowName);
+
+class SqlExpressions : public testing::TestWithParam<Row> {};
+TEST_P(SqlExpressions, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, SqlExpressions, testing::ValuesIn(kSqlExpressions), RowName);
+
+class SqlAndEmlNames : public testing::TestWithParam<Row> {};
+TEST_P(SqlAndEmlNames, StayNames) { EXPECT_EQ(Restored(GetParam().code), GetParam().code); }
+INSTANTIATE_TEST_SUITE_P(Abap, SqlAndEmlNames, testing::ValuesIn(kSqlAndEmlNames), RowName);
 
 class SelectionScreens : public testing::TestWithParam<Row> {};
 TEST_P(SelectionScreens, KeepsKeywordsUpperAndNamesLower) {

@@ -1,0 +1,283 @@
+// What the layout rules do to a folder of code, and that they move white space only:
+//   layout_check FOLDER
+// - the guarantee: with every rule on (layout = clean) and no case style, each file's code tokens
+//   and comments are those it had (a comment's blank after its '"' apart), and a second run
+//   changes nothing; the same with --keywords=upper --indent, whose second run changes nothing;
+// - the lines each rule changes by itself, counted by cause: how far the set keeps the rules;
+// - restoration: the files perturbed the way each rule undoes (random blanks between the tokens
+//   of lines that hold single blanks only, runs of blank lines, a ')' moved onto a line of its
+//   own), then formatted by that rule, line for line against the rule's output of the original.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/SourceText.h"
+#include "conversion/abap/Lexer.h"
+#include "conversion/abap/Words.h"
+
+namespace fs = std::filesystem;
+using zindle::CaseStyle;
+using zindle::TextRules;
+using zindle::abap::LayoutRules;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Formatted(const std::string& text, const TextRules& rules) {
+  std::string out;
+  zindle::ConvertText(text, rules, out);
+  return out;
+}
+
+std::vector<std::size_t> Changed(const std::string& text, const TextRules& rules) {
+  std::string work = text;
+  std::string grown;
+  std::vector<std::size_t> lines;
+  zindle::Format(work.data(), work.size(), rules, grown, work.size(), nullptr, &lines);
+  return lines;
+}
+
+LayoutRules Clean() {
+  LayoutRules r;
+  r.condense = r.spaceMissing = r.bracketsAtLineEnd = r.oneStatementPerLine = true;
+  r.declarationsApart = true;
+  r.blankLines = 1;
+  return r;
+}
+
+TextRules KeepCase(const LayoutRules& layout) {
+  return {.caseStyle = CaseStyle::Keep, .layout = layout};
+}
+
+struct Line {
+  std::string_view text;
+  std::string_view end;
+};
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t next = end;
+    if (next < text.size())
+      next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    lines.push_back({text.substr(at, end - at), text.substr(end, next - end)});
+    at = next;
+  }
+  return lines;
+}
+
+// Lines of `a` not matched in `b`, by their longest common subsequence, within a window around
+// the diagonal (the perturbations move lines by a few at most).
+std::size_t Unmatched(const std::vector<std::string_view>& a,
+                      const std::vector<std::string_view>& b) {
+  std::size_t front = 0;
+  while (front < a.size() && front < b.size() && a[front] == b[front]) ++front;
+  std::size_t back = 0;
+  while (back < a.size() - front && back < b.size() - front &&
+         a[a.size() - 1 - back] == b[b.size() - 1 - back]) {
+    ++back;
+  }
+  const std::size_t n = a.size() - front - back;
+  const std::size_t m = b.size() - front - back;
+  if (n == 0) return 0;
+  if (n * m > 40'000'000) return n;
+  std::vector<std::uint32_t> row(m + 1, 0);
+  std::vector<std::uint32_t> prev(m + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    for (std::size_t j = 1; j <= m; ++j) {
+      row[j] =
+          a[front + i - 1] == b[front + j - 1] ? prev[j - 1] + 1 : std::max(prev[j], row[j - 1]);
+    }
+    std::swap(row, prev);
+  }
+  return n - prev[m];
+}
+
+std::vector<std::string_view> Texts(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (const Line& l : Lines(text)) out.push_back(l.text);
+  return out;
+}
+
+struct Restore {
+  std::size_t touched = 0;
+  std::size_t missed = 0;
+};
+
+// Random blanks before tokens of lines that condense leaves as they are.
+std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t& touched) {
+  const std::vector<std::size_t> changed = Changed(text, KeepCase({.condense = true}));
+  zindle::abap::Lexer lexer(zindle::abap::Vocabulary::Get().words());
+  std::vector<zindle::abap::Token> tokens;
+  std::string out;
+  std::size_t number = 0;
+  auto c = changed.begin();
+  for (const Line& line : Lines(text)) {
+    const std::size_t at = out.size();
+    out.append(line.text);
+    while (c != changed.end() && *c < number) ++c;
+    const bool kept = c == changed.end() || *c != number;
+    lexer.line(line.text.data(), line.text.size(), line.text.size(), tokens);
+    // Single blanks only, between code tokens on a line without a template.
+    std::vector<std::size_t> gaps;
+    bool plain = kept && !lexer.templated();
+    for (std::size_t k = 1; k < tokens.size() && plain; ++k) {
+      using zindle::abap::Token;
+      const Token& t = tokens[k];
+      if (t.kind == Token::TemplateStart || t.kind == Token::Foreign) plain = false;
+      if (t.kind == Token::Comment || !t.blankBefore) continue;
+      std::size_t start = t.begin;
+      if (t.kind == Token::FieldSymbol || t.kind == Token::EscapedName) start -= 1;
+      if (t.kind == Token::Pragma) start -= 2;
+      if (start >= 2 && line.text[start - 2] == ' ') plain = false;  // a column kept
+      if (start >= 1 && line.text[start - 1] == ' ') gaps.push_back(start);
+    }
+    if (plain && !gaps.empty() && random() % 4 == 0) {
+      const std::size_t gap = gaps[random() % gaps.size()];
+      out.insert(at + gap, 1 + random() % 3, ' ');
+      ++touched;
+    }
+    out.append(line.end);
+    ++number;
+  }
+  return out;
+}
+
+// Runs of blank lines where one stands.
+std::string AddBlankLines(const std::string& text, std::mt19937& random, std::size_t& touched) {
+  std::string out;
+  for (const Line& line : Lines(text)) {
+    out.append(line.text);
+    out.append(line.end);
+    if (line.text.find_first_not_of(" \t") == std::string_view::npos && !line.end.empty() &&
+        random() % 3 == 0) {
+      const std::size_t more = 1 + random() % 3;
+      for (std::size_t k = 0; k < more; ++k) out.append(line.end);
+      touched += more;
+    }
+  }
+  return out;
+}
+
+// A ')' or '.' that ends a line of code moved onto a line of its own.
+std::string SplitBrackets(const std::string& text, std::mt19937& random, std::size_t& touched) {
+  std::string out;
+  for (const Line& line : Lines(text)) {
+    std::string_view t = line.text;
+    const std::size_t lead = t.find_first_not_of(" \t");
+    const bool code = lead != std::string_view::npos && t[0] != '*' &&
+                      t.find_first_of("\"'`|") == std::string_view::npos;
+    if (code && !line.end.empty() && t.size() > lead + 3 && (t.back() == ')' || t.back() == '.') &&
+        t[t.size() - 2] == ' ' && random() % 3 == 0) {
+      std::size_t cut = t.size() - 1;
+      while (cut > 0 && t[cut - 1] == ' ') --cut;
+      out.append(t.substr(0, cut));
+      out.append(line.end);
+      out.append(lead + 2, ' ');
+      out.append(t.substr(t.size() - 1));
+      out.append(line.end);
+      ++touched;
+      continue;
+    }
+    out.append(t);
+    out.append(line.end);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: layout_check FOLDER\n");
+    return 2;
+  }
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(argv[1])) {
+    const std::string ext = entry.path().extension().string();
+    if (entry.is_regular_file() && (ext == ".abap" || ext == ".abp")) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  const LayoutRules clean = Clean();
+  std::size_t tokenDifferences = 0, notIdempotent = 0, notIdempotentStyled = 0, lines = 0;
+  struct Cause {
+    const char* name;
+    LayoutRules rules;
+    std::size_t lines = 0;
+  };
+  std::vector<Cause> causes = {
+      {"needless spaces (spaces = condense)", {.condense = true}},
+      {"missing spaces (missing-spaces = add)", {.spaceMissing = true}},
+      {"a lonely bracket (brackets = trailing)", {.bracketsAtLineEnd = true}},
+      {"a second statement (statements-per-line = one)", {.oneStatementPerLine = true}},
+      {"extra blank lines (blank-lines = 1)", {.blankLines = 1}},
+      {"all of layout = clean", clean},
+  };
+  Restore spaces, blankLines, brackets;
+  std::mt19937 random(30);
+  for (const fs::path& path : files) {
+    const std::string text = Read(path);
+    lines += Lines(text).size();
+    const std::string once = Formatted(text, KeepCase(clean));
+    if (!(zindle::abap::TokensOf(text, true) == zindle::abap::TokensOf(once, true))) {
+      ++tokenDifferences;
+      std::printf("tokens differ: %s\n", path.c_str());
+    }
+    if (Formatted(once, KeepCase(clean)) != once) {
+      ++notIdempotent;
+      std::printf("second run differs: %s\n", path.c_str());
+    }
+    TextRules styled{.caseStyle = CaseStyle::Keywords, .indent = true, .layout = clean};
+    const std::string styledOnce = Formatted(text, styled);
+    if (Formatted(styledOnce, styled) != styledOnce) {
+      ++notIdempotentStyled;
+      std::printf("second styled run differs: %s\n", path.c_str());
+    }
+    for (Cause& cause : causes) cause.lines += Changed(text, KeepCase(cause.rules)).size();
+
+    const auto restore = [&](Restore& r, const LayoutRules& rules, auto perturb) {
+      std::size_t touched = 0;
+      const std::string perturbed = perturb(text, random, touched);
+      if (touched == 0) return;
+      const std::string reference = Formatted(text, KeepCase(rules));
+      const std::string back = Formatted(perturbed, KeepCase(rules));
+      r.touched += touched;
+      if (back != reference)
+        r.missed += std::min(touched, Unmatched(Texts(back), Texts(reference)));
+    };
+    restore(spaces, {.condense = true}, AddBlanks);
+    restore(blankLines, {.blankLines = 1}, AddBlankLines);
+    restore(brackets, {.bracketsAtLineEnd = true}, SplitBrackets);
+  }
+  std::printf("%zu files, %zu lines\n", files.size(), lines);
+  std::printf(
+      "guarantee: %zu files whose tokens differ, %zu whose second run differs, %zu whose "
+      "second run with --keywords=upper --indent differs\n",
+      tokenDifferences, notIdempotent, notIdempotentStyled);
+  for (const Cause& cause : causes) {
+    std::printf("lines changed for %s: %zu (%.2f %%)\n", cause.name, cause.lines,
+                100.0 * static_cast<double>(cause.lines) /
+                    static_cast<double>(std::max<std::size_t>(lines, 1)));
+  }
+  const auto show = [](const char* name, const Restore& r) {
+    std::printf(
+        "restored %s: %zu of %zu touched lines (%.2f %%)\n", name, r.touched - r.missed, r.touched,
+        r.touched == 0
+            ? 100.0
+            : 100.0 * static_cast<double>(r.touched - r.missed) / static_cast<double>(r.touched));
+  };
+  show("blanks added between tokens", spaces);
+  show("blank lines added in runs", blankLines);
+  show("brackets split onto their own lines", brackets);
+  return tokenDifferences == 0 && notIdempotent == 0 ? 0 : 1;
+}

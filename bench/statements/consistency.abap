@@ -1,0 +1,27 @@
+REPORT zbench_consistency.
+
+DATA carrier TYPE s_carr_id VALUE 'LH'.
+
+START-OF-SELECTION.
+  AUTHORITY-CHECK OBJECT 'S_CARRID'
+    ID 'CARRID' FIELD carrier
+    ID 'ACTVT' FIELD '03'.
+  AUTHORITY-CHECK OBJECT 'S_CARRID' FOR USER sy-uname
+    ID 'CARRID' DUMMY
+    ID 'ACTVT' FIELD '02'.
+  SET UPDATE TASK LOCAL.
+  CALL FUNCTION 'Z_BENCH_UPDATE' IN UPDATE TASK
+    EXPORTING
+      iv_carrier = carrier.
+  PERFORM write_later ON COMMIT.
+  COMMIT WORK.
+  ROLLBACK WORK.
+  CALL FUNCTION 'ENQUEUE_EZBENCH'
+    EXPORTING
+      carrid = carrier
+    EXCEPTIONS
+      foreign_lock = 1
+      OTHERS       = 2.
+
+FORM write_later.
+ENDFORM.

@@ -1,0 +1,15 @@
+REPORT zbench_parameters_locale.
+
+DATA value TYPE c LENGTH 20.
+DATA language TYPE sy-langu.
+DATA country TYPE land1.
+DATA modifier TYPE c LENGTH 8.
+
+START-OF-SELECTION.
+  SET PARAMETER ID 'CAR' FIELD value.
+  GET PARAMETER ID 'CAR' FIELD value.
+  GET LOCALE LANGUAGE language COUNTRY country MODIFIER modifier.
+  SET LOCALE LANGUAGE 'E' COUNTRY 'US' MODIFIER modifier.
+  SET LOCALE LANGUAGE space.
+  SET COUNTRY 'DE'.
+  SET LANGUAGE 'D'.

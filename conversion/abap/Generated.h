@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace zindle::abap {
+
+// The lines of a text that SAP's form-based class builder wrote in its own style (keywords lower
+// case, names upper case), first and last from 0, in order: told by how it writes them, never by
+// a name.
+//   - A class pool's definition: a statement that opens the strongest kind of block (a class or an
+//     interface definition) at column 0, its first word in lower case and a blank before its '.'
+//     (`class ZCX_A definition public … create public .`), and after it, as long as they keep that
+//     form, the statements that begin in lower case and end with a blank or a pragma before their
+//     '.', the section dividers in lower case at column 0; and the block's end at column 0.
+//   - The implementation after such a definition: its opener and end at column 0; a method opened
+//   in lower case with a name in
+//     upper case (`method CONSTRUCTOR.`) and its end; its body too when its first statement stands
+//     at column 0, where the builder writes the bodies it generates.
+// The comment and blank lines between two such statements belong to them.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size);
+
+}  // namespace zindle::abap

@@ -1,0 +1,576 @@
+#include "conversion/abap/Layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "conversion/abap/FindAny.h"
+#include "conversion/abap/Lexer.h"
+#include "conversion/abap/StatementReader.h"
+#include "conversion/abap/Words.h"
+
+namespace zindle::abap {
+
+namespace {
+
+using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Where a token's bytes begin: the lexer points a field symbol, an escaped name and a pragma at
+// their names.
+std::size_t StartOf(const Token& t) noexcept {
+  switch (t.kind) {
+    case Token::FieldSymbol:
+    case Token::EscapedName:
+      return t.begin - 1;
+    case Token::Pragma:
+      return t.begin - 2;
+    default:
+      return t.begin;
+  }
+}
+
+// Blanks before these are a template's literal text.
+bool AfterTemplateText(Token::Kind kind) noexcept {
+  return kind == Token::TemplateEnd || kind == Token::ExpressionStart;
+}
+
+// A line's tokens with their bytes: [start, end) from the line's start; a token's bytes run to
+// the next one's, but for the blanks between them that are code.
+template <typename Tok>
+void SetEnds(std::vector<Tok>& toks, const char* line, std::size_t size) {
+  for (std::size_t k = 0; k < toks.size(); ++k) {
+    std::size_t end = k + 1 < toks.size() ? toks[k + 1].start : size;
+    const bool text = k + 1 < toks.size() && AfterTemplateText(toks[k + 1].kind);
+    if (!text && toks[k].kind != Token::Comment) {
+      while (end > toks[k].start + 1 && lexer::IsBlank(line[end - 1])) --end;
+    }
+    toks[k].end = static_cast<std::uint32_t>(end);
+  }
+}
+
+// What a token does in its statement, as the reader tells it.
+enum class Role : std::uint8_t { Plain, Period, Colon, Comma };
+
+struct Tok {
+  std::uint32_t start;
+  std::uint32_t end;
+  Token::Kind kind;
+  Role role = Role::Plain;
+  bool head = false;            // its statement's first token
+  std::uint16_t statement = 0;  // the first word of its statement, a word of the language
+  char punct = 0;               // one byte of punctuation
+};
+
+struct LineInfo {
+  std::size_t number = 0;
+  std::size_t begin = 0;  // in the text
+  std::size_t end = 0;    // of its bytes, before the line end
+  std::size_t next = 0;   // the next line's begin
+  std::vector<Tok> toks;
+  bool foreign = false;  // another language's, or read twice: kept as it is
+  bool read = false;     // lineRead came
+
+  bool code() const noexcept {
+    for (const Tok& t : toks) {
+      if (t.kind != Token::Comment) return true;
+    }
+    return false;
+  }
+  bool blank() const noexcept { return toks.empty() && !foreign; }
+  // Its last token, a comment?
+  bool endsInComment() const noexcept {
+    return !toks.empty() && toks.back().kind == Token::Comment;
+  }
+};
+
+// The statements' kinds that the blank-line rules ask, by first word, from the rows.
+struct Kinds {
+  std::vector<std::uint8_t> of;  // by word
+  enum : std::uint8_t {
+    Opener = 1,   // begins a procedure: a block of strength 2 that no other event ends
+    Closer = 2,   // ends one
+    Section = 4,  // divides a class's definition
+    Divider = 8,  // divides any block (WHEN, ELSE)
+    Declares = 16,
+  };
+  static const Kinds& Get() {
+    static const Kinds kinds;
+    return kinds;
+  }
+  std::uint8_t operator()(std::uint16_t word) const noexcept {
+    return word < of.size() ? of[word] : 0;
+  }
+
+ private:
+  Kinds() {
+    const Vocabulary& v = Vocabulary::Get();
+    of.assign(v.names().size() + 1, 0);
+    const auto set = [&](std::uint16_t word, std::uint8_t kind) {
+      if (word < of.size()) of[word] |= kind;
+    };
+    for (const Vocabulary::StatementRow& row : v.statementRows()) {
+      const RowRole& role = row.role;
+      if (role.kind == RowRole::Opens && !role.event && !role.foreign &&
+          v.blocks()[row.opens].strength == 2) {
+        set(row.first, Opener);
+      }
+      if (role.kind == RowRole::Closes && row.strength == 2) set(row.first, Closer);
+      if (role.kind == RowRole::Divides) set(row.first, row.strength >= 3 ? Section : Divider);
+    }
+    for (std::size_t w = 1; w < of.size(); ++w) {
+      if ((v.roles(static_cast<std::uint16_t>(w)) & WordRole::Declaration) != 0) {
+        of[w] |= Declares;
+      }
+    }
+  }
+};
+
+// The reader's events for one line at a time, kept as the line's tokens and their roles.
+struct Reading {
+  LineInfo* line = nullptr;
+  std::size_t cursor = 0;
+  bool headNext = false;
+  std::uint16_t statement = 0;
+
+  void lineRead(const Token* tokens, std::size_t count) {
+    if (line->read) {
+      line->foreign = true;  // read again from a '.' that opens another language's body
+      return;
+    }
+    line->read = true;
+    line->toks.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+      const Token& t = tokens[k];
+      Tok& tok = line->toks.emplace_back();
+      tok.start = static_cast<std::uint32_t>(StartOf(t));
+      tok.kind = t.kind;
+      tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
+      if (t.kind == Token::Foreign) line->foreign = true;
+    }
+    cursor = 0;
+  }
+  void statementStart() {
+    headNext = true;
+    statement = 0;
+  }
+  void statementEnd() { mark(Role::Period); }
+  void chainStart() { mark(Role::Colon); }
+  void chainElement() { mark(Role::Comma); }
+  void token(const Token* tokens, std::size_t, std::size_t i) {
+    if (tokens[i].kind == Token::Foreign) line->foreign = true;
+    if (!line->read || i >= line->toks.size()) return;
+    cursor = i;
+    if (headNext && tokens[i].kind != Token::Comment) {
+      line->toks[i].head = true;
+      statement = tokens[i].kind == Token::Word ? tokens[i].id : 0;
+      headNext = false;
+    }
+    if (tokens[i].kind != Token::Comment) line->toks[i].statement = statement;
+    cursor = i + 1;
+  }
+  void mark(Role role) {
+    if (!line->read || cursor >= line->toks.size()) return;
+    Tok& t = line->toks[cursor++];
+    t.role = role;
+    if (headNext) {
+      t.head = true;
+      headNext = false;
+    }
+    t.statement = statement;
+  }
+};
+
+bool SameBytes(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+class Pass {
+ public:
+  Pass(std::string_view text, const LayoutRules& rules, const Runs* allowed)
+      : text_(text),
+        rules_(rules),
+        allowed_(allowed),
+        kinds_(Kinds::Get()),
+        reader_(Vocabulary::Get().words()) {}
+
+  std::vector<LayoutEdit> run() {
+    const char* p = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t number = 0;
+    for (std::size_t at = 0; at < size; ++number) {
+      const std::size_t end = at + FindAny<'\r', '\n'>(p + at, size - at);
+      std::size_t next = end;
+      if (end < size) next += p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1;
+      if (next > end) {
+        endSize_ = next - end;
+        std::memcpy(end_, p + end, endSize_);
+      }
+      current_.number = number;
+      current_.begin = at;
+      current_.end = end;
+      current_.next = next;
+      current_.toks.clear();
+      current_.read = false;
+      current_.foreign = reader_.inForeignBody();
+      reading_.line = &current_;
+      reader_.line(p + at, end - at, size - at, reading_);
+      SetEnds(current_.toks, p + at, end - at);
+      arrive();
+      at = next;
+    }
+    closeRun(size, nullptr);
+    if (pendingCode_) judge(pending_, havePrev_ ? &prev_ : nullptr, nullptr);
+    std::stable_sort(edits_.begin(), edits_.end(), [](const LayoutEdit& a, const LayoutEdit& b) {
+      return a.edit.at < b.edit.at;
+    });
+    return std::move(edits_);
+  }
+
+ private:
+  bool allowed(std::size_t line) const noexcept {
+    if (allowed_ == nullptr) return true;
+    const auto it = std::upper_bound(
+        allowed_->begin(), allowed_->end(), line,
+        [](std::size_t l, const std::pair<std::size_t, std::size_t>& r) { return l < r.first; });
+    return it != allowed_->begin() && std::prev(it)->second >= line;
+  }
+  std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
+    return text_.substr(line.begin + t.start, t.end - t.start);
+  }
+  void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line, int breaks = 0,
+           bool followsIndent = false) {
+    LineEdit e{at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(blanks)};
+    if (breaks > 0) {
+      e.breaks = static_cast<std::uint8_t>(breaks);
+      const std::string_view end =
+          endSize_ == 0 ? std::string_view("\n") : std::string_view(end_, endSize_);
+      e.endSize = static_cast<std::uint8_t>(end.size());
+      std::memcpy(e.end, end.data(), end.size());
+    }
+    edits_.push_back({e, line, followsIndent});
+  }
+
+  // A line read: what it closes and begins.
+  void arrive() {
+    LineInfo& line = current_;
+    if (line.blank()) {
+      // Only blanks: a line of a run.
+      if (run_ == 0) runFirst_ = line.number, runBegin_ = line.begin;
+      ++run_;
+      return;
+    }
+    closeRun(line.begin, &line);
+    if (!line.code()) {
+      commentBlank(line);
+      afterComment_ = true;
+      return;
+    }
+    if (pendingCode_) {
+      judge(pending_, havePrev_ ? &prev_ : nullptr, &line);
+      if (!line.foreign) between(line);
+      std::swap(prev_, pending_);
+      havePrev_ = true;
+    }
+    std::swap(pending_, current_);
+    pendingCode_ = true;
+    afterComment_ = false;
+    blanksBefore_ = 0;
+  }
+
+  // Blank lines from line runFirst_ (at byte runBegin_) up to `to`, the next line's begin (the
+  // text's end when `after` is none).
+  void closeRun(std::size_t to, const LineInfo* after) {
+    const std::size_t count = run_;
+    run_ = 0;
+    blanksBefore_ = count;
+    if (count == 0 || rules_.blankLines < 0) return;
+    std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
+    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
+    if (afterCode && !pending_.foreign) {
+      // Right after a procedure's first statement or a class section's: none.
+      const Tok& last = lastCode(pending_);
+      if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
+        keep = 0;
+    }
+    if (after != nullptr && after->code() && !after->foreign && after->toks[0].head &&
+        (kinds_(after->toks[0].statement) & Kinds::Closer) != 0) {
+      keep = 0;  // right before a procedure's end
+    }
+    if (count <= keep) return;
+    // The lines from runFirst_ + keep on go.
+    std::size_t first = runFirst_ + keep;
+    for (std::size_t l = first; l < runFirst_ + count; ++l) {
+      if (!allowed(l)) return;
+    }
+    std::size_t from = runBegin_;
+    const char* p = text_.data();
+    for (std::size_t k = 0; k < keep; ++k) {
+      from += FindAny<'\r', '\n'>(p + from, text_.size() - from);
+      from += p[from] == '\r' && from + 1 < text_.size() && p[from + 1] == '\n' ? 2 : 1;
+    }
+    if (from < to) add(from, to - from, 0, first);
+  }
+
+  static const Tok& lastCode(const LineInfo& line) noexcept {
+    std::size_t k = line.toks.size();
+    while (k > 0 && line.toks[k - 1].kind == Token::Comment) --k;
+    return line.toks[k == 0 ? 0 : k - 1];
+  }
+
+  // What goes between the code line before and the next one, `line`: the bracket that begins it,
+  // a blank line between procedures or after the declarations.
+  void between(LineInfo& line) {
+    const LineInfo& before = pending_;
+    const Tok& first = line.toks[0];
+    const bool adjacent = before.number + 1 == line.number && !before.foreign;
+    if (rules_.bracketsAtLineEnd && adjacent && !first.head && !before.endsInComment() &&
+        (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
+        allowed(before.number) && allowed(line.number)) {
+      const std::size_t at = before.begin + before.toks.back().end;
+      add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
+      return;
+    }
+    if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
+        allowed(line.number)) {
+      const Tok& last = lastCode(before);
+      const std::uint8_t was = kinds_(last.statement);
+      const std::uint8_t is = kinds_(first.statement);
+      const bool procedures = (was & Kinds::Closer) && (is & Kinds::Opener);
+      const bool declarations = rules_.declarationsApart && declarationsOnly_ &&
+                                (was & Kinds::Declares) && !(is & Kinds::Declares) &&
+                                !(is & Kinds::Closer);
+      if (last.role == Role::Period && (procedures || declarations)) {
+        add(before.end, 0, 0, before.number, 1);
+      }
+    }
+  }
+
+  // A whole-line '"' comment: its blank after the '"'.
+  void commentBlank(const LineInfo& line) {
+    if (!rules_.spaceMissing || line.foreign || !allowed(line.number)) return;
+    for (const Tok& t : line.toks) addCommentBlank(line, t);
+  }
+  void addCommentBlank(const LineInfo& line, const Tok& t) {
+    const std::string_view c = bytes(line, t);
+    if (c.size() < 2 || c[0] != '"') return;
+    const char second = c[1];
+    if (lexer::IsBlank(second) || second == '!' || second == '#') return;
+    if (c.find_first_not_of('"') == std::string_view::npos) return;
+    add(line.begin + t.start + 1, 0, 1, line.number);
+  }
+
+  // Whether the token k of `line` stands in the column of the same token, or of a token after
+  // the same one, on a line of code beside it.
+  bool aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
+               const LineInfo* below) const {
+    const Tok& t = line.toks[k];
+    for (const LineInfo* other : {above, below}) {
+      if (other == nullptr || other->foreign) continue;
+      const std::vector<Tok>& o = other->toks;
+      const auto j = static_cast<std::size_t>(
+          std::lower_bound(o.begin(), o.end(), t.start,
+                           [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
+          o.begin());
+      if (j >= o.size() || o[j].start != t.start) continue;
+      // The start of a line that goes on with a statement: a chain's element, an operand.
+      if (j == 0 && !o[0].head) return true;
+      if (SameBytes(bytes(line, t), bytes(*other, o[j]))) return true;
+      if (j > 0 && SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))) return true;
+    }
+    return false;
+  }
+
+  // The edits inside a line of code, with its neighbours of code for the columns meant.
+  void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
+    if (line.foreign || !allowed(line.number)) {
+      updateState(line);
+      return;
+    }
+    const std::vector<Tok>& toks = line.toks;
+    std::uint8_t firstKind = 0;
+    if (!toks.empty() && toks[0].head) firstKind = kinds_(toks[0].statement);
+    std::size_t statements = 0;
+    // How far the edits so far have moved the rest of the line to the left: a token kept in its
+    // column for the lines beside it takes up the difference in the blanks before it.
+    long long shift = 0;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      const Tok& t = toks[k];
+      if (t.head) ++statements;
+      const bool call =
+          k > 0 && t.punct == '(' && toks[k - 1].end == t.start &&
+          (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' || toks[k - 1].punct == ')');
+      if (k == 0) {
+        track(t, call);
+        continue;
+      }
+      const Tok& before = toks[k - 1];
+      const std::size_t gap = t.start - before.end;
+      const std::size_t at = line.begin + before.end;
+      if (AfterTemplateText(t.kind)) {
+        track(t, call);
+        continue;
+      }
+      if (t.kind == Token::Comment) {
+        if (rules_.spaceMissing) {
+          if (gap == 0) add(at, 0, 1, line.number);
+          addCommentBlank(line, t);
+        }
+        continue;
+      }
+      if (rules_.oneStatementPerLine && t.head && before.role == Role::Period &&
+          !(rules_.keepDividerLines && statements == 2 && (firstKind & Kinds::Divider))) {
+        add(at, gap, toks[0].start, line.number, 1, true);
+        track(t, call);
+        shift = 0;
+        continue;
+      }
+      std::size_t blanks = gap;
+      if (rules_.condense && (t.role == Role::Period || t.role == Role::Comma)) {
+        blanks = 0;
+      } else if (rules_.spaceMissing && gap == 0 && LiteralGlued(line, before, t)) {
+        blanks = 1;
+      } else if (rules_.condense && (gap > 1 || (shift != 0 && gap > 0))) {
+        if (!aligned(line, k, above, below)) {
+          blanks = 1;
+        } else {
+          blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
+        }
+      }
+      if (blanks != gap) add(at, gap, blanks, line.number);
+      shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
+      track(t, call);
+    }
+    updateState(line);
+  }
+
+  // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
+  // the literal before it.
+  bool LiteralGlued(const LineInfo& line, const Tok& before, const Tok& t) const {
+    const auto text = [&](const Tok& x) {
+      if (x.kind != Token::Literal) return false;
+      const char c = text_[line.begin + x.start];
+      return c == '\'' || c == '`';
+    };
+    if (text(t)) {
+      return before.kind == Token::Word ||
+             (before.punct == '(' && !calls_.empty() && calls_.back());
+    }
+    return t.punct == ')' && text(before) && !calls_.empty() && calls_.back();
+  }
+
+  // The brackets open in the statement: whether each is a call's.
+  void track(const Tok& t, bool call) {
+    if (t.punct == '(' || t.punct == '[') {
+      calls_.push_back(call);
+    } else if ((t.punct == ')' || t.punct == ']') && !calls_.empty()) {
+      calls_.pop_back();
+    } else if (t.role == Role::Period) {
+      calls_.clear();
+    }
+  }
+
+  // Where the procedure's statements stand: declarations only so far, or more.
+  void updateState(const LineInfo& line) {
+    for (const Tok& t : line.toks) {
+      if (!t.head) continue;
+      const std::uint8_t kind = kinds_(t.statement);
+      if (kind & Kinds::Opener) {
+        declarationsOnly_ = true;
+      } else if (!(kind & Kinds::Declares)) {
+        declarationsOnly_ = false;
+      }
+    }
+  }
+
+  std::string_view text_;
+  LayoutRules rules_;
+  const Runs* allowed_;
+  const Kinds& kinds_;
+  StatementReader reader_;
+  Reading reading_;
+  char end_[2] = {};  // the last line end seen
+  std::size_t endSize_ = 0;
+  LineInfo current_;
+  LineInfo pending_;  // the last line of code, its own edits still to come
+  bool pendingCode_ = false;
+  LineInfo prev_;  // the line of code before it
+  bool havePrev_ = false;
+  bool afterComment_ = false;  // a comment line came since the last line of code
+  std::size_t run_ = 0;        // blank lines in a row so far
+  std::size_t runFirst_ = 0;
+  std::size_t runBegin_ = 0;
+  std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
+  bool declarationsOnly_ = false;
+  std::vector<bool> calls_;
+  std::vector<LayoutEdit> edits_;
+};
+
+}  // namespace
+
+std::vector<LayoutEdit> LayoutEdits(std::string_view text, const LayoutRules& rules,
+                                    const Runs* allowed) {
+  if (!rules.any() || text.empty()) return {};
+  return Pass(text, rules, allowed).run();
+}
+
+TokenSequence TokensOf(std::string_view text, bool commentBlank) {
+  TokenSequence sequence;
+  struct Collect {
+    LineInfo* line;
+    Reading reading;
+    void lineRead(const Token* t, std::size_t n) { reading.lineRead(t, n); }
+    void statementStart() {}
+    void statementEnd() {}
+    void chainStart() {}
+    void chainElement() {}
+    void token(const Token* tokens, std::size_t, std::size_t i) {
+      if (tokens[i].kind == Token::Foreign && !line->read) {
+        Tok& tok = line->toks.emplace_back();
+        tok.start = tokens[i].begin;
+        tok.kind = Token::Foreign;
+      }
+    }
+  };
+  LineInfo line;
+  Collect collect{&line, {}};
+  collect.reading.line = &line;
+  StatementReader reader(Vocabulary::Get().words());
+  const char* p = text.data();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = at + FindAny<'\r', '\n'>(p + at, text.size() - at);
+    line.toks.clear();
+    line.read = false;
+    reader.line(p + at, end - at, text.size() - at, collect);
+    SetEnds(line.toks, p + at, end - at);
+    for (const Tok& t : line.toks) {
+      std::string_view b = text.substr(at + t.start, t.end - t.start);
+      if (t.kind == Token::Comment) {
+        if (commentBlank && b.size() > 1 && b[0] == '"' && b[1] == ' ') {
+          sequence.comments.push_back(std::string(1, '"').append(b.substr(2)));
+        } else {
+          sequence.comments.emplace_back(b);
+        }
+      } else if (t.kind == Token::Foreign) {
+        // Another language's code: its bytes but for blanks at its ends.
+        while (!b.empty() && lexer::IsBlank(b.back())) b.remove_suffix(1);
+        sequence.code.emplace_back(b);
+      } else {
+        sequence.code.emplace_back(b);
+      }
+    }
+    std::size_t next = end;
+    if (end < text.size())
+      next += p[end] == '\r' && end + 1 < text.size() && p[end + 1] == '\n' ? 2 : 1;
+    at = next;
+  }
+  return sequence;
+}
+
+}  // namespace zindle::abap

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "conversion/text/LineMoves.h"
+
+namespace zindle::abap {
+
+// The layout inside and between statements. Every rule changes only white space between tokens
+// and line breaks between them: the code's tokens stay the same, in the same order, and so do
+// the comments (but for the blank that `spaceMissing` puts after a comment's '"').
+struct LayoutRules {
+  // A run of blanks between two tokens becomes one, unless it lines a token up with the same
+  // token on the nearest line of code above or below; none before a statement's '.' or a
+  // chain's ','.
+  bool condense : 1 = false;
+  // A blank between code and its comment's '"', after a comment's '"', and between a text
+  // literal and a word or call bracket glued to it.
+  bool spaceMissing : 1 = false;
+  // A ')', ']' or '.' that begins a line goes to the end of the line before.
+  bool bracketsAtLineEnd : 1 = false;
+  // A statement after another's '.' on its line begins a line of its own.
+  bool oneStatementPerLine : 1 = false;
+  // With oneStatementPerLine: a line whose first statement divides a block (WHEN x. y = 1.)
+  // stays.
+  bool keepDividerLines : 1 = false;
+  // With blankLines: one blank line between a procedure's declarations and its first other
+  // statement.
+  bool declarationsApart : 1 = false;
+  // At most this many blank lines in a row; none right after a procedure's or class section's
+  // first line nor before a procedure's end, one between procedures. -1: any.
+  std::int8_t blankLines = -1;
+
+  bool any() const noexcept {
+    return condense || spaceMissing || bracketsAtLineEnd || oneStatementPerLine || blankLines >= 0;
+  }
+};
+static_assert(sizeof(LayoutRules) == 2, "the rules travel in every TextRules");
+
+// A layout edit and the line (from 0) its `at` lies in.
+struct LayoutEdit {
+  LineEdit edit;
+  std::size_t line;
+  // Its blanks begin a new line at its line's column: they move as that line's indentation does.
+  bool followsIndent;
+};
+
+// The layout edits of a text whose lines end in LF, CR LF or CR, in order of `at`; with
+// `allowed` (runs of lines, from 0, in order) only edits all of whose lines lie in a run.
+std::vector<LayoutEdit> LayoutEdits(
+    std::string_view text, const LayoutRules& rules,
+    const std::vector<std::pair<std::size_t, std::size_t>>* allowed);
+
+// The code's tokens of a text, each as its bytes, then its comments, each as its bytes: what
+// a layout keeps. With `commentBlank`, a comment's blank right after its '"' is left out.
+struct TokenSequence {
+  std::vector<std::string> code;
+  std::vector<std::string> comments;
+  bool operator==(const TokenSequence&) const = default;
+};
+TokenSequence TokensOf(std::string_view text, bool commentBlank = false);
+
+}  // namespace zindle::abap
