@@ -182,6 +182,9 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   const bool moreKeywords = target.operand == Grammar::Operand::None && !target.complete;
   const bool operandHere =
       here.operand != Grammar::Operand::None && here.operand != Grammar::Operand::List;
+  // Where an operand must stand, a word that would begin another addition leaves it out: it is
+  // the operand (`MESSAGE result`, `BUFFER buffer`, `XML writer`).
+  if (operandHere && !here.complete && t.startsAddition) return false;
   if (i + 1 >= count) {
     // The line ends: where an operand was expected, a word that needs more keywords after it
     // stands alone (TYPE any); in a list, it begins an addition on the next line.

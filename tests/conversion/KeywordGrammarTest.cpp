@@ -1291,6 +1291,20 @@ const Row kStatements[] = {
     {"FieldGroupsChain", "FIELD-GROUPS: header, flight_info."},
     {"ObsoleteListStatements", "MAXIMUM number.\nMINIMUM number.\nSUMMING number.\nLOCAL number."},
     {"CommunicationSend", "COMMUNICATION SEND ID conversation BUFFER text."},
+    {"ExportBothFormsOfParameters",
+     "EXPORT numbers FROM numbers text = text TO DATA BUFFER buffer COMPRESSION ON."},
+    {"TransformationDynamicSource",
+     "CALL TRANSFORMATION zbench_st SOURCE (options) RESULT XML writer."},
+    {"CallDatabaseProcedure",
+     "CALL DATABASE PROCEDURE (proxy) CONNECTION (connection) PARAMETER-TABLE parameters."},
+    {"LogicalDatabaseEditingEvents", "START-OF-EDITING.\nEND-OF-EDITING."},
+    {"SetAssociationToLine", "SET ASSOCIATION mesh-node\\_to[ mesh-root[ 1 ] ] = LINE 1."},
+    {"RfcExceptionsWithMessages",
+     "CALL FUNCTION 'Z' DESTINATION 'NONE'\n"
+     "  EXCEPTIONS\n"
+     "    system_failure        = 1 MESSAGE result\n"
+     "    communication_failure = 2 MESSAGE result\n"
+     "    OTHERS                = 3."},
 };
 
 // A word is a keyword only where the syntax puts one: after a selector, on the left of '=' and
