@@ -1240,6 +1240,7 @@ const Row kStatements[] = {
      "RECEIVE RESULTS FROM FUNCTION 'X' IMPORTING a = b\n"
      "  EXCEPTIONS communication_failure = 1 MESSAGE m OTHERS = 2."},
     {"ProgramLineCount", "PROGRAM zprog NO STANDARD PAGE HEADING LINE-COUNT 65(3) LINE-SIZE 80."},
+    {"ProgramWithoutName", "PROGRAM LINE-COUNT 20(3)."},
     {"LoopAtGroup", "LOOP AT GROUP group INTO DATA(member).\nENDLOOP."},
     {"GroupSizeAndIndex",
      "LOOP AT tab INTO DATA(w) GROUP BY ( key = w-a size = GROUP SIZE index = GROUP INDEX )\n"
