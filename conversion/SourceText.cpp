@@ -534,10 +534,10 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
       char* piece = text + index.start(first);
       const std::size_t length = index.start(last + 1) - index.start(first);
       was.assign(piece, length);
-      const bool pieceChanged = keywords ? keywords->convertText(piece, length)
-                                : rules.codeRule == CodeRule::AbapLiterals
-                                    ? scanner.convertText(piece, length)
-                                    : CaseInPlace(piece, length, caseRules);
+      const bool pieceChanged =
+          keywords ? keywords->convertText(piece, length, nullptr, size - index.start(first))
+          : rules.codeRule == CodeRule::AbapLiterals ? scanner.convertText(piece, length)
+                                                     : CaseInPlace(piece, length, caseRules);
       if (pieceChanged) {
         changed = true;
         Differing(index, index.start(first), was.data(), piece, first, last, *changedLines);

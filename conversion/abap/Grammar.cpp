@@ -99,9 +99,9 @@ class GrammarBuilder {
     g_.names_ = vocabulary.names();
     g_.extended_ = vocabulary.words();
     g_.words_ = &g_.extended_;
-    for (const char* mark :
-         {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
-          "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
+    for (const char* mark : {"=",  "(",  ")",  "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<",
+                             ">",  "<=", ">=", "><", "=<", ",",  "#",  "*",  "-",   "+",  "/",
+                             "**", "&&", "&",  "[",  "]",  "~",  "@",  ":",  "?"}) {
       const Grammar::Word id = addWord(mark, true);
       marks_[mark] = id;
       const std::size_t length = std::char_traits<char>::length(mark);
@@ -344,6 +344,14 @@ class GrammarBuilder {
   }
 
   int node(const std::string& element, const std::vector<int>& next, const char* row) {
+    // A mark written before a word without a blank (MOVE a ?TO b): the mark, then the word.
+    if (element.size() > 1 && element[0] == '?' && IsWordText(element.substr(1))) {
+      Node mark;
+      mark.next = {node(element.substr(1), next, row)};
+      mark.words.push_back(wordFor(element.substr(0, 1)));
+      nodes_.push_back(std::move(mark));
+      return static_cast<int>(nodes_.size()) - 1;
+    }
     Node n;
     n.next = next;
     if (element == "@") {

@@ -59,6 +59,7 @@ class Grammar {
     SqlHints,             // %_HINTS HDB '…', pooled into the statements of ABAP SQL
     EntityMapping,        // MAPPING FROM ENTITY … of CORRESPONDING, pooled into it
     BehaviorMethods,      // METHODS … FOR MODIFY and the like, pooled into METHODS
+    Throw,                // THROW cx( … ) in COND and SWITCH
     Count,
   };
 

@@ -95,7 +95,13 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   }
 }
 
-void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
+void Indenter::statementStart() {
+  // A pragma before it on its line is no comment line of its own.
+  if (tokensOnLine_ == 0 && !comments_.empty() && comments_.back().line == line_) {
+    comments_.pop_back();
+  }
+  start(line_, tokensOnLine_ == 0);
+}
 
 void Indenter::statementEnd() {
   // The '.' is on the line: a statement after it does not begin the line.
@@ -140,9 +146,13 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     }
     return;
   }
-  if (t.kind == Token::Comment) {
-    // A comment line of its own between statements; a '*' line stays where it is.
-    if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*')) {
+  if (t.kind == Token::Comment || (t.kind == Token::Pragma && !inStatement_)) {
+    // A comment line of its own between statements; a '*' line stays where it is. A pragma
+    // before a statement is read so too: on a line of its own it goes with the statement after
+    // it, and a statement after it on its line still begins the line.
+    if (t.kind == Token::Pragma) tokensOnLine_ = onLine;
+    if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*') &&
+        (comments_.empty() || comments_.back().line != line_)) {
       comments_.push_back({line_, offset_, lead_});
     }
     return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/abap/Grammar.h"
@@ -16,7 +18,8 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
          next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
          (next.is('-') && !next.blankBefore) ||
          (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
-         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore);
+         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore) ||
+         (next.is('-') && !next.blankBefore);  // result-%create
 }
 
 // Tells for each word of code whether it is a keyword where it stands, by following the grammar
@@ -67,6 +70,8 @@ class KeywordClassifier {
   }
   // Whether a keyword that could also begin the operand expected is the keyword: what follows
   // must fit it.
+  bool assignedTo(const Grammar::Transition& t, const Token* tokens, std::size_t count,
+                  std::size_t i) const;
   bool fits(const Grammar::Transition& t, Grammar::State state, bool list, const Token* tokens,
             std::size_t count, std::size_t i) const;
   // Whether tokens[j] is a keyword that may stand at the state, with what follows it.
@@ -90,6 +95,12 @@ class KeywordClassifier {
   // What a '(' right after the last word opens.
   bool pendingOpen_ = false;
   Grammar::Syntax pending_ = Grammar::Syntax::Call;
+  // The macros defined so far in the text, their names in upper case: a statement that begins
+  // with one is its call, and the words after it are its arguments.
+  std::vector<std::string> macros_;
+  bool macroName_ = false;  // the next word names a macro being defined
+  bool isMacro(std::string_view name) const;
+  static Grammar::Word MacroDefinition();
 };
 
 }  // namespace zindle::abap

@@ -21,9 +21,12 @@ class KeywordStyle {
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
   // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
-  // changed. The same as convertLine on every line. An `indenter` given reads the same
-  // statements in the same pass, and is finished.
-  bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr);
+  // changed. The same as convertLine on every line, but that a word at a line's end may be
+  // decided by the lines after it, up to `readable` bytes from `text` (at least `size`: a piece
+  // of a larger text sees on into it). An `indenter` given reads the same statements in the
+  // same pass, and is finished.
+  bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr,
+                   std::size_t readable = 0);
 
  private:
   void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);

@@ -134,7 +134,7 @@ constexpr RowOfRole kFlowRows[] = {
 #undef STATEMENT
 
 bool HasRole(const RowRole& r) {
-  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components;
+  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components || r.macro;
 }
 
 bool IsKeyword(const std::string& element) {

@@ -85,6 +85,7 @@ struct RowRole {
   // Opens: a block whose statements the pretty printer indents since release 7.54 and left at
   // its column before (SELECTION-SCREEN BEGIN OF BLOCK); the older layout keeps them there.
   bool since754 = false;
+  bool macro = false;        // DEFINE: names a macro, whose calls later in the text take operands
 
   constexpr RowRole withBody(int levels) const {
     RowRole r = *this;
@@ -124,6 +125,11 @@ struct RowRole {
   constexpr RowRole startingSql() const {
     RowRole r = *this;
     r.sql = true;
+    return r;
+  }
+  constexpr RowRole definingMacro() const {
+    RowRole r = *this;
+    r.macro = true;
     return r;
   }
 };

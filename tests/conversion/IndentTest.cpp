@@ -786,5 +786,24 @@ TEST(IndentTest, RestoresTheCorpusStatementStartsAndChangesLittleOfIt) {
   EXPECT_GE(static_cast<double>(restored) / static_cast<double>(starts), 0.998) << restored;
 }
 
+// A pragma before a statement, on its line or on one of its own, hides neither the statement's
+// keyword nor the levels after it.
+INSTANTIATE_TEST_SUITE_P(Pragmas, BlockLayoutTest,
+                         testing::Values(Layout{"BeforeStatementsAndEnds",
+                                                "CLASS c IMPLEMENTATION.\n"
+                                                "  METHOD m.\n"
+                                                "    DO 3 TIMES.\n"
+                                                "      x = 1.\n"
+                                                "      ##NEEDED\n"
+                                                "    ENDDO.\n"
+                                                "    ##NEEDED\n"
+                                                "    DATA y TYPE i.\n"
+                                                "    ##NEEDED DATA z TYPE i.\n"
+                                                "  ENDMETHOD.\n"
+                                                "ENDCLASS.\n"}),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                           return info.param.name;
+                         });
+
 }  // namespace
 }  // namespace zindle
