@@ -115,7 +115,7 @@ void KeywordClassifier::statementStart() {
   frames_.clear();
   frames_.push_back({});
   start_ = true;
-  macroName_ = false;
+  macroName_ = 0;
   sql_ = false;
   subqueries_ = false;
   host_ = 0;
@@ -238,11 +238,10 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
                               std::size_t i) {
   const Token& t = tokens[i];
   if (t.kind == Token::Comment || t.kind == Token::Foreign) return false;
-  // A pragma is written as a keyword; it takes no place in the statement's syntax.
-  if (t.kind == Token::Pragma) return true;
   if (frames_.empty()) statementStart();
-  const bool first = start_;
   if (start_) {
+    // A pragma is written as a keyword; it takes no place in the statement's syntax.
+    if (t.kind == Token::Pragma) return true;
     start_ = false;
     Frame& f = frames_.back();
     const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
@@ -256,7 +255,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
       if (next == nullptr || !FirstWordIsOperand(*next)) {
         subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
-        macroName_ = t.id == MacroDefinition();
+        macroName_ = t.id == MacroDefinition() ? 2 : 0;
         f.state = flow_ ? g_.flowStatement(t.id) : g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
@@ -266,8 +265,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   }
   switch (t.kind) {
     case Token::Word:
-      if (macroName_ && !first) {
-        macroName_ = false;
+      if (macroName_ != 0 && --macroName_ == 0) {
         std::string name(line + t.begin, t.size);
         for (char& c : name) c = UpperWordByte(c) != '\0' ? UpperWordByte(c) : c;
         macros_.push_back(std::move(name));
@@ -299,6 +297,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
       punctuation(tokens, count, i);
       return false;
     case Token::Pragma:
+      return true;
     case Token::Comment:
     case Token::Foreign:
       return false;
@@ -547,6 +546,7 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     return;
   }
   if (t.is('!')) return;
+  if (t.is('%') && !t.blankBefore) return;  // a%: part of the name before it
   if (t.is('(')) typeName_ = false;
   if (t.is('(') || t.is('[')) {
     // After a complete condition a '(' with a blank before is no part of it: a row of VALUE.

@@ -98,7 +98,7 @@ class KeywordClassifier {
   // The macros defined so far in the text, their names in upper case: a statement that begins
   // with one is its call, and the words after it are its arguments.
   std::vector<std::string> macros_;
-  bool macroName_ = false;  // the next word names a macro being defined
+  int macroName_ = 0;  // 1: the next word names a macro being defined (2: after the one now)
   bool isMacro(std::string_view name) const;
   static Grammar::Word MacroDefinition();
 };

@@ -481,15 +481,10 @@ class Lexer {
   const bool blank = blank_;
   blank_ = false;
   // A '/' begins a word only as a namespace does (/ui2/cl_json); alone it divides (a / b, /=).
-  if (IsWordByte(c) &&
-      (c != '/' || (at + 1 < to && IsWordByte(line[at + 1]) && line[at + 1] != '/'))) {
+  if (IsWordStart(c) ||
+      (c == '/' && at + 1 < to && IsWordByte(line[at + 1]) && line[at + 1] != '/')) {
     WordKey key;
     const std::size_t end = ScanWord(line, at, to, readable, key);
-    // A name with a '%' in it (a%, %cid after a component's '-'): no word of the language.
-    if (end < to && line[end] == '%') {
-      percentName(token, blank, at);
-      return;
-    }
     lexer::Set(token, Token::Word, blank, at, end - at);
     // A third of the words are names with a '_' (lv_name): most pass unlooked-up.
     if (words_ != nullptr && ((key.cases & 4) == 0 || words_->mayHoldUnderscore(key))) {
@@ -502,6 +497,8 @@ class Lexer {
   // %_HINTS and the like: words of the language whose '%' is no mark. Rare: read apart, so that
   // the loops that cut tokens in place stay small.
   if (c == '%' && at + 2 < to && line[at + 1] == '_' && percentWord(token, blank)) return;
+  // A name that begins with a '%' (%cid, after a component's '-'): no word of the language. A
+  // '%' inside a name (a%) is a mark of its own, which the classifier keeps with the name.
   if (c == '%' && at + 1 < to && (IsWordByte(line[at + 1]) || line[at + 1] == '%')) {
     percentName(token, blank, at);
     return;

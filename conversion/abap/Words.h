@@ -85,7 +85,7 @@ struct RowRole {
   // Opens: a block whose statements the pretty printer indents since release 7.54 and left at
   // its column before (SELECTION-SCREEN BEGIN OF BLOCK); the older layout keeps them there.
   bool since754 = false;
-  bool macro = false;        // DEFINE: names a macro, whose calls later in the text take operands
+  bool macro = false;  // DEFINE: names a macro, whose calls later in the text take operands
 
   constexpr RowRole withBody(int levels) const {
     RowRole r = *this;
@@ -290,11 +290,13 @@ class Vocabulary {
 // Letters, digits, '_' and '/' (namespaces) make up the parts of a word.
 inline constexpr struct WordBytes {
   bool is[256] = {};
-  char upper[256] = {};  // a word byte in upper case, '\0' for any other byte
+  bool starts[256] = {};  // a word byte that begins a word by itself: all but '/'
+  char upper[256] = {};   // a word byte in upper case, '\0' for any other byte
   constexpr WordBytes() {
     for (int c = 0; c < 256; ++c) {
       is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == '_' || c == '/';
+      starts[c] = is[c] && c != '/';
       upper[c] = !is[c]                 ? '\0'
                  : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32)
                                         : static_cast<char>(c);
@@ -303,6 +305,10 @@ inline constexpr struct WordBytes {
 } kWordBytes;
 
 inline bool IsWordByte(char c) noexcept { return kWordBytes.is[static_cast<unsigned char>(c)]; }
+// A byte that begins a word by itself: a word byte but '/', which begins one only before a name.
+inline bool IsWordStart(char c) noexcept {
+  return kWordBytes.starts[static_cast<unsigned char>(c)];
+}
 inline char UpperWordByte(char c) noexcept {
   return kWordBytes.upper[static_cast<unsigned char>(c)];
 }

@@ -1254,6 +1254,15 @@ const Row kStatements[] = {
      "LOOP AT tab INTO DATA(w) GROUP BY ( key = w-a size = GROUP SIZE index = GROUP INDEX )\n"
      "  INTO DATA(g).\nENDLOOP."},
     {"ForGroupsOf", "r = VALUE #( FOR GROUPS grp OF w IN tab GROUP BY w-a ( grp ) )."},
+    {"ForGroupsWithoutName",
+     "r = VALUE #( FOR GROUPS OF <line> IN itab GROUP BY <line>-col1 ASCENDING ( 1 ) )."},
+    {"MappingToADefault",
+     "r = CORRESPONDING #( key MAPPING %fail = DEFAULT VALUE #( cause = 1 ) a = b )."},
+    {"EntityEventHandler",
+     "METHODS on_accepted FOR ENTITY EVENT\n"
+     "  IMPORTING payload FOR travel~accepted.\n"
+     "METHODS get_permissions FOR PERMISSIONS\n"
+     "  IMPORTING keys REQUEST requested FOR travel RESULT result."},
     {"MoveCasting", "MOVE source ?TO target."},
     {"ImportFromDatabase", "IMPORT x = y FROM DATABASE dbtab(ar) ID id."},
     {"ExportToDatabase", "EXPORT x = y TO DATABASE dbtab(ar) ID id."},

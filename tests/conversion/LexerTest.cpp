@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"F_:fs>-a G_:NEEDED E_:type L_:&1"}},
                     LexerCase{"PragmaParametersAndNamesWithPercent",
                               {"##SHADOW[LINES] a% %cid"},
-                              {"G_:SHADOW[LINES] W_:a% W_:%cid"}},
+                              {"G_:SHADOW[LINES] W_:a P:% W_:%cid"}},
                     LexerCase{"SlashAloneDividesAndBeginsANamespace",
                               {"a / b /= /ui2/cl_json"},
                               {"W_:a P_:/ W_:b P_:/= W_:/ui2/cl_json"}},
