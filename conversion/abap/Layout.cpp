@@ -449,8 +449,11 @@ class Pass {
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
   void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
-    if (line.foreign || !allowed(line.number)) {
-      updateState(line);
+    if (line.foreign || !allowed(line.number) || !mayChange(line)) {
+      for (std::size_t k = 0; k < line.toks.size(); ++k) {
+        if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
+        headSeen(line.toks[k]);
+      }
       return;
     }
     const std::vector<Tok>& toks = line.toks;
@@ -464,9 +467,7 @@ class Pass {
     for (std::size_t k = 0; k < toks.size(); ++k) {
       const Tok& t = toks[k];
       if (t.head) ++statements;
-      const bool call =
-          k > 0 && t.punct == '(' && toks[k - 1].end == t.start &&
-          (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' || toks[k - 1].punct == ')');
+      const bool call = isCall(toks, k);
       if (k == 0) {
         track(t, call);
         headSeen(t);
@@ -522,6 +523,31 @@ class Pass {
       track(t, call);
       headSeen(t);
     }
+  }
+
+  // Whether token k is a call's '(': glued to a name, a '#' or a call before it.
+  static bool isCall(const std::vector<Tok>& toks, std::size_t k) noexcept {
+    const Tok& t = toks[k];
+    return k > 0 && t.punct == '(' && toks[k - 1].end == t.start &&
+           (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' ||
+            toks[k - 1].punct == ')');
+  }
+
+  // Whether any rule may change the line: most lines of code have single blanks between their
+  // tokens, one statement and no comment.
+  bool mayChange(const LineInfo& line) const noexcept {
+    const std::vector<Tok>& toks = line.toks;
+    std::size_t heads = 0;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      const Tok& t = toks[k];
+      heads += t.head;
+      if (t.kind == Token::Comment || t.kind == Token::Literal) return true;
+      if (k == 0 || AfterTemplateText(t.kind)) continue;
+      const std::size_t gap = t.start - toks[k - 1].end;
+      if (gap > 1 || (gap > 0 && (t.role == Role::Period || t.role == Role::Comma))) return true;
+      if (gap == 0 && toks[k - 1].kind == Token::Literal) return true;
+    }
+    return heads > 1;
   }
 
   // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
