@@ -180,11 +180,14 @@ constexpr Choice kMissingSpaces[] = {
      .key = "add",
      .value = 1,
      .help = "a blank before and after a comment's \", around text literals"},
-    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+    {.option = "keep", .key = "keep", .value = 0, .help = "add none (the default)"},
 };
 constexpr Choice kStatementsPerLine[] = {
     {.option = "one", .key = "one", .value = 1, .help = "each statement on a line of its own"},
-    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+    {.option = "keep",
+     .key = "keep",
+     .value = 0,
+     .help = "statements where they stand (the default)"},
 };
 constexpr Choice kBlankLines[] = {
     {.option = "0", .key = "0", .value = 0, .help = "no blank lines"},
@@ -193,9 +196,9 @@ constexpr Choice kBlankLines[] = {
      .value = 1,
      .help = "at most one in a row, none after METHOD and the like nor\n"
              "before their end, one between methods"},
-    {.option = "2", .key = "2", .value = 2, .help = "at most two in a row"},
-    {.option = "3", .key = "3", .value = 3, .help = "at most three in a row"},
-    {.option = "keep", .key = "keep", .value = -1, .help = "(the default)"},
+    {.option = "2", .key = "2", .value = 2, .help = "at most two in a row, and so on"},
+    {.option = "3", .key = "3", .value = 3, .help = "at most three"},
+    {.option = "keep", .key = "keep", .value = -1, .help = "blank lines as they are (the default)"},
 };
 constexpr Choice kBrackets[] = {
     {.option = "trailing",
@@ -203,7 +206,10 @@ constexpr Choice kBrackets[] = {
      .value = 1,
      .help = "a ')', ']' or '.' that begins a line goes to the end of the\n"
              "line before"},
-    {.option = "keep", .key = "keep", .value = 0, .help = "(the default)"},
+    {.option = "keep",
+     .key = "keep",
+     .value = 0,
+     .help = "brackets where they stand (the default)"},
 };
 constexpr const char* kDefaultIncludes[] = {"*.abap", "*.abp"};
 
@@ -368,7 +374,7 @@ constexpr Option kOptions[] = {
            return static_cast<int>(rules.layout.keepDividerLines);
          },
      .help = "with statements-per-line: a line such as WHEN x. y = 1. stays",
-     .offHelp = "(the default)"},
+     .offHelp = "split those too (the default)"},
     {.section = Section::Style,
      .name = "blank-lines",
      .value = Value::Choice,
@@ -401,7 +407,7 @@ constexpr Option kOptions[] = {
          },
      .help = "with blank-lines: one blank line between a method's\n"
              "declarations and its first other statement",
-     .offHelp = "(the default)"},
+     .offHelp = "add none there (the default)"},
     {.section = Section::Style,
      .name = "like-window",
      .set = [](Options& options, const Given&) { options.likeWindow = true; },

@@ -144,6 +144,7 @@ bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, Line
     for (; e < edits.size() && edits[e].at <= to; ++e) {
       out.append(text.data() + at, edits[e].at - at);
       // A layout's new lines end as the rule ends lines.
+      if (edits[e].mark != 0) out.push_back(edits[e].mark);
       for (std::size_t b = 0; b < edits[e].breaks; ++b) out.append(end);
       out.append(edits[e].blanks, ' ');
       at = edits[e].at + edits[e].old;

@@ -503,6 +503,7 @@ void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::
   std::size_t copied = 0;
   for (const LineEdit& e : edits) {
     out.append(text.data() + copied, e.at - copied);
+    if (e.mark != 0) out.push_back(e.mark);
     for (std::size_t b = 0; b < e.breaks; ++b) out.append(e.end, e.endSize);
     out.append(e.blanks, ' ');
     copied = e.at + e.old;
@@ -538,6 +539,7 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
   }
   for (const LineEdit& e : edits) {
     char* to = text + static_cast<long long>(e.at) + shift;
+    if (e.mark != 0) *to++ = e.mark;
     for (std::size_t b = 0; b < e.breaks; ++b, to += e.endSize) std::memcpy(to, e.end, e.endSize);
     std::memset(to, ' ', e.blanks);
     shift += e.growth();

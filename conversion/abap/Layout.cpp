@@ -271,6 +271,7 @@ class Pass {
   void arrive() {
     LineInfo& line = current_;
     if (line.blank()) {
+      blankSinceCode_ = true;
       // Only blanks: a line of a run.
       if (run_ == 0) runFirst_ = line.number, runBegin_ = line.begin;
       ++run_;
@@ -291,6 +292,7 @@ class Pass {
     std::swap(pending_, current_);
     pendingCode_ = true;
     afterComment_ = false;
+    blankSinceCode_ = false;
     blanksBefore_ = 0;
   }
 
@@ -360,6 +362,26 @@ class Pass {
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
       return;
+    }
+    // A '.' or a chain's ',' alone on its line after the code's line, or after comment lines
+    // that follow it, goes to the end of the code: the line goes.
+    if (rules_.condense && line.toks.size() == 1 && !first.head &&
+        (first.role == Role::Period || first.role == Role::Comma) && !before.foreign &&
+        !endsOpen(before) && !blankSinceCode_ && allowed(line.number)) {
+      bool open = true;
+      for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
+      if (open) {
+        add(before.begin + before.toks.back().end, 0, 0, before.number);
+        edits_.back().edit.mark = text_[line.begin + first.start];
+        // The last line without a line end takes the one before it along.
+        std::size_t from = line.begin;
+        if (line.next == line.end && from > 0) {
+          from -= text_[from - 1] == '\n' && from >= 2 && text_[from - 2] == '\r' ? 2 : 1;
+        }
+        add(from, line.next - from, 0, line.number);
+        line.foreign = true;  // gone: nothing more of it
+        return;
+      }
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
@@ -449,8 +471,11 @@ class Pass {
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
   void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
-    if (line.foreign || !allowed(line.number)) {
-      updateState(line);
+    if (line.foreign || !allowed(line.number) || !mayChange(line)) {
+      for (std::size_t k = 0; k < line.toks.size(); ++k) {
+        if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
+        headSeen(line.toks[k]);
+      }
       return;
     }
     const std::vector<Tok>& toks = line.toks;
@@ -464,9 +489,7 @@ class Pass {
     for (std::size_t k = 0; k < toks.size(); ++k) {
       const Tok& t = toks[k];
       if (t.head) ++statements;
-      const bool call =
-          k > 0 && t.punct == '(' && toks[k - 1].end == t.start &&
-          (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' || toks[k - 1].punct == ')');
+      const bool call = isCall(toks, k);
       if (k == 0) {
         track(t, call);
         headSeen(t);
@@ -522,6 +545,30 @@ class Pass {
       track(t, call);
       headSeen(t);
     }
+  }
+
+  // Whether token k is a call's '(': glued to a name, a '#' or a call before it.
+  static bool isCall(const std::vector<Tok>& toks, std::size_t k) noexcept {
+    const Tok& t = toks[k];
+    return k > 0 && t.punct == '(' && toks[k - 1].end == t.start &&
+           (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' ||
+            toks[k - 1].punct == ')');
+  }
+
+  // Whether any rule may change the line: most lines of code have single blanks between their
+  // tokens, no statement after another's '.', no comment and no literal.
+  bool mayChange(const LineInfo& line) const noexcept {
+    const std::vector<Tok>& toks = line.toks;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      const Tok& t = toks[k];
+      if (t.kind == Token::Comment || t.kind == Token::Literal) return true;
+      if (k == 0 || AfterTemplateText(t.kind)) continue;
+      if (t.head) return true;  // a statement after another's '.'
+      const std::size_t gap = t.start - toks[k - 1].end;
+      if (gap > 1 || (gap > 0 && (t.role == Role::Period || t.role == Role::Comma))) return true;
+      if (gap == 0 && toks[k - 1].kind == Token::Literal) return true;
+    }
+    return false;
   }
 
   // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
@@ -588,8 +635,9 @@ class Pass {
   bool pendingCode_ = false;
   LineInfo prev_;  // the line of code before it
   bool havePrev_ = false;
-  bool afterComment_ = false;  // a comment line came since the last line of code
-  std::size_t run_ = 0;        // blank lines in a row so far
+  bool afterComment_ = false;    // a comment line came since the last line of code
+  bool blankSinceCode_ = false;  // and a blank line
+  std::size_t run_ = 0;          // blank lines in a row so far
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving

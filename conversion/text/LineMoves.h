@@ -15,8 +15,9 @@ struct LineMove {
 };
 
 // One line's new start: the `old` blanks and tabs at byte `at` become `blanks` blanks. A layout's
-// edit may also take line ends among its `old` bytes, and put `breaks` line ends (`end`, of
-// `endSize` bytes) before its blanks.
+// edit may also take line ends among its `old` bytes, put `breaks` line ends (`end`, of
+// `endSize` bytes) before its blanks, and a `mark` (a '.' or ',' that moves up past comment
+// lines) before those.
 struct LineEdit {
   std::size_t at;
   std::uint32_t old;
@@ -24,9 +25,12 @@ struct LineEdit {
   std::uint8_t breaks = 0;
   std::uint8_t endSize = 0;
   char end[2] = {};
+  char mark = 0;
 
   // The bytes it writes.
-  std::size_t size() const noexcept { return std::size_t{breaks} * endSize + blanks; }
+  std::size_t size() const noexcept {
+    return (mark != 0 ? 1 : 0) + std::size_t{breaks} * endSize + blanks;
+  }
   long long growth() const noexcept { return static_cast<long long>(size()) - old; }
 };
 

@@ -853,6 +853,19 @@ else
   expect_status 2 "--report=json without --check" "$zindle" --report=json --keywords=upper "$rep/src/clean.abap"
   rm -rf "$rep" "$work"/*.out "$work"/want*.txt "$work/got.txt" "$work/lines.txt"
 fi
+# The layout rules from the outside: a .zindle preset, an option over it, --check and its lines.
+lay=$work/layout
+mkdir -p "$lay"
+printf 'layout = clean\ncase = keep\n' > "$lay/.zindle"
+printf 'a  = 1. b = 2.\nx = meth( a\n  ).\n' > "$lay/p.abap"
+got=$("$zindle" --stdin-filename="$lay/p.abap" - < "$lay/p.abap")
+[[ $got == $'a = 1.\nb = 2.\nx = meth( a ).' ]] || fail "layout = clean from .zindle: $got"
+got=$("$zindle" --spaces=keep --stdin-filename="$lay/p.abap" - < "$lay/p.abap")
+[[ $got == $'a  = 1.\nb = 2.\nx = meth( a ).' ]] || fail "--spaces=keep over the preset: $got"
+got=$("$zindle" --check --report=lines "$lay/p.abap" 2> /dev/null || true)
+[[ $got == *"p.abap:1"* && $got == *"p.abap:2"* && $got == *"p.abap:3"* ]] ||
+  fail "--check --report=lines of a layout: $got"
+rm -rf "$lay"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"
