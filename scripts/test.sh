@@ -15,7 +15,7 @@ declare -A budget=(
   ["build and test"]=540
   ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=780
   ["Windows: cross builds, both programs under wine64"]=600
-  ["fuzz"]=$((7 * fuzz_seconds + 180))  # seven targets
+  ["fuzz"]=$((8 * fuzz_seconds + 180))  # eight targets
 )
 run_start=$SECONDS
 report=()
