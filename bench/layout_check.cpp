@@ -5,9 +5,12 @@
 //   changes nothing; the same with --keywords=upper --indent, whose second run changes nothing;
 // - the lines each rule changes by itself, counted by cause: how far the set keeps the rules;
 // - restoration: the files perturbed the way each rule undoes (random blanks between the tokens
-//   of lines that hold single blanks only, runs of blank lines, a ')' moved onto a line of its
-//   own), then formatted by that rule, line for line against the rule's output of the original.
+//   of lines that hold single blanks only, as do the lines beside them, never two lines of code
+//   in a row;
+//   runs of blank lines; a ')' moved onto a line of its own), then formatted by that rule, line
+//   for line against the rule's output of the original.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +125,16 @@ std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t
   std::string out;
   std::size_t number = 0;
   auto c = changed.begin();
-  for (const Line& line : Lines(text)) {
+  const std::vector<Line> all = Lines(text);
+  // Lines with a column of their own: a run of blanks after their first token.
+  const auto padded = [&](std::size_t n) {
+    if (n >= all.size()) return false;
+    const std::string_view t = all[n].text;
+    const std::size_t lead = t.find_first_not_of(" \t");
+    return lead != std::string_view::npos && t.find("  ", lead) != std::string_view::npos;
+  };
+  bool lastTouched = false;  // the last line of code
+  for (const Line& line : all) {
     const std::size_t at = out.size();
     out.append(line.text);
     while (c != changed.end() && *c < number) ++c;
@@ -130,7 +142,8 @@ std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t
     lexer.line(line.text.data(), line.text.size(), line.text.size(), tokens);
     // Single blanks only, between code tokens on a line without a template.
     std::vector<std::size_t> gaps;
-    bool plain = kept && !lexer.templated();
+    bool plain =
+        kept && !lexer.templated() && !(number > 0 && padded(number - 1)) && !padded(number + 1);
     for (std::size_t k = 1; k < tokens.size() && plain; ++k) {
       using zindle::abap::Token;
       const Token& t = tokens[k];
@@ -142,13 +155,21 @@ std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t
       if (start >= 2 && line.text[start - 2] == ' ') plain = false;  // a column kept
       if (start >= 1 && line.text[start - 1] == ' ') gaps.push_back(start);
     }
-    if (plain && !gaps.empty() && random() % 4 == 0) {
+    // Never two lines in a row: blanks added to both could line them up with each other.
+    if (plain && !gaps.empty() && !lastTouched && random() % 4 == 0) {
+      lastTouched = true;
       const std::size_t gap = gaps[random() % gaps.size()];
       out.insert(at + gap, 1 + random() % 3, ' ');
       ++touched;
     }
     out.append(line.end);
     ++number;
+    const std::size_t lead = line.text.find_first_not_of(" \t");
+    if (lead != std::string_view::npos && line.text[lead] != '*' && line.text[lead] != '"' &&
+        !(plain && lastTouched && out.size() > at &&
+          out.compare(at, line.text.size(), line.text) != 0)) {
+      lastTouched = false;  // a line of code left as it was
+    }
   }
   return out;
 }
@@ -177,7 +198,7 @@ std::string SplitBrackets(const std::string& text, std::mt19937& random, std::si
     const std::size_t lead = t.find_first_not_of(" \t");
     const bool code = lead != std::string_view::npos && t[0] != '*' &&
                       t.find_first_of("\"'`|") == std::string_view::npos;
-    if (code && !line.end.empty() && t.size() > lead + 3 && (t.back() == ')' || t.back() == '.') &&
+    if (code && !line.end.empty() && t.size() > lead + 3 && t.back() == ')' &&
         t[t.size() - 2] == ' ' && random() % 3 == 0) {
       std::size_t cut = t.size() - 1;
       while (cut > 0 && t[cut - 1] == ' ') --cut;

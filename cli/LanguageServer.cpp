@@ -412,9 +412,19 @@ json LanguageServer::format(const json& params, bool range) {
                      {"newText", std::move(text)}});
   };
   if (before.size() != after.size()) {
+    // A layout joined or split lines: one edit from the first line that differs to the last.
+    std::size_t front = 0;
+    while (front < before.size() && front < after.size() && before[front] == after[front]) {
+      ++front;
+    }
+    std::size_t back = 0;
+    while (back < before.size() - front && back < after.size() - front &&
+           before[before.size() - 1 - back] == after[after.size() - 1 - back]) {
+      ++back;
+    }
     std::string text;
-    for (const std::string_view line : after) text.append(line);
-    edit(0, before.size(), std::move(text));
+    for (std::size_t i = front; i < after.size() - back; ++i) text.append(after[i]);
+    edit(front, before.size() - back, std::move(text));
     return edits;
   }
   // One edit per run of changed lines.

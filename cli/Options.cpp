@@ -159,8 +159,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       throw UsageError("--indent reads ABAP's literals; it does not go with --literals=recase");
     }
   }
-  if (options.report == Report::Lines && options.mode != Mode::Check) {
-    throw UsageError("--report=lines goes with --check");
+  if (options.report != Report::Files && options.mode != Mode::Check) {
+    throw UsageError("--report goes with --check");
   }
   if (options.languageServer &&
       (!options.paths.empty() || options.mode != Mode::Convert || options.likeWindow ||

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/Report.h"
 #include "cli/Settings.h"
 #include "conversion/SourceText.h"
 
 namespace zindle::cli {
 
 enum class Mode { Convert, Check, Diff, PrintConfig };
-// What --check tells of a file that would change: its name, or each of its lines.
-enum class Report { Files, Lines };
 
 struct Options {
   // The style and the globs given here; they go over what configuration files say.

@@ -25,6 +25,8 @@ struct Outcome {
   bool done = false;     // a file taken up, whatever came of it
   bool changed = false;  // converted and written, or would change
   bool failed = false;
+  bool checked = false;  // --check looked at it: it goes into a report
+  CheckedFile report;    // for a report written as one document
 };
 
 // Standard output in large writes; flushed before anything goes to standard error, so that the
@@ -73,11 +75,21 @@ TextBuffer ReadInput(const Job& job, std::optional<SourceTextFile>& source) {
   return text;
 }
 
-void AppendLineReport(const std::string& path, const std::vector<std::size_t>& lines,
-                      std::string& out) {
-  for (const std::size_t line : lines) {
-    out += path + ":" + std::to_string(line + 1) + ": not in the style\n";
+// A file that failed goes into a report of --check with what failed.
+void FailedInReport(const std::string& path, Outcome& outcome, const Options& options) {
+  if (options.mode != Mode::Check || options.report == Report::Files ||
+      options.report == Report::Lines) {
+    return;
   }
+  CheckedFile& file = outcome.report;
+  file = {};
+  file.path = ReportPath(path);
+  file.failed = true;
+  const std::string prefix = "zindle: " + path + ": ";
+  file.error = outcome.err.starts_with(prefix) ? outcome.err.substr(prefix.size()) : outcome.err;
+  while (!file.error.empty() && file.error.back() == '\n') file.error.pop_back();
+  outcome.checked = true;
+  outcome.out = WholeDocument(options.report) ? std::string() : FileReport(options.report, file);
 }
 
 Outcome Process(const Job& job, const Options& options) {
@@ -107,13 +119,14 @@ Outcome Process(const Job& job, const Options& options) {
     if (!options.force && !options.likeWindow && LooksBinary(text.view())) {
       outcome.failed = true;
       outcome.err = Failure(job.path, "not a text file");
+      FailedInReport(job.path, outcome, options);
       return outcome;
     }
     // The text may be converted where it lies: the original is kept only where it is shown. The
     // lines a report names come from what the formatting changed, but the window's lines are
     // others than those it reads.
     const bool window = job.rules->lineEnds == LineEnds::Window;
-    const bool lineReport = options.mode == Mode::Check && options.report == Report::Lines;
+    const bool lineReport = options.mode == Mode::Check && ReportsLines(options.report);
     std::string original;
     if (options.mode == Mode::Diff || (lineReport && window)) original = text.view();
     std::vector<std::size_t> changedLines;
@@ -136,15 +149,20 @@ Outcome Process(const Job& job, const Options& options) {
           source->save(converted);
         }
         break;
-      case Mode::Check:
-        if (!result.changed) break;
-        if (options.report == Report::Lines) {
-          AppendLineReport(job.path, window ? ChangedLines(original, converted) : changedLines,
-                           outcome.out);
-        } else {
-          outcome.out = job.path + "\n";
+      case Mode::Check: {
+        // The lists of files and lines name them as given, for editors; the reports for CI
+        // relative to the working directory, as CI servers and code review look for them.
+        CheckedFile& file = outcome.report;
+        const bool asGiven = options.report == Report::Files || options.report == Report::Lines;
+        file.path = asGiven ? job.path : ReportPath(job.path);
+        file.changed = result.changed;
+        if (result.changed && lineReport) {
+          file.lines = window ? ChangedLines(original, converted) : std::move(changedLines);
         }
+        outcome.checked = true;
+        if (!WholeDocument(options.report)) outcome.out = FileReport(options.report, file);
         break;
+      }
       case Mode::Diff:
         if (result.changed) AppendUnifiedDiff(job.path, original, converted, outcome.out);
         break;
@@ -162,6 +180,7 @@ Outcome Process(const Job& job, const Options& options) {
     outcome.failed = true;
     outcome.err = Failure(job.path, "out of memory");
   }
+  if (outcome.failed) FailedInReport(job.path, outcome, options);
   return outcome;
 }
 
@@ -218,7 +237,10 @@ int Run(const Options& options) {
       outcome.err = Failure(jobs[i].path, what);
       return outcome;
     };
+    const bool document = options.mode == Mode::Check && WholeDocument(options.report);
+    std::vector<CheckedFile> checked;
     RunInOrder<Outcome>(jobs.size(), options.jobs, process, failure, [&](Outcome outcome) {
+      if (document && outcome.checked) checked.push_back(std::move(outcome.report));
       output.add(outcome.out);
       output.add(outcome.converted.view());
       if (!outcome.err.empty()) {
@@ -229,6 +251,9 @@ int Run(const Options& options) {
       changed += outcome.changed ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
     });
+    // A report that is one document is written whole, also when the run was interrupted: what
+    // was looked at until then.
+    if (document) output.add(DocumentReport(options.report, checked));
     output.flush();
     CloseStandardOutput();
   } catch (const OutputFailed& failed) {

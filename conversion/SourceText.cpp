@@ -80,7 +80,9 @@ long long WithLayout(const std::vector<abap::LayoutEdit>& layout,
     merged.reserve(layout.size() + edits.size());
     auto i = edits.begin();
     for (const abap::LayoutEdit& l : layout) {
-      for (; i != edits.end() && i->at < l.edit.at + l.edit.old; ++i) {
+      for (; i != edits.end() &&
+             (i->at < l.edit.at + l.edit.old || (l.joins && i->at == l.edit.at + l.edit.old));
+           ++i) {
         if (i->at < l.edit.at) merged.push_back(*i);
       }
       abap::LineEdit e = l.edit;
@@ -103,7 +105,7 @@ bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
     case CaseStyle::Keep:
       return false;
     case CaseStyle::Keywords:
-      return abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size);
+      return abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic).convertText(text, size);
     case CaseStyle::AllCode:
       break;
   }
@@ -137,8 +139,9 @@ bool Write(std::string_view text, const std::vector<abap::LineEdit>& edits, Line
   out.reserve(out.size() + text.size() + (rule == LineEnds::Lf ? 0 : text.size() / 16));
   std::size_t at = 0;
   std::size_t e = 0;
+  // Up to `to`, and the edits that begin there: they come before a line end that begins there.
   const auto copyTo = [&](std::size_t to) {
-    for (; e < edits.size() && edits[e].at < to; ++e) {
+    for (; e < edits.size() && edits[e].at <= to; ++e) {
       out.append(text.data() + at, edits[e].at - at);
       // A layout's new lines end as the rule ends lines.
       for (std::size_t b = 0; b < edits[e].breaks; ++b) out.append(end);
@@ -175,7 +178,7 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   abap::CodeScanner scanner(rules.choice);
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
+  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
   for (Line line{}; splitter.next(line);) {
@@ -220,12 +223,14 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
     indenter.emplace(abap::Grammar::Get());
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
-    changed = abap::KeywordStyle(rules.choice, rules.keepNames).convertText(text, size, &*indenter);
+    indenter->readFlowLogic(rules.flowLogic);
+    changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic).convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
+    indenter->readFlowLogic(rules.flowLogic);
     indenter->scan(text, size);
   }
   if (const int levels = indenter->startsInside(); levels > 0) {
@@ -234,6 +239,7 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
     indenter.emplace();
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
+    indenter->readFlowLogic(rules.flowLogic);
     indenter->beginInside(levels);
     indenter->scan(text, size);
   }
@@ -252,6 +258,7 @@ std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rule
                                     std::vector<abap::StatementColumn>* starts = nullptr) {
   std::optional<abap::Indenter> reader(std::in_place);
   reader->keepOlderLayout(rules.flatScreenBlocks);
+  reader->readFlowLogic(rules.flowLogic);
   reader->recordStatements(spans);
   reader->recordInlineStarts(starts);
   reader->scan(text.data(), text.size());
@@ -261,6 +268,7 @@ std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rule
     if (starts != nullptr) starts->clear();
     reader.emplace();
     reader->keepOlderLayout(rules.flatScreenBlocks);
+    reader->readFlowLogic(rules.flowLogic);
     reader->recordStatements(spans);
     reader->recordInlineStarts(starts);
     reader->beginInside(levels);
@@ -514,7 +522,7 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     // carried on): each piece is compared with a copy of itself.
     abap::CodeScanner scanner(rules.choice);
     std::optional<abap::KeywordStyle> keywords;
-    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames);
+    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
     const TextRules caseRules = CaseOnly(rules);
     std::string was;
     constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -526,10 +534,10 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
       char* piece = text + index.start(first);
       const std::size_t length = index.start(last + 1) - index.start(first);
       was.assign(piece, length);
-      const bool pieceChanged = keywords ? keywords->convertText(piece, length)
-                                : rules.codeRule == CodeRule::AbapLiterals
-                                    ? scanner.convertText(piece, length)
-                                    : CaseInPlace(piece, length, caseRules);
+      const bool pieceChanged =
+          keywords ? keywords->convertText(piece, length, nullptr, size - index.start(first))
+          : rules.codeRule == CodeRule::AbapLiterals ? scanner.convertText(piece, length)
+                                                     : CaseInPlace(piece, length, caseRules);
       if (pieceChanged) {
         changed = true;
         Differing(index, index.start(first), was.data(), piece, first, last, *changedLines);
@@ -670,9 +678,11 @@ bool IsSwitch(std::string_view line, std::string_view word) noexcept {
 
 }  // namespace
 
-Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
+Converted Format(char* text, std::size_t size, const TextRules& given, std::string& grown,
                  std::size_t capacity, const std::vector<LineRange>* lines,
                  std::vector<std::size_t>* changedLines) {
+  TextRules rules = given;
+  rules.flowLogic = abap::IsFlowLogic({text, size});
   if (rules.lineEnds == LineEnds::Window) {
     grown.clear();
     WindowText({text, size}, rules, grown);
@@ -705,8 +715,10 @@ void ConvertText(std::string_view text, const TextRules& rules, std::string& out
   out.append(Format(work.data(), work.size(), rules, grown, work.size()).text);
 }
 
-bool ConvertInPlace(char* text, std::size_t size, const TextRules& rules) {
-  return CaseInPlace(text, size, CaseOnly(rules));
+bool ConvertInPlace(char* text, std::size_t size, const TextRules& given) {
+  TextRules rules = CaseOnly(given);
+  rules.flowLogic = abap::IsFlowLogic({text, size});
+  return CaseInPlace(text, size, rules);
 }
 
 std::vector<Span> OffRegions(std::string_view text) {
@@ -772,12 +784,15 @@ std::vector<LineRange> StatementUnits(std::string_view text) {
   return UnitsOf(spans, LineIndex(text).lines());
 }
 
-TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rules) {
+TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& given) {
   TextLayout layout;
   layout.index = std::move(index);
+  TextRules rules = given;
+  rules.flowLogic = abap::IsFlowLogic(text);
   Spans spans;
   layout.moves = MovesOf(text, rules, &spans, &layout.starts);
   layout.flatScreenBlocks = rules.flatScreenBlocks;
+  layout.flowLogic = rules.flowLogic;
   layout.units = UnitsOf(spans, layout.index.lines());
   layout.offLines = OffLines(text, layout.index);
   for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
@@ -786,8 +801,10 @@ TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& rul
   return layout;
 }
 
-ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& rules,
+ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& given,
                       LineRange range) {
+  TextRules rules = given;
+  rules.flowLogic = layout.flowLogic;
   ConvertedRange result;
   const std::vector<LineRange>& units = layout.units;
   // The units that touch the range: from the first that ends in it or after it.

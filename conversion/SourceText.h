@@ -71,6 +71,9 @@ struct TextRules {
   // With the keyword style: only the keywords take the case chosen, every other word keeps its
   // letters (CamelCase names of CDS, RAP and behaviour definitions).
   bool keepNames = false;
+  // The text is dynpro flow logic, a language of its own (its first statement is PROCESS …): the
+  // formatting finds it out from the text itself, whatever this says.
+  bool flowLogic = false;
 };
 // Built by name (designated initializers), so that a new field takes its default everywhere.
 static_assert(sizeof(TextRules) <= 16, "rules are copied into every job and request");
@@ -141,6 +144,7 @@ struct TextLayout {
   std::vector<LineRange> generated;     // the lines the class builder generated
   std::vector<StatementColumn> starts;  // where statements inside lines would stand
   bool flatScreenBlocks = false;        // the layout the moves follow (TextRules')
+  bool flowLogic = false;               // the text is dynpro flow logic
 };
 // `index`: the text's when the caller has it; `rules`: those whose indentation it holds (only
 // the layout they choose counts).

@@ -1,7 +1,8 @@
 // Any bytes through --indent, alone and with each case style: only the blanks and tabs at the start
 // of lines change (a moved line's are blanks), the letters are what the style gives without
 // indenting, the lines and their ends stay, indenting again changes nothing, and the keyword
-// style's reader places the lines as the indenter's own. The first byte chooses the style and the
+// style's reader places the lines as the indenter's own, and the class builder's parts keep their
+// bytes while the rest is formatted as without them. The first byte chooses the style and the
 // case, the rest is the text.
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Generated.h"
 
 namespace {
 
@@ -71,6 +73,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string again;
   zindle::ConvertText(indented, rules, again);
   if (again != indented) std::abort();
+  // The class builder's parts keep their bytes; every other line is as the text's formatting
+  // without them gives it.
+  zindle::TextRules generated = rules;
+  generated.keepGenerated = true;
+  std::string kept;
+  zindle::ConvertText(text, generated, kept);
+  const std::vector<Line> c = Lines(kept), original = Lines(text);
+  if (c.size() != b.size()) std::abort();
+  std::vector<bool> inside(c.size(), false);
+  std::size_t next = 0;
+  for (const auto& [first, last] : zindle::abap::GeneratedLines(text.data(), text.size())) {
+    if (first < next || last < first || last >= c.size()) std::abort();
+    for (std::size_t line = first; line <= last; ++line) inside[line] = true;
+    next = last + 1;
+  }
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const std::string_view want[] = {b[i].lead, b[i].rest, b[i].end};
+    const std::string_view as[] = {original[i].lead, original[i].rest, original[i].end};
+    const std::string_view got[] = {c[i].lead, c[i].rest, c[i].end};
+    for (int part = 0; part < 3; ++part) {
+      if (got[part] != (inside[i] ? as[part] : want[part])) std::abort();
+    }
+  }
   // The keyword style's reader places the lines as the indenter's own does.
   if (rules.caseStyle == zindle::CaseStyle::Keywords) {
     zindle::TextRules keep = rules;

@@ -13,7 +13,7 @@ scratch=/tmp
 work=$(mktemp -d "$scratch/zindle-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 for target in convert_line_fuzz reader_fuzz roundtrip_fuzz keywords_fuzz indent_fuzz lexer_fuzz \
-              edits_fuzz; do
+              edits_fuzz layout_fuzz; do
   seeds=fuzz/seeds/${target%_fuzz}
   mkdir -p "$work/$target"
   echo "fuzz: $target for ${seconds}s"

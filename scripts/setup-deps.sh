@@ -9,7 +9,8 @@ for group in "$@"; do
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev llvm libbenchmark-dev dpkg-dev file
                      xvfb xauth xdotool
-                     desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot) ;;
+                     desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot
+                     python3-jsonschema libxml2-utils) ;;
     package) packages+=(dpkg-dev file) ;;
     xvfb) packages+=(xvfb xauth) ;;
     # The cross build takes nlohmann-json3-dev's headers (installed for every group) as well.

@@ -1,7 +1,12 @@
 #include "conversion/abap/Generated.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "conversion/abap/StatementReader.h"
@@ -218,14 +223,83 @@ class Finder {
   bool joined_ = false;  // the statement before was generated
 };
 
+// The first words, in lower case, of the statements that open the strongest blocks (a class's or
+// an interface's definition), as the rows give them.
+const std::vector<std::string>& OuterOpeners() {
+  static const std::vector<std::string> words = [] {
+    const Vocabulary& v = Vocabulary::Get();
+    int outer = 0;
+    for (const Vocabulary::Block& b : v.blocks()) outer = std::max(outer, b.strength);
+    std::vector<std::string> found;
+    for (const Vocabulary::StatementRow& row : v.statementRows()) {
+      if (row.role.kind != RowRole::Opens || v.blocks()[row.opens].strength < outer) continue;
+      std::string word = v.names()[row.first];
+      for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      if (std::find(found.begin(), found.end(), word) == found.end()) found.push_back(word);
+    }
+    return found;
+  }();
+  return words;
+}
+
+// Whether the word stands at `from` by itself.
+bool WordAt(std::string_view text, std::size_t from, const std::string& word) noexcept {
+  const std::size_t to = from + word.size();
+  return text.compare(from, word.size(), word) == 0 && (to == text.size() || !IsWordByte(text[to]));
+}
+
+// Whether a line begins with one of those words written in lower case, as the builder's first
+// statement does: the rest of the text is read only then. Sixteen bytes a step, for a line end
+// with one of the words' first letters after it.
+bool MayHoldGenerated(std::string_view text) {
+  const std::vector<std::string>& words = OuterOpeners();
+  const auto startsHere = [&](std::size_t from) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return WordAt(text, from, w); });
+  };
+  if (text.empty()) return false;
+  if (startsHere(0)) return true;
+  const char* data = text.data();
+  const std::size_t last = text.size() - 1;  // a line end before the last byte can begin a line
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  // The words' distinct first letters.
+  std::string letters;
+  for (const std::string& w : words) {
+    if (letters.find(w[0]) == std::string::npos) letters += w[0];
+  }
+  if (letters.size() <= 2) {
+    const char a = letters.empty() ? '\n' : letters[0];
+    const char b = letters.size() < 2 ? a : letters[1];
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; last - at >= 16; at += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(here, cr));
+      const __m128i starts =
+          _mm_or_si128(_mm_cmpeq_epi8(next, first), _mm_cmpeq_epi8(next, second));
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ends, starts)));
+      for (; mask != 0; mask &= mask - 1) {
+        if (startsHere(at + static_cast<std::size_t>(__builtin_ctz(mask)) + 1)) return true;
+      }
+    }
+  }
+#endif
+  for (; at < last; ++at) {
+    if ((data[at] == '\n' || data[at] == '\r') && startsHere(at + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text,
                                                                 std::size_t size) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
-  // The definition's first statement ends with a blank before its '.': a text without one holds
-  // nothing generated, and most texts are spared the reading.
-  if (std::string_view(text, size).find(" .") == std::string_view::npos) return lines;
+  if (!MayHoldGenerated({text, size})) return lines;
   Finder finder(text, size, lines);
   StatementReader reader(Vocabulary::Get().words());
   reader.text(text, size, finder);

@@ -46,6 +46,13 @@ constexpr Row kStatements[] = {
 #undef EXPRESSION
 };
 
+// Dynpro flow logic's statements, a language of their own (FlowLogic.def).
+constexpr Row kFlowStatements[] = {
+#define FLOW(head, additions, ...) {head, additions, false},
+#include "conversion/abap/grammar/FlowLogic.def"
+#undef FLOW
+};
+
 struct ExpressionRow {
   Grammar::Syntax syntax;
   const char* name;
@@ -92,9 +99,9 @@ class GrammarBuilder {
     g_.names_ = vocabulary.names();
     g_.extended_ = vocabulary.words();
     g_.words_ = &g_.extended_;
-    for (const char* mark :
-         {"=",  "(", ")", "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<", ">", "<=", ">=", "><",
-          "=<", ",", "#", "*",  "-",  "+",  "/",  "**", "&&",  "&",  "[", "]", "~",  "@",  ":"}) {
+    for (const char* mark : {"=",  "(",  ")",  "?=", "+=", "-=", "*=", "/=", "&&=", "<>", "<",
+                             ">",  "<=", ">=", "><", "=<", ",",  "#",  "*",  "-",   "+",  "/",
+                             "**", "&&", "&",  "[",  "]",  "~",  "@",  ":",  "?"}) {
       const Grammar::Word id = addWord(mark, true);
       marks_[mark] = id;
       const std::size_t length = std::char_traits<char>::length(mark);
@@ -102,23 +109,29 @@ class GrammarBuilder {
       if (length == 1) g_.singleMarks_[static_cast<unsigned char>(mark[0])] = id;
     }
     std::sort(g_.marks_.begin(), g_.marks_.end());
-    // The syntaxes of statements: one for the rows that begin with the same word.
-    std::map<Grammar::Word, std::vector<const Row*>> byFirst;
-    for (const Row& row : kStatements) {
-      const std::vector<std::string> head = SplitPhrase(row.head);
-      if (head.empty() || !IsWordText(head[0])) Fail("a head without its first word", row.head);
-      byFirst[wordFor(head[0])].push_back(&row);
-    }
-    for (const auto& [first, rows] : byFirst) {
-      const int syntax = newSyntax();
-      for (const Row* row : rows) {
-        const std::vector<std::string> head = SplitPhrase(row->head);
-        const std::vector<int> entry = phrase(head, syntax, row->head);
-        if (row->sql) markSql(entry, head, row->head);
-        add(statementHeads_[first], entry);
-        additions(row->additions, syntax, 0);
+    // The syntaxes of statements: one for the rows that begin with the same word; ABAP's, and
+    // dynpro flow logic's apart.
+    const auto statements = [&](std::span<const Row> rowsOfLanguage,
+                                std::map<Grammar::Word, std::vector<int>>& heads) {
+      std::map<Grammar::Word, std::vector<const Row*>> byFirst;
+      for (const Row& row : rowsOfLanguage) {
+        const std::vector<std::string> head = SplitPhrase(row.head);
+        if (head.empty() || !IsWordText(head[0])) Fail("a head without its first word", row.head);
+        byFirst[wordFor(head[0])].push_back(&row);
       }
-    }
+      for (const auto& [first, rows] : byFirst) {
+        const int syntax = newSyntax();
+        for (const Row* row : rows) {
+          const std::vector<std::string> head = SplitPhrase(row->head);
+          const std::vector<int> entry = phrase(head, syntax, row->head);
+          if (row->sql) markSql(entry, head, row->head);
+          add(heads[first], entry);
+          additions(row->additions, syntax, 0);
+        }
+      }
+    };
+    statements(kStatements, statementHeads_);
+    statements(kFlowStatements, flowHeads_);
     for (const ExpressionRow& row : kExpressions) {
       const int syntax = newSyntax();
       expressionSyntax_[static_cast<std::size_t>(row.syntax)] = syntax;
@@ -135,6 +148,8 @@ class GrammarBuilder {
     g_.statements_.assign(g_.names_.size(), 0);
     for (const auto& [first, heads] : statementHeads_)
       g_.statements_[first] = state(closure(heads));
+    g_.flowStatements_.assign(g_.names_.size(), 0);
+    for (const auto& [first, heads] : flowHeads_) g_.flowStatements_[first] = state(closure(heads));
     for (std::size_t s = 0; s < std::size(g_.syntaxes_); ++s) {
       if (expressionSyntax_[s] < 0) Fail("a syntax without its row", "Expressions.def");
       g_.syntaxes_[s] = state(closure(syntaxes_[expressionSyntax_[s]].heads));
@@ -329,6 +344,14 @@ class GrammarBuilder {
   }
 
   int node(const std::string& element, const std::vector<int>& next, const char* row) {
+    // A mark written before a word without a blank (MOVE a ?TO b): the mark, then the word.
+    if (element.size() > 1 && element[0] == '?' && IsWordText(element.substr(1))) {
+      Node mark;
+      mark.next = {node(element.substr(1), next, row)};
+      mark.words.push_back(wordFor(element.substr(0, 1)));
+      nodes_.push_back(std::move(mark));
+      return static_cast<int>(nodes_.size()) - 1;
+    }
     Node n;
     n.next = next;
     if (element == "@") {
@@ -463,6 +486,7 @@ class GrammarBuilder {
   std::vector<Node> nodes_;
   std::vector<Syntax> syntaxes_;
   std::map<Grammar::Word, std::vector<int>> statementHeads_;
+  std::map<Grammar::Word, std::vector<int>> flowHeads_;
   std::vector<int> expressionSyntax_ =
       std::vector<int>(static_cast<std::size_t>(Grammar::Syntax::Count), -1);
   struct SetHash {
@@ -512,6 +536,8 @@ void Grammar::writeTables(std::FILE* out) const {
   }
   std::fprintf(out, "};\nconstexpr Grammar::State kStatements[] = {");
   for (const State st : statements_) std::fprintf(out, "%u,", st);
+  std::fprintf(out, "};\nconstexpr Grammar::State kFlowStatements[] = {");
+  for (const State st : flowStatements_) std::fprintf(out, "%u,", st);
   std::fprintf(out, "};\nconstexpr Grammar::State kSyntaxes[] = {");
   for (const State st : syntaxes_) std::fprintf(out, "%u,", st);
   std::fprintf(out, "};\nconstexpr Grammar::Syntax kConstructors[] = {");
@@ -544,6 +570,7 @@ Grammar::Grammar() {
   positions_.assign(std::begin(tables::kPositions), std::end(tables::kPositions));
   transitions_.assign(std::begin(tables::kTransitions), std::end(tables::kTransitions));
   statements_.assign(std::begin(tables::kStatements), std::end(tables::kStatements));
+  flowStatements_.assign(std::begin(tables::kFlowStatements), std::end(tables::kFlowStatements));
   std::copy(std::begin(tables::kSyntaxes), std::end(tables::kSyntaxes), syntaxes_);
   constructors_.assign(std::begin(tables::kConstructors), std::end(tables::kConstructors));
   sqlFunctions_.assign(std::begin(tables::kSqlFunctions), std::end(tables::kSqlFunctions));

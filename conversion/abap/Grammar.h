@@ -59,6 +59,7 @@ class Grammar {
     SqlHints,             // %_HINTS HDB '…', pooled into the statements of ABAP SQL
     EntityMapping,        // MAPPING FROM ENTITY … of CORRESPONDING, pooled into it
     BehaviorMethods,      // METHODS … FOR MODIFY and the like, pooled into METHODS
+    Throw,                // THROW cx( … ) in COND and SWITCH
     Count,
   };
 
@@ -118,6 +119,10 @@ class Grammar {
   State statement(Word first) const noexcept {
     return first < statements_.size() ? statements_[first] : 0;
   }
+  // The same for a statement of dynpro flow logic.
+  State flowStatement(Word first) const noexcept {
+    return first < flowStatements_.size() ? flowStatements_[first] : 0;
+  }
   State start(Syntax syntax) const noexcept { return syntaxes_[static_cast<std::size_t>(syntax)]; }
 
   // Writes the automaton as C++ tables, which a build without the grammar's builder reads.
@@ -148,7 +153,8 @@ class Grammar {
   std::vector<std::string> names_;                     // by word
   std::vector<Position> positions_;
   std::vector<Transition> transitions_;
-  std::vector<State> statements_;  // by first word
+  std::vector<State> statements_;      // by first word
+  std::vector<State> flowStatements_;  // by first word: dynpro flow logic's
   State syntaxes_[static_cast<std::size_t>(Syntax::Count)] = {};
   std::vector<std::string> unknown_;
   std::vector<Syntax> constructors_;  // by word

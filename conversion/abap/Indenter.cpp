@@ -34,6 +34,12 @@ const WordTable& BlockWords(const Vocabulary& v) {
       }
       for (const Vocabulary::Word w : row.otherForms) table.add(names[w], w);
     }
+    for (const Vocabulary::StatementRow& row : v.flowRows()) {
+      table.add(names[row.first], row.first);
+      for (const Vocabulary::Requirement& r : row.needs) {
+        for (const Vocabulary::Word w : r.words) table.add(names[w], w);
+      }
+    }
     return table;
   }();
   return words;
@@ -89,7 +95,13 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   }
 }
 
-void Indenter::statementStart() { start(line_, tokensOnLine_ == 0); }
+void Indenter::statementStart() {
+  // A pragma before it on its line is no comment line of its own.
+  if (tokensOnLine_ == 0 && !comments_.empty() && comments_.back().line == line_) {
+    comments_.pop_back();
+  }
+  start(line_, tokensOnLine_ == 0);
+}
 
 void Indenter::statementEnd() {
   // The '.' is on the line: a statement after it does not begin the line.
@@ -125,11 +137,22 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const std::size_t onLine = tokensOnLine_++;
   static_cast<void>(count);
-  // Another language's code keeps its place: it stands in no statement.
-  if (t.kind == Token::Foreign) return;
-  if (t.kind == Token::Comment) {
-    // A comment line of its own between statements; a '*' line stays where it is.
-    if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*')) {
+  // Another language's code keeps its place: it stands in no statement. Its lines go with the
+  // statement that opens it, so that a range of them is read from where the body begins, as the
+  // whole text reads them.
+  if (t.kind == Token::Foreign) {
+    if (spans_ != nullptr && !spans_->empty()) {
+      spans_->back().second = std::max(spans_->back().second, line_);
+    }
+    return;
+  }
+  if (t.kind == Token::Comment || (t.kind == Token::Pragma && !inStatement_)) {
+    // A comment line of its own between statements; a '*' line stays where it is. A pragma
+    // before a statement is read so too: on a line of its own it goes with the statement after
+    // it, and a statement after it on its line still begins the line.
+    if (t.kind == Token::Pragma) tokensOnLine_ = onLine;
+    if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*') &&
+        (comments_.empty() || comments_.back().line != line_)) {
       comments_.push_back({line_, offset_, lead_});
     }
     return;
@@ -294,14 +317,14 @@ bool Indenter::closeEvent(int& level) {
 // over CATCH, AT SELECTION-SCREEN over AT field.
 const Vocabulary::StatementRow* Indenter::row() const noexcept {
   if ((headRoles_ & WordRole::BeginsRow) == 0) return nullptr;
-  const auto [first, rows] = v_.rowsOf(head_);
+  const auto [first, rows] = flow_ ? v_.flowRowsOf(head_) : v_.rowsOf(head_);
+  const std::vector<Vocabulary::StatementRow>& table = flow_ ? v_.flowRows() : v_.statementRows();
   const Vocabulary::StatementRow* best = nullptr;
-  if (rows == 1 && v_.statementRows()[first].needs.empty() &&
-      v_.statementRows()[first].otherForms.empty()) {
-    return &v_.statementRows()[first];
+  if (rows == 1 && table[first].needs.empty() && table[first].otherForms.empty()) {
+    return &table[first];
   }
   for (std::size_t r = first; r < first + rows; ++r) {
-    const Vocabulary::StatementRow& candidate = v_.statementRows()[r];
+    const Vocabulary::StatementRow& candidate = table[r];
     const auto& others = candidate.otherForms;
     bool all = std::find(others.begin(), others.end(), places_[1]) == others.end();
     for (const Vocabulary::Requirement& q : candidate.needs) {
@@ -426,6 +449,23 @@ void Indenter::assign(std::size_t from, std::size_t offset, std::size_t to, int 
     return;
   }
   moves_.push_back({from, offset, to + 1 - from, columns});
+}
+
+bool IsFlowLogic(std::string_view text) {
+  if (text.empty()) return false;
+  const Vocabulary& v = Vocabulary::Get();
+  Lexer lexer(v.words());
+  lexer.beginText(text.data(), text.size());
+  std::vector<Vocabulary::Word> words;
+  do {
+    for (Token t; lexer.next<true>(t);) {
+      if (t.kind == Token::Comment) continue;
+      if (t.kind != Token::Word || t.id == 0) return v.beginsFlowLogic(words);
+      words.push_back(t.id);
+      if (words.size() == v.flowLogicHead()) return v.beginsFlowLogic(words);
+    }
+  } while (lexer.nextLine());
+  return v.beginsFlowLogic(words);
 }
 
 long long CollectEdits(std::string_view text, const std::vector<LineMove>& moves,

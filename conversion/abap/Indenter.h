@@ -45,6 +45,9 @@ class Indenter {
   // The layout of releases before 7.54: the statements of the blocks indented only since then
   // (SELECTION-SCREEN BEGIN OF BLOCK) stay at the block's column. Before the first line.
   void keepOlderLayout(bool older) noexcept { older_ = older; }
+  // The text is dynpro flow logic (IsFlowLogic): its rows place the statements. Before the first
+  // line.
+  void readFlowLogic(bool flow) noexcept { flow_ = flow; }
 
   // `size`: the line's, or as far as the text runs on (the line ends at its first CR or LF).
   void beginLine(const char* line, std::size_t size);
@@ -125,6 +128,7 @@ class Indenter {
   const Vocabulary& v_;
   const WordTable* ownWords_ = nullptr;  // scan's reader's: the words that place statements
   bool older_ = false;
+  bool flow_ = false;
 
   // The line being read.
   std::size_t line_ = 0;
@@ -187,6 +191,10 @@ class Indenter {
   std::vector<StatementColumn>* starts_ = nullptr;
   std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
+
+// Whether the text is dynpro flow logic: its first statement begins as one of that language's
+// events does (PROCESS BEFORE OUTPUT, …). Reads no further than that statement's head.
+bool IsFlowLogic(std::string_view text);
 
 // The edits that the moves make to `text`, whose lines end in LF, CR LF or CR: one for each line
 // whose start changes. A moved line gets blanks only; a '*' line, a line of blanks only, a line

@@ -52,8 +52,8 @@ bool EndsOperand(const Token& t) {
 
 // Whether the words from tokens[j] on can be read from the state, as far as a few words tell:
 // keywords where the syntax has them, single words as operands, a statement that may end at '.'.
-bool Follows(const Grammar& g, Grammar::State state, const Token* tokens, std::size_t count,
-             std::size_t j) {
+bool Follows(const Grammar& g, Grammar::State state, bool list, const Token* tokens,
+             std::size_t count, std::size_t j) {
   for (int steps = 0; steps < 4 && j < count; ++steps, ++j) {
     const Token& t = tokens[j];
     if (t.kind == Token::Punctuation) {
@@ -61,27 +61,61 @@ bool Follows(const Grammar& g, Grammar::State state, const Token* tokens, std::s
       return true;  // an expression: too far to tell
     }
     const Grammar::Word w = t.kind == Token::Word ? t.id : 0;
-    if (const Grammar::Transition* next = w != 0 ? g.next(state, w) : nullptr; next != nullptr) {
-      state = next->target;
-      continue;
-    }
     const Grammar::Position& p = g.at(state);
-    if (p.operand == Grammar::Operand::None) return false;  // nothing expects an operand here
+    const bool operandHere = p.operand != Grammar::Operand::None || list;
+    if (const Grammar::Transition* next = w != 0 ? g.next(state, w) : nullptr; next != nullptr) {
+      // A word that would want an operand where the statement ends is the operand itself.
+      const bool ends = j + 1 < count && (tokens[j + 1].is('.') || tokens[j + 1].is(','));
+      if (!ends || g.at(next->target).complete || !operandHere) {
+        if (next->startsAddition) list = false;
+        state = next->target;
+        continue;
+      }
+    }
+    if (!operandHere) return false;                             // nothing expects an operand here
+    if (p.operand == Grammar::Operand::Condition) return true;  // too far to tell
     if (j + 1 < count && tokens[j + 1].kind == Token::Punctuation && !tokens[j + 1].is('.') &&
         !tokens[j + 1].is(',')) {
       return true;  // the operand goes on: too far to tell
     }
-    state = p.afterOperand;
+    // After a list, every word that begins no addition is one more element.
+    if (p.operand == Grammar::Operand::List) list = true;
+    if (p.operand != Grammar::Operand::None) state = p.afterOperand;
   }
   return true;
 }
 
 }  // namespace
 
+// The first word of the statement that defines a macro, by its row.
+Grammar::Word KeywordClassifier::MacroDefinition() {
+  static const Grammar::Word first = [] {
+    for (const Vocabulary::StatementRow& row : Vocabulary::Get().statementRows()) {
+      if (row.role.macro) return row.first;
+    }
+    return Grammar::Word{0};
+  }();
+  return first;
+}
+
+bool KeywordClassifier::isMacro(std::string_view name) const {
+  for (const std::string& macro : macros_) {
+    if (macro.size() != name.size()) continue;
+    std::size_t k = 0;
+    while (k < name.size() &&
+           (UpperWordByte(name[k]) != '\0' ? UpperWordByte(name[k]) : name[k]) == macro[k]) {
+      ++k;
+    }
+    if (k == name.size()) return true;
+  }
+  return false;
+}
+
 void KeywordClassifier::statementStart() {
   frames_.clear();
   frames_.push_back({});
   start_ = true;
+  macroName_ = 0;
   sql_ = false;
   subqueries_ = false;
   host_ = 0;
@@ -123,8 +157,22 @@ bool KeywordClassifier::startsHere(Grammar::State state, const Token* tokens, st
     const Grammar::Word after = wordOf(tokens[j + 1]);
     return after != 0 && g_.next(t->target, after) != nullptr;
   }
-  // It needs an operand: the token after it must be able to begin one.
-  return !EndsOperand(tokens[j + 1]);
+  // It needs an operand: the token after it must be able to begin one, and not be a word that
+  // begins an addition where the operand would stand (`COMPONENTS type decimals`).
+  if (EndsOperand(tokens[j + 1])) return false;
+  const Grammar::Word after = tokens[j + 1].kind == Token::Word ? idOf(tokens[j + 1]) : 0;
+  const Grammar::Transition* other = after != 0 ? g_.next(state, after) : nullptr;
+  return other == nullptr || !other->startsAddition ||
+         g_.at(other->target).operand == Grammar::Operand::None;
+}
+
+// The left side of '=' is a name (`( descending = abap_true )`, `WHERE text = 1`), unless the
+// syntax writes the '=' after the word (`OTHERS = 3`, `COLOR = 5`).
+bool KeywordClassifier::assignedTo(const Grammar::Transition& t, const Token* tokens,
+                                   std::size_t count, std::size_t i) const {
+  if (i + 1 >= count || !tokens[i + 1].is('=')) return false;
+  const Grammar::Transition* same = g_.next(t.target, g_.punctuation(tokens[i + 1].text, 1));
+  return same == nullptr || same->startsAddition;
 }
 
 bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state, bool list,
@@ -134,6 +182,9 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   const bool moreKeywords = target.operand == Grammar::Operand::None && !target.complete;
   const bool operandHere =
       here.operand != Grammar::Operand::None && here.operand != Grammar::Operand::List;
+  // Where an operand must stand, a word that would begin another addition leaves it out: it is
+  // the operand (`MESSAGE result`, `BUFFER buffer`, `XML writer`).
+  if (operandHere && !here.complete && t.startsAddition) return false;
   if (i + 1 >= count) {
     // The line ends: where an operand was expected, a word that needs more keywords after it
     // stands alone (TYPE any); in a list, it begins an addition on the next line.
@@ -146,6 +197,21 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
     return w != 0 && g_.next(t.target, w) != nullptr;
   }
   if (!target.complete && EndsOperand(next)) return false;
+  // In a list of names, a word that would begin an addition whose operand would be a word that
+  // begins an addition itself is one more element of the list: `KEY typekind length decimals`,
+  // `COMPONENTS type decimals`; not after a binding's value (`error = 1 MESSAGE text`).
+  const bool afterName =
+      i > 0 && tokens[i - 1].kind == Token::Word && !(i > 1 && tokens[i - 2].is('='));
+  if (list && t.startsAddition && afterName && !target.complete && next.kind == Token::Word &&
+      w != 0 &&
+      (target.operand == Grammar::Operand::Name ||
+       target.operand == Grammar::Operand::Expression)) {
+    if (const Grammar::Transition* other = g_.next(state, w);
+        other != nullptr && other->startsAddition &&
+        g_.at(other->target).operand != Grammar::Operand::None) {
+      return false;
+    }
+  }
   // exists( x ), lines( t ): a word right before its parenthesis is called, unless the syntax
   // writes the parenthesis there itself (VALUE( p )).
   if (next.is('(') && !next.blankBefore && w != 0 && g_.next(t.target, w) == nullptr) return false;
@@ -164,7 +230,8 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
   if (target.complete) return true;
   // Both readings may go on: follow each over the next words of the line, and take the keyword
   // unless only the operand leads somewhere.
-  return Follows(g_, t.target, tokens, count, i + 1) || !Follows(g_, after, tokens, count, i + 1);
+  return Follows(g_, t.target, false, tokens, count, i + 1) ||
+         !Follows(g_, after, list && !operandHere, tokens, count, i + 1);
 }
 
 bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
@@ -173,15 +240,23 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   if (t.kind == Token::Comment || t.kind == Token::Foreign) return false;
   if (frames_.empty()) statementStart();
   if (start_) {
+    // A pragma is written as a keyword; it takes no place in the statement's syntax.
+    if (t.kind == Token::Pragma) return true;
     start_ = false;
     Frame& f = frames_.back();
     const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
     bool statement = false;
+    if (t.kind == Token::Word && !macros_.empty() && isMacro({line + t.begin, t.size})) {
+      // A macro's call: its arguments are operands, whatever words they are.
+      f.state = g_.start(Syntax::Names);
+      return false;
+    }
     if (t.kind == Token::Word && idOf(t) != 0) {
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
       if (next == nullptr || !FirstWordIsOperand(*next)) {
         subqueries_ = Has(g_, t.id, WordRole::SubqueryStatement);
-        f.state = g_.statement(t.id);
+        macroName_ = t.id == MacroDefinition() ? 2 : 0;
+        f.state = flow_ ? g_.flowStatement(t.id) : g_.statement(t.id);
         if (f.state == 0) f.state = g_.start(Syntax::Unknown);
         statement = true;
       }
@@ -190,9 +265,12 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
   }
   switch (t.kind) {
     case Token::Word:
+      if (macroName_ != 0 && --macroName_ == 0) {
+        std::string name(line + t.begin, t.size);
+        for (char& c : name) c = UpperWordByte(c) != '\0' ? UpperWordByte(c) : c;
+        macros_.push_back(std::move(name));
+      }
       return word(line, tokens, count, i);
-    case Token::Pragma:
-      return true;
     case Token::FieldSymbol:
     case Token::EscapedName:
       if (component_) {
@@ -218,6 +296,8 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
     case Token::Punctuation:
       punctuation(tokens, count, i);
       return false;
+    case Token::Pragma:
+      return true;
     case Token::Comment:
     case Token::Foreign:
       return false;
@@ -286,9 +366,10 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
     const Grammar::Position& p = g_.at(f.state);
     if (w != 0) {
       if (const Grammar::Transition* tr = g_.next(f.state, w);
-          tr != nullptr && ((p.operand == Grammar::Operand::None && !f.list) ||
-                            fits(*tr, f.state, f.list, tokens, count, i))) {
-        if (tr->startsAddition) f.list = false;
+          tr != nullptr && !assignedTo(*tr, tokens, count, i) &&
+          ((p.operand == Grammar::Operand::None && !f.list) ||
+           fits(*tr, f.state, f.list, tokens, count, i))) {
+        f.list = false;  // a keyword ends a list; one after it begins with its operand
         sql_ |= tr->startsSql;
         f.state = tr->target;
         return true;
@@ -298,7 +379,10 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
       case Grammar::Operand::Name:
         f.afterOperand = p.afterOperand;
         f.phase = Phase::After;
-        pendingOpen_ = Attached(tokens, count, i + 1, '(');
+        // dbtab(ar), e005(zmsg): where the row writes the parenthesis after the name, it is the
+        // row's; elsewhere the name is called.
+        pendingOpen_ = Attached(tokens, count, i + 1, '(') &&
+                       g_.next(p.afterOperand, PunctuationMarks().open) == nullptr;
         pending_ = Syntax::Call;
         // A data source that ABAP SQL writes as a function of its own: HIERARCHY( … ).
         if (pendingOpen_ && sql_ && host_ == 0 && w != 0 && Has(g_, w, WordRole::SqlFunction) &&
@@ -448,7 +532,9 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
   // Selectors: what follows is a component of the operand before.
   if (t.is('-', '>') || t.is('=', '>') || t.is('~') ||
       (t.is('-') && !t.blankBefore && i + 1 < count && !tokens[i + 1].blankBefore &&
-       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')))) {
+       (tokens[i + 1].kind == Token::Word || tokens[i + 1].is('%')) &&
+       !(i > 0 && tokens[i - 1].is('*')))) {
+    // (After a '*' it is none: flow logic's ON *-INPUT.)
     component_ = true;
     return;
   }
@@ -460,6 +546,7 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     return;
   }
   if (t.is('!')) return;
+  if (t.is('%') && !t.blankBefore) return;  // a%: part of the name before it
   if (t.is('(')) typeName_ = false;
   if (t.is('(') || t.is('[')) {
     // After a complete condition a '(' with a blank before is no part of it: a row of VALUE.

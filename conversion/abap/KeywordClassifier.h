@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/abap/Grammar.h"
@@ -16,7 +18,8 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
          next.is('=') || next.is('-', '>') || next.is('=', '>') || next.is('~') ||
          (next.is('-') && !next.blankBefore) ||
          (next.length == 2 && next.text[1] == '=' && next.text[0] != '<' && next.text[0] != '>') ||
-         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore);
+         (next.length == 3 && next.text[0] == '&') || (next.is('+') && !next.blankBefore) ||
+         (next.is('-') && !next.blankBefore);  // result-%create
 }
 
 // Tells for each word of code whether it is a keyword where it stands, by following the grammar
@@ -25,6 +28,9 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
 class KeywordClassifier {
  public:
   KeywordClassifier() : g_(Grammar::Get()) {}
+
+  // The text is dynpro flow logic: its statements are that language's. Before the first token.
+  void readFlowLogic(bool flow) noexcept { flow_ = flow; }
 
   void statementStart();
   void chainStart();
@@ -64,6 +70,8 @@ class KeywordClassifier {
   }
   // Whether a keyword that could also begin the operand expected is the keyword: what follows
   // must fit it.
+  bool assignedTo(const Grammar::Transition& t, const Token* tokens, std::size_t count,
+                  std::size_t i) const;
   bool fits(const Grammar::Transition& t, Grammar::State state, bool list, const Token* tokens,
             std::size_t count, std::size_t i) const;
   // Whether tokens[j] is a keyword that may stand at the state, with what follows it.
@@ -77,6 +85,7 @@ class KeywordClassifier {
   std::vector<Frame> frames_;
   std::vector<Frame> chain_;  // the frames at the chain's ':'
   bool start_ = true;         // the next token begins the statement
+  bool flow_ = false;         // dynpro flow logic, not ABAP
   bool sql_ = false;          // the statement is ABAP SQL's from here
   bool subqueries_ = false;   // the statement may hold a subquery ( SELECT … ), ABAP SQL
   int host_ = 0;              // host expressions @( … ) open, which are ABAP's
@@ -86,6 +95,12 @@ class KeywordClassifier {
   // What a '(' right after the last word opens.
   bool pendingOpen_ = false;
   Grammar::Syntax pending_ = Grammar::Syntax::Call;
+  // The macros defined so far in the text, their names in upper case: a statement that begins
+  // with one is its call, and the words after it are its arguments.
+  std::vector<std::string> macros_;
+  int macroName_ = 0;  // 1: the next word names a macro being defined (2: after the one now)
+  bool isMacro(std::string_view name) const;
+  static Grammar::Word MacroDefinition();
 };
 
 }  // namespace zindle::abap

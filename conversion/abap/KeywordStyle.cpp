@@ -5,8 +5,10 @@
 
 namespace zindle::abap {
 
-KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames)
-    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {}
+KeywordStyle::KeywordStyle(CaseChoice keywordCase, bool keepNames, bool flowLogic)
+    : keywordCase_(keywordCase), keepNames_(keepNames), reader_(Grammar::Get().words()) {
+  classifier_.readFlowLogic(flowLogic);
+}
 
 void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Indenter* indenter) {
   struct Writer {
@@ -50,12 +52,14 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
 
 void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size, nullptr); }
 
-bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter) {
+bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
+                               std::size_t readable) {
   changed_ = false;
+  if (readable < size) readable = size;
   LineSplitter lines(std::string_view(text, size));
   for (Line l{}; lines.next(l);) {
     // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    line(text + l.begin, l.end - l.begin, size - l.begin, indenter);
+    line(text + l.begin, l.end - l.begin, readable - l.begin, indenter);
   }
   if (indenter != nullptr) indenter->finish();
   return changed_;

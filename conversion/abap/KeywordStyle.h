@@ -14,15 +14,19 @@ namespace zindle::abap {
 // grammar, and written back in place (the text keeps its length).
 class KeywordStyle {
  public:
-  // `keepNames`: the words that are no keywords keep their letters.
-  explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false);
+  // `keepNames`: the words that are no keywords keep their letters. `flowLogic`: the text is
+  // dynpro flow logic (IsFlowLogic), whose statements are its own.
+  explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false, bool flowLogic = false);
 
   // Converts one line, without its line end, in place.
   void convertLine(char* line, std::size_t size);
   // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
-  // changed. The same as convertLine on every line. An `indenter` given reads the same
-  // statements in the same pass, and is finished.
-  bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr);
+  // changed. The same as convertLine on every line, but that a word at a line's end may be
+  // decided by the lines after it, up to `readable` bytes from `text` (at least `size`: a piece
+  // of a larger text sees on into it). An `indenter` given reads the same statements in the
+  // same pass, and is finished.
+  bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr,
+                   std::size_t readable = 0);
 
  private:
   void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);

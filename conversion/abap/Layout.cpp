@@ -58,6 +58,7 @@ struct Tok {
   bool head = false;            // its statement's first token
   std::uint16_t statement = 0;  // the first word of its statement, a word of the language
   char punct = 0;               // one byte of punctuation
+  std::uint32_t serial = 0;     // its statement's number in the text
 };
 
 struct LineInfo {
@@ -130,6 +131,7 @@ struct Reading {
   std::size_t cursor = 0;
   bool headNext = false;
   std::uint16_t statement = 0;
+  std::uint32_t serial = 0;
 
   void lineRead(const Token* tokens, std::size_t count) {
     if (line->read) {
@@ -151,6 +153,7 @@ struct Reading {
   void statementStart() {
     headNext = true;
     statement = 0;
+    ++serial;
   }
   void statementEnd() { mark(Role::Period); }
   void chainStart() { mark(Role::Colon); }
@@ -164,7 +167,10 @@ struct Reading {
       statement = tokens[i].kind == Token::Word ? tokens[i].id : 0;
       headNext = false;
     }
-    if (tokens[i].kind != Token::Comment) line->toks[i].statement = statement;
+    if (tokens[i].kind != Token::Comment) {
+      line->toks[i].statement = statement;
+      line->toks[i].serial = serial;
+    }
     cursor = i + 1;
   }
   void mark(Role role) {
@@ -176,6 +182,7 @@ struct Reading {
       headNext = false;
     }
     t.statement = statement;
+    t.serial = serial;
   }
 };
 
@@ -244,13 +251,16 @@ class Pass {
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
     return text_.substr(line.begin + t.start, t.end - t.start);
   }
-  void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line, int breaks = 0,
-           bool followsIndent = false) {
+  // `of`: the line whose line end a new line break takes (the last one seen where it has none).
+  void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line,
+           const LineInfo* of = nullptr, bool followsIndent = false) {
     LineEdit e{at, static_cast<std::uint32_t>(old), static_cast<std::uint32_t>(blanks)};
-    if (breaks > 0) {
-      e.breaks = static_cast<std::uint8_t>(breaks);
-      const std::string_view end =
-          endSize_ == 0 ? std::string_view("\n") : std::string_view(end_, endSize_);
+    if (of != nullptr) {
+      e.breaks = 1;
+      std::string_view end = text_.substr(of->end, of->next - of->end);
+      if (end.empty()) {
+        end = endSize_ == 0 ? std::string_view("\n") : std::string_view(end_, endSize_);
+      }
       e.endSize = static_cast<std::uint8_t>(end.size());
       std::memcpy(e.end, end.data(), end.size());
     }
@@ -330,26 +340,52 @@ class Pass {
     const LineInfo& before = pending_;
     const Tok& first = line.toks[0];
     const bool adjacent = before.number + 1 == line.number && !before.foreign;
-    if (rules_.bracketsAtLineEnd && adjacent && !first.head && !before.endsInComment() &&
+    // Blank lines between them that all go come together with the join: the edit that takes
+    // them (before the edits of the line before, which are judged after it) is replaced.
+    auto blanks = edits_.end();
+    if (!afterComment_ && !before.foreign && before.number + 1 + blanksBefore_ == line.number) {
+      for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
+        if (e->edit.at == before.next && e->edit.at + e->edit.old == line.begin) {
+          blanks = std::prev(e.base());
+          break;
+        }
+      }
+    }
+    if (rules_.bracketsAtLineEnd && (adjacent || blanks != edits_.end()) && !first.head &&
+        !endsOpen(before) &&
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
+      if (!adjacent) edits_.erase(blanks);
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
+      edits_.back().joins = true;
       return;
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
       const Tok& last = lastCode(before);
-      const std::uint8_t was = kinds_(last.statement);
-      const std::uint8_t is = kinds_(first.statement);
-      const bool procedures = (was & Kinds::Closer) && (is & Kinds::Opener);
-      const bool declarations = rules_.declarationsApart && declarationsOnly_ &&
-                                (was & Kinds::Declares) && !(is & Kinds::Declares) &&
-                                !(is & Kinds::Closer);
-      if (last.role == Role::Period && (procedures || declarations)) {
-        add(before.end, 0, 0, before.number, 1);
+      if (last.role == Role::Period && blankBetween(last.statement, first.statement)) {
+        add(before.end, 0, 0, before.number, &before);
       }
     }
+  }
+
+  // Whether the line ends in what runs to its end: a comment, a literal or a template's text
+  // left open (what came after it would be its text).
+  bool endsOpen(const LineInfo& line) const noexcept {
+    if (line.toks.empty()) return true;
+    const Tok& last = line.toks.back();
+    if (last.kind == Token::Comment || last.kind == Token::TemplateStart ||
+        last.kind == Token::ExpressionEnd) {
+      return true;
+    }
+    if (last.kind != Token::Literal) return false;
+    const std::string_view b = bytes(line, last);
+    if (b[0] != '\'' && b[0] != '`') return false;
+    // Closed by an odd run of its delimiter: a doubled one stands for one.
+    std::size_t run = 0;
+    while (run + 1 < b.size() && b[b.size() - 1 - run] == b[0]) ++run;
+    return run % 2 == 0;
   }
 
   // A whole-line '"' comment: its blank after the '"'.
@@ -368,23 +404,47 @@ class Pass {
 
   // Whether the token k of `line` stands in the column of the same token, or of a token after
   // the same one, on a line of code beside it.
-  bool aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
-               const LineInfo* below) const {
+  // Whether token k of `line` lines up with a line of code beside it, and whether what it lines
+  // up with keeps its column there (no run of blanks before it on its line could go).
+  enum class Column : std::uint8_t { None, Moving, Kept };
+  Column aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
+                 const LineInfo* below) const {
     const Tok& t = line.toks[k];
+    Column found = Column::None;
     for (const LineInfo* other : {above, below}) {
       if (other == nullptr || other->foreign) continue;
       const std::vector<Tok>& o = other->toks;
+      // Lines of the same kind: statements with the same first word (assignments: a name),
+      // or a line that goes on with a statement.
+      if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       const auto j = static_cast<std::size_t>(
           std::lower_bound(o.begin(), o.end(), t.start,
                            [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
           o.begin());
       if (j >= o.size() || o[j].start != t.start) continue;
-      // The start of a line that goes on with a statement: a chain's element, an operand.
-      if (j == 0 && !o[0].head) return true;
-      if (SameBytes(bytes(line, t), bytes(*other, o[j]))) return true;
-      if (j > 0 && SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))) return true;
+      bool meant = false;
+      if (j == 0) {
+        // The start of a line that goes on with the statement: a chain's element, an operand.
+        meant = !o[0].head && o[0].serial == t.serial;
+      } else if (t.punct != ')' && t.punct != ']' &&
+                 SameBytes(bytes(line, t), bytes(*other, o[j]))) {
+        // (Closing brackets line up by chance: calls of one shape on lines beside each other.)
+        meant = true;
+      } else {
+        // Padded: where the other line pads its token to the column too (a table's column), or
+        // after the same token in the same column (values after a column of '=').
+        const bool padded = t.start - line.toks[k - 1].end > 1;
+        meant = padded && (o[j].start - o[j - 1].end > 1 ||
+                           (o[j - 1].start == line.toks[k - 1].start &&
+                            SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))));
+      }
+      if (!meant) continue;
+      bool kept = true;
+      for (std::size_t i = 1; i + 1 <= j && kept; ++i) kept = o[i].start - o[i - 1].end <= 1;
+      if (kept) return Column::Kept;
+      found = Column::Moving;
     }
-    return false;
+    return found;
   }
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
@@ -400,6 +460,7 @@ class Pass {
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
+    bool split = false;
     for (std::size_t k = 0; k < toks.size(); ++k) {
       const Tok& t = toks[k];
       if (t.head) ++statements;
@@ -408,6 +469,7 @@ class Pass {
           (toks[k - 1].kind == Token::Word || toks[k - 1].punct == '#' || toks[k - 1].punct == ')');
       if (k == 0) {
         track(t, call);
+        headSeen(t);
         continue;
       }
       const Tok& before = toks[k - 1];
@@ -424,11 +486,16 @@ class Pass {
         }
         continue;
       }
+      // (Not a '*': in the first column it would make a comment of its line.)
       if (rules_.oneStatementPerLine && t.head && before.role == Role::Period &&
+          text_[line.begin + t.start] != '*' &&
           !(rules_.keepDividerLines && statements == 2 && (firstKind & Kinds::Divider))) {
-        add(at, gap, toks[0].start, line.number, 1, true);
+        add(at, gap, toks[0].start, line.number, &line, true);
+        if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
         track(t, call);
+        headSeen(t);
         shift = 0;
+        split = true;
         continue;
       }
       std::size_t blanks = gap;
@@ -436,18 +503,25 @@ class Pass {
         blanks = 0;
       } else if (rules_.spaceMissing && gap == 0 && LiteralGlued(line, before, t)) {
         blanks = 1;
-      } else if (rules_.condense && (gap > 1 || (shift != 0 && gap > 0))) {
-        if (!aligned(line, k, above, below)) {
-          blanks = 1;
-        } else {
-          blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
+      } else if (rules_.condense && !split && (gap > 1 || (shift != 0 && gap > 0))) {
+        switch (aligned(line, k, above, below)) {
+          case Column::None:
+            blanks = 1;
+            break;
+          case Column::Moving:
+            break;  // as the column it lines up with moves
+          case Column::Kept:
+            blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
+            break;
         }
+      } else if (rules_.condense && split && gap > 1) {
+        blanks = 1;  // a line of its own now: its columns were another line's
       }
       if (blanks != gap) add(at, gap, blanks, line.number);
       shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
       track(t, call);
+      headSeen(t);
     }
-    updateState(line);
   }
 
   // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
@@ -476,17 +550,29 @@ class Pass {
     }
   }
 
+  // Whether a blank line goes between a statement that begins with `was` and the next, with
+  // `is`: between procedures, and after a procedure's declarations where they stand apart.
+  bool blankBetween(std::uint16_t was, std::uint16_t is) const noexcept {
+    if (rules_.blankLines < 1) return false;
+    const std::uint8_t a = kinds_(was);
+    const std::uint8_t b = kinds_(is);
+    if ((a & Kinds::Closer) && (b & Kinds::Opener)) return true;
+    return rules_.declarationsApart && declarationsOnly_ && (a & Kinds::Declares) &&
+           !(b & Kinds::Declares) && !(b & Kinds::Closer);
+  }
+
   // Where the procedure's statements stand: declarations only so far, or more.
-  void updateState(const LineInfo& line) {
-    for (const Tok& t : line.toks) {
-      if (!t.head) continue;
-      const std::uint8_t kind = kinds_(t.statement);
-      if (kind & Kinds::Opener) {
-        declarationsOnly_ = true;
-      } else if (!(kind & Kinds::Declares)) {
-        declarationsOnly_ = false;
-      }
+  void headSeen(const Tok& t) {
+    if (!t.head) return;
+    const std::uint8_t kind = kinds_(t.statement);
+    if (kind & Kinds::Opener) {
+      declarationsOnly_ = true;
+    } else if (!(kind & Kinds::Declares)) {
+      declarationsOnly_ = false;
     }
+  }
+  void updateState(const LineInfo& line) {
+    for (const Tok& t : line.toks) headSeen(t);
   }
 
   std::string_view text_;

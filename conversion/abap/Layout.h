@@ -48,6 +48,8 @@ struct LayoutEdit {
   std::size_t line;
   // Its blanks begin a new line at its line's column: they move as that line's indentation does.
   bool followsIndent;
+  // It joins its line's next line to it: that line's indentation goes with its line end.
+  bool joins = false;
 };
 
 // The layout edits of a text whose lines end in LF, CR LF or CR, in order of `at`; with

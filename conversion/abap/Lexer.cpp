@@ -25,6 +25,15 @@ bool Lexer::percentWord(Token& token, bool blankBefore) {
   return true;
 }
 
+void Lexer::percentName(Token& token, bool blankBefore, std::size_t at) {
+  const char* line = line_ + lineBegin_;
+  const std::size_t to = size_ - lineBegin_;
+  std::size_t end = at;
+  while (end < to && (IsWordByte(line[end]) || line[end] == '%')) ++end;
+  lexer::Set(token, Token::Word, blankBefore, at, end - at);
+  at_ = lineBegin_ + end;
+}
+
 template <bool kText>
 bool Lexer::nextOther(Token& token) {
   for (;;) {

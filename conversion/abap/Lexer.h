@@ -16,7 +16,7 @@ struct Token {
   enum Kind : std::uint8_t {
     Word,             // letters, digits, '_', '/', parts joined by '-' (sy-subrc, READ-ONLY)
     FieldSymbol,      // <name>: the name inside
-    Pragma,           // ##NAME: the name after the two '#'
+    Pragma,           // ##NAME[PARAMETER]: the name after the two '#' and its parameters
     EscapedName,      // !name: the name after the '!'
     Literal,          // '…' or `…`
     TemplateStart,    // the '|' that opens a string template
@@ -33,7 +33,7 @@ struct Token {
   std::uint8_t length;  // of punctuation; words keep theirs in `size`
   char text[3];         // the bytes of punctuation
   std::uint32_t begin;  // offset in the line
-  std::uint32_t size;   // of the word, the field symbol's or pragma's name
+  std::uint32_t size;   // of the word, the field symbol's name and components, the pragma
   std::uint16_t id;     // a word of the language: its number in the grammar; 0 for a name
   std::uint8_t cases;   // of a word's letters: 1 some lower, 2 some upper (3 both, 0 none)
 
@@ -453,6 +453,7 @@ class Lexer {
   // The word of the language that begins with the '%' at at_ (%_HINTS), as its token; false
   // where there is none.
   bool percentWord(Token& token, bool blankBefore);
+  void percentName(Token& token, bool blankBefore, std::size_t at);
 
   // The rest of next: a line's end, a '*' line, a template's text, a literal, a comment.
   template <bool kText>
@@ -479,7 +480,9 @@ class Lexer {
   const char c = line[at];
   const bool blank = blank_;
   blank_ = false;
-  if (IsWordByte(c)) {
+  // A '/' begins a word only as a namespace does (/ui2/cl_json); alone it divides (a / b, /=).
+  if (IsWordStart(c) ||
+      (c == '/' && at + 1 < to && IsWordByte(line[at + 1]) && line[at + 1] != '/')) {
     WordKey key;
     const std::size_t end = ScanWord(line, at, to, readable, key);
     lexer::Set(token, Token::Word, blank, at, end - at);
@@ -494,9 +497,22 @@ class Lexer {
   // %_HINTS and the like: words of the language whose '%' is no mark. Rare: read apart, so that
   // the loops that cut tokens in place stay small.
   if (c == '%' && at + 2 < to && line[at + 1] == '_' && percentWord(token, blank)) return;
+  // A name that begins with a '%' (%cid, after a component's '-'): no word of the language. A
+  // '%' inside a name (a%) is a mark of its own, which the classifier keeps with the name.
+  if (c == '%' && at + 1 < to && (IsWordByte(line[at + 1]) || line[at + 1] == '%')) {
+    percentName(token, blank, at);
+    return;
+  }
   if (c == '#' && at + 2 < to && line[at + 1] == '#' && IsWordByte(line[at + 2])) {
     std::size_t end = at + 2;
     while (end < to && (IsWordByte(line[end]) || line[end] == '-')) ++end;
+    // Its parameters in brackets, ##SHADOW[NAME], are of it and take its case.
+    while (end < to && line[end] == '[') {
+      std::size_t close = end + 1;
+      while (close < to && (IsWordByte(line[close]) || line[close] == '-')) ++close;
+      if (close >= to || line[close] != ']') break;
+      end = close + 1;
+    }
     lexer::Set(token, Token::Pragma, blank, at + 2, end - at - 2);
     at_ = lineBegin_ + end;
     return;
@@ -520,11 +536,12 @@ class Lexer {
     if (end < to && line[end] == '>') {
       lexer::Set(token, Token::FieldSymbol, blank, at + 1, end - at - 1);
       std::size_t past = end + 1;
-      // <fs>-comp: the component goes with the field symbol.
+      // <fs>-comp: the component goes with the field symbol, and is re-cased with it.
       while (past + 1 < to && line[past] == '-' && IsWordByte(line[past + 1])) {
         WordKey key;
         past = ScanWord(line, past + 1, to, readable, key);
       }
+      if (past > end + 1) token.size = static_cast<std::uint32_t>(past - at - 1);
       at_ = lineBegin_ + past;
       return;
     }

@@ -47,7 +47,7 @@ enum class Skip : std::uint8_t { None, ToEnd, ToSeparator };
 class StatementReader {
  public:
   explicit StatementReader(const WordTable& words)
-      : lexer_(words), openers_(&Vocabulary::Get().foreignOpeners()) {}
+      : lexer_(words), words_(&words), openers_(&Vocabulary::Get().foreignOpeners()) {}
 
   template <typename Consumer>
   void line(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
@@ -132,6 +132,18 @@ class StatementReader {
     const std::size_t code =
         count > 0 && tokens[count - 1].kind == Token::Comment ? count - 1 : count;
     const bool templated = lexer_.templated();
+    // A statement that goes on past a word of the language at the line's end, after others on
+    // the line: what looks ahead sees the first tokens of the lines after it too (`lo = NEW`
+    // before `cl_x( ).`, a comment between). A word alone on its line (EXPORTING) is decided by
+    // what came before it.
+    const Token* ahead = tokens;
+    std::size_t aheadCount = code;
+    if (code > 1 && tokens[code - 1].kind == Token::Word && tokens[code - 1].id != 0 &&
+        readable > size && !templated && !lexer_.insideExpression() &&
+        lookAhead(line, size, readable, tokens, code)) {
+      ahead = ahead_.data();
+      aheadCount = ahead_.size();
+    }
     for (std::size_t i = 0; i < count; ++i) {
       const Token& t = tokens[i];
       if (templated) {
@@ -143,7 +155,7 @@ class StatementReader {
         }
       }
       const bool kept = t.kind == Token::Comment || t.kind == Token::Foreign;
-      take(tokens, kept ? count : code, i, templates_ > 0, consumer);
+      take(kept ? tokens : ahead, kept ? count : aheadCount, i, templates_ > 0, consumer);
       if (!ends_.empty() && i + 1 < count) {
         // Another language from after the '.' on: the rest of the line is read again as such.
         const std::size_t at = t.begin + 1u;
@@ -156,6 +168,40 @@ class StatementReader {
     // A template's text left open at the line's end ends with it, and so do the embedded
     // expressions inside it: the next line is code again, as the lexer reads it.
     if (templated && !lexer_.insideExpression()) templates_ = 0;
+  }
+
+  // The line's code tokens and after them the first tokens of code of the lines that follow,
+  // in ahead_ (their offsets count from their own lines); false where none follow.
+  bool lookAhead(const char* line, std::size_t size, std::size_t readable, const Token* tokens,
+                 std::size_t code) {
+    constexpr std::size_t kTokens = 4;  // as far as a decision looks
+    constexpr int kLines = 8;           // of comments and blank lines passed over
+    ahead_.assign(tokens, tokens + code);
+    std::size_t at = size;
+    Lexer next(*words_);
+    for (int lines = 0; lines < kLines && ahead_.size() < code + kTokens && at < readable;
+         ++lines) {
+      at += line[at] == '\r' && at + 1 < readable && line[at + 1] == '\n' ? 2 : 1;
+      if (at >= readable) break;
+      const std::size_t end = at + FindAny<'\r', '\n'>(line + at, readable - at);
+      if (line[at] == '*') {  // a comment line
+        at = end;
+        continue;
+      }
+      // Only the tokens needed: the line is cut again when its turn comes.
+      next.begin(line + at, end - at, readable - at);
+      bool first = true;
+      for (Token t; ahead_.size() < code + kTokens && next.next(t);) {
+        if (t.kind == Token::Comment || t.kind == Token::Foreign) break;
+        Token& added = ahead_.emplace_back(t);
+        if (first) added.blankBefore = true;  // the line break
+        first = false;
+        if (t.is('.')) break;
+      }
+      if (next.insideExpression() || (!ahead_.empty() && ahead_.back().is('.'))) break;
+      at = end;
+    }
+    return ahead_.size() > code;
   }
 
   // The rest of the line, a token at a time, passing what the consumer lets pass.
@@ -191,7 +237,10 @@ class StatementReader {
   void take(const Token* tokens, std::size_t count, std::size_t i, bool inside,
             Consumer& consumer) {
     const Token& t = tokens[i];
-    if (t.kind == Token::Comment || t.kind == Token::Foreign) {
+    // A pragma before a statement's first word stands in no statement either: the statement
+    // still begins with its keyword (##NEEDED on a line of its own, then ENDDO).
+    if (t.kind == Token::Comment || t.kind == Token::Foreign ||
+        (atStart_ && t.kind == Token::Pragma)) {
       consumer.token(tokens, count, i);  // no part of any statement
       return;
     }
@@ -285,7 +334,9 @@ class StatementReader {
   }
 
   Lexer lexer_;
+  const WordTable* words_;
   std::vector<Token> tokens_;   // the line's, for consumers that look ahead on it
+  std::vector<Token> ahead_;    // the line's code and the first tokens after it
   const char* base_ = nullptr;  // the first line's
   std::size_t offset_ = 0;      // of the line from the first
   std::size_t line_ = 0;

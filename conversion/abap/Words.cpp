@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,15 @@ constexpr RowOfRole kStatementRows[] = {
 #include "conversion/abap/grammar/Processing.def"
 #include "conversion/abap/grammar/Sql.def"
 };
+#undef STATEMENT
+#define STATEMENT(head, additions, ...)
+
+// Dynpro flow logic's statements, a language of their own.
+#define FLOW(head, additions, ...) {head, RowRole{__VA_ARGS__}},
+constexpr RowOfRole kFlowRows[] = {
+#include "conversion/abap/grammar/FlowLogic.def"
+};
+#undef FLOW
 
 #undef WORD
 #undef EXPRESSION
@@ -124,7 +134,7 @@ constexpr RowOfRole kStatementRows[] = {
 #undef STATEMENT
 
 bool HasRole(const RowRole& r) {
-  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components;
+  return r.kind != RowRole::None || r.sql || r.subqueries || r.declares || r.components || r.macro;
 }
 
 bool IsKeyword(const std::string& element) {
@@ -252,7 +262,11 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
   // The blocks, in the order their openers come; 0 is the one an end implies.
   blocks_.emplace_back();
   blocks_[0].strength = 0;
-  for (const RowOfRole& row : kStatementRows) {
+  std::vector<const RowOfRole*> openers;
+  for (const RowOfRole& row : kStatementRows) openers.push_back(&row);
+  for (const RowOfRole& row : kFlowRows) openers.push_back(&row);
+  for (const RowOfRole* opener : openers) {
+    const RowOfRole& row = *opener;
     if (row.role.kind != RowRole::Opens) continue;
     const auto found = std::find_if(blocks_.begin(), blocks_.end(),
                                     [&](const Block& b) { return b.name == row.role.blocks; });
@@ -267,15 +281,14 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     blocks_.push_back(std::move(b));
   }
   if (blocks_.size() > kMaxBlocks) mistakes_.push_back("too many blocks");
-  for (const RowOfRole& source : kStatementRows) {
-    if (!HasRole(source.role)) continue;
+  const auto rowOf = [&](const RowOfRole& source) -> std::optional<StatementRow> {
     // The facts of a whole statement are its first word's.
     const Word first = word(SplitPhrase(source.head)[0]);
     if (source.role.subqueries) roles_[first] |= WordRole::SubqueryStatement;
     if (source.role.declares) roles_[first] |= WordRole::Declaration;
     if (source.role.components) roles_[first] |= WordRole::StructureStatement;
     // Only a row that places its statement, or that decides INCLUDE TYPE's place, is one here.
-    if (source.role.kind == RowRole::None && !source.role.components) continue;
+    if (source.role.kind == RowRole::None && !source.role.components) return std::nullopt;
     const std::vector<std::string> head = SplitPhrase(source.head);
     const RowOfRole* s = &source;
     Vocabulary::StatementRow row;
@@ -300,7 +313,8 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
       }
       std::string alternatives = e;
       std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
-      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;  // told before
+      // A word past the places decides nothing the words before it have not.
+      if (onlyKeywords && k >= static_cast<std::size_t>(kPlaces)) continue;
       row.needs.push_back(
           {wordsOf(alternatives, s->head), onlyKeywords ? static_cast<int>(k) : -1});
     }
@@ -336,16 +350,39 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     roles_[row.first] |= WordRole::BeginsRow;
     if (row.needsAllWords) roles_[row.first] |= WordRole::ReadsAllWords;
     if (s->role.loopOnly) roles_[row.first] |= WordRole::LoopOnlyStatement;
-    statementRows_.push_back(std::move(row));
+    return row;
+  };
+  const auto index = [&](std::vector<StatementRow>& rows,
+                         std::vector<std::pair<std::size_t, std::size_t>>& byFirst) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    byFirst.assign(names_.size(), {0, 0});
+    for (std::size_t i = 0; i < rows.size();) {
+      std::size_t j = i;
+      while (j < rows.size() && rows[j].first == rows[i].first) ++j;
+      byFirst[rows[i].first] = {i, j - i};
+      i = j;
+    }
+  };
+  for (const RowOfRole& source : kStatementRows) {
+    if (!HasRole(source.role)) continue;
+    if (std::optional<StatementRow> row = rowOf(source)) statementRows_.push_back(std::move(*row));
   }
-  std::stable_sort(statementRows_.begin(), statementRows_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  rowsByFirst_.assign(names_.size(), {0, 0});
-  for (std::size_t i = 0; i < statementRows_.size();) {
-    std::size_t j = i;
-    while (j < statementRows_.size() && statementRows_[j].first == statementRows_[i].first) ++j;
-    rowsByFirst_[statementRows_[i].first] = {i, j - i};
-    i = j;
+  index(statementRows_, rowsByFirst_);
+  for (const RowOfRole& source : kFlowRows) {
+    if (!HasRole(source.role)) continue;
+    if (std::optional<StatementRow> row = rowOf(source)) flowRows_.push_back(std::move(*row));
+  }
+  index(flowRows_, flowRowsByFirst_);
+  // The words that begin flow logic: the heads of its events, each word a set of alternatives.
+  for (const RowOfRole& source : kFlowRows) {
+    if (!source.role.event) continue;
+    std::vector<std::vector<Word>> head;
+    for (std::string alternatives : SplitPhrase(source.head)) {
+      std::replace(alternatives.begin(), alternatives.end(), '|', ' ');
+      head.push_back(wordsOf(alternatives, source.head));
+    }
+    flowStarts_.push_back(std::move(head));
   }
   for (const StatementRow& row : statementRows_) {
     if (row.role.kind != RowRole::Opens || !blocks_[row.opens].foreign) continue;
@@ -359,6 +396,23 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     }
     foreignOpeners_.push_back(std::move(opener));
   }
+}
+
+std::size_t Vocabulary::flowLogicHead() const noexcept {
+  std::size_t longest = 0;
+  for (const auto& head : flowStarts_) longest = std::max(longest, head.size());
+  return longest;
+}
+
+bool Vocabulary::beginsFlowLogic(std::span<const Word> words) const noexcept {
+  for (const auto& head : flowStarts_) {
+    bool all = head.size() <= words.size();
+    for (std::size_t k = 0; all && k < head.size(); ++k) {
+      all = std::find(head[k].begin(), head[k].end(), words[k]) != head[k].end();
+    }
+    if (all) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> SplitPhrase(std::string_view text) {

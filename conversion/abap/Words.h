@@ -85,6 +85,7 @@ struct RowRole {
   // Opens: a block whose statements the pretty printer indents since release 7.54 and left at
   // its column before (SELECTION-SCREEN BEGIN OF BLOCK); the older layout keeps them there.
   bool since754 = false;
+  bool macro = false;  // DEFINE: names a macro, whose calls later in the text take operands
 
   constexpr RowRole withBody(int levels) const {
     RowRole r = *this;
@@ -124,6 +125,11 @@ struct RowRole {
   constexpr RowRole startingSql() const {
     RowRole r = *this;
     r.sql = true;
+    return r;
+  }
+  constexpr RowRole definingMacro() const {
+    RowRole r = *this;
+    r.macro = true;
     return r;
   }
 };
@@ -245,6 +251,16 @@ class Vocabulary {
                                        : std::pair<std::size_t, std::size_t>{};
   }
   const std::vector<ForeignOpener>& foreignOpeners() const noexcept { return foreignOpeners_; }
+  // Dynpro flow logic's rows with a role (grammar/FlowLogic.def), as statementRows and rowsOf.
+  const std::vector<StatementRow>& flowRows() const noexcept { return flowRows_; }
+  std::pair<std::size_t, std::size_t> flowRowsOf(Word first) const noexcept {
+    return first < flowRowsByFirst_.size() ? flowRowsByFirst_[first]
+                                           : std::pair<std::size_t, std::size_t>{};
+  }
+  // Whether a text whose first statement begins with these words is flow logic: they are the
+  // head of one of its events (PROCESS BEFORE OUTPUT, …), which has at most flowLogicHead().
+  bool beginsFlowLogic(std::span<const Word> words) const noexcept;
+  std::size_t flowLogicHead() const noexcept;
   // The words with `role`, for tests.
   std::vector<Word> withRole(std::uint32_t role) const;
   // Rows that name a word as having a role that no row defines, or a block that no row opens.
@@ -265,17 +281,22 @@ class Vocabulary {
   std::vector<StatementRow> statementRows_;
   std::vector<std::pair<std::size_t, std::size_t>> rowsByFirst_;
   std::vector<ForeignOpener> foreignOpeners_;
+  std::vector<StatementRow> flowRows_;
+  std::vector<std::pair<std::size_t, std::size_t>> flowRowsByFirst_;
+  std::vector<std::vector<std::vector<Word>>> flowStarts_;
   std::vector<std::string> mistakes_;
 };
 
 // Letters, digits, '_' and '/' (namespaces) make up the parts of a word.
 inline constexpr struct WordBytes {
   bool is[256] = {};
-  char upper[256] = {};  // a word byte in upper case, '\0' for any other byte
+  bool starts[256] = {};  // a word byte that begins a word by itself: all but '/'
+  char upper[256] = {};   // a word byte in upper case, '\0' for any other byte
   constexpr WordBytes() {
     for (int c = 0; c < 256; ++c) {
       is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == '_' || c == '/';
+      starts[c] = is[c] && c != '/';
       upper[c] = !is[c]                 ? '\0'
                  : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32)
                                         : static_cast<char>(c);
@@ -284,6 +305,10 @@ inline constexpr struct WordBytes {
 } kWordBytes;
 
 inline bool IsWordByte(char c) noexcept { return kWordBytes.is[static_cast<unsigned char>(c)]; }
+// A byte that begins a word by itself: a word byte but '/', which begins one only before a name.
+inline bool IsWordStart(char c) noexcept {
+  return kWordBytes.starts[static_cast<unsigned char>(c)];
+}
 inline char UpperWordByte(char c) noexcept {
   return kWordBytes.upper[static_cast<unsigned char>(c)];
 }

@@ -1,11 +1,14 @@
 // The command line's globs, configuration files and the settings they merge into.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "cli/Options.h"
 #include "cli/Paths.h"
+#include "cli/Report.h"
 #include "cli/Settings.h"
 
 namespace zindle::cli {
@@ -195,6 +198,52 @@ TEST(ConfigTest, TheClassBuildersPartsAreKeptUnlessAFileOrAnOptionSaysOtherwise)
   }
 }
 
+TEST(ReportTest, EscapesWhatEachFormatCannotHoldAsItIs) {
+  struct Case {
+    std::string text;
+    std::string json;
+    std::string xml;
+    std::string uri;
+  };
+  const std::vector<Case> cases = {
+      {"src/a.abap", "\"src/a.abap\"", "src/a.abap", "src/a.abap"},
+      {"a \"q\" 'x'", "\"a \\\"q\\\" 'x'\"", "a &quot;q&quot; &apos;x&apos;",
+       "a%20%22q%22%20%27x%27"},
+      {"<&>", "\"<&>\"", "&lt;&amp;&gt;", "%3C%26%3E"},
+      {"back\\slash/%", "\"back\\\\slash/%\"", "back\\slash/%", "back%5Cslash/%25"},
+      {"t\tn\nr\r", "\"t\\tn\\nr\\r\"", "t&#9;n&#10;r&#13;", "t%09n%0Ar%0D"},
+      {std::string("nul\0x", 5), "\"nul\\u0000x\"", "nul\xEF\xBF\xBDx", "nul%00x"},
+      {"\x01\x1f\x7f", "\"\\u0001\\u001F\\u007F\"", "\xEF\xBF\xBD\xEF\xBF\xBD\x7f", "%01%1F%7F"},
+      // UTF-8 stays; a byte that is not UTF-8 (Latin-1, a stray continuation, an overlong form,
+      // a surrogate, a sequence cut short) becomes U+FFFD.
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\"", "caf\xC3\xA9", "caf%C3%A9"},
+      {"caf\xE9", "\"caf\xEF\xBF\xBD\"", "caf\xEF\xBF\xBD", "caf%E9"},
+      {"\x80\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "%80%C0%AF"},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "%ED%A0%80"},
+      {"\xE2\x82", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", "\xEF\xBF\xBD\xEF\xBF\xBD", "%E2%82"},
+      {"\xEF\xBF\xBF", "\"\xEF\xBF\xBF\"", "\xEF\xBF\xBD", "%EF%BF%BF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+    EXPECT_EQ(XmlEscaped(c.text), c.xml) << c.text;
+    EXPECT_EQ(UriOfPath(c.text), c.uri) << c.text;
+  }
+}
+
+TEST(ReportTest, PathsAreRelativeToTheWorkingDirectory) {
+  const std::string here = std::filesystem::current_path().generic_string();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"src/a.abap", "src/a.abap"},
+      {"./src/../src/a.abap", "src/a.abap"},
+      {here + "/src/a.abap", "src/a.abap"},
+      {std::filesystem::current_path().parent_path().generic_string() + "/b.abap", "../b.abap"},
+      {"-", "-"},
+  };
+  for (const auto& [given, shown] : cases) EXPECT_EQ(ReportPath(given), shown) << given;
+}
+
 TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
   const std::vector<std::vector<std::string>> refused = {
       {"--keywords=upper", "--lower"},
@@ -210,6 +259,8 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
       {"--stdin-filename=a.abap", "b.abap"},
       {"--print-config"},
       {"--like-window", "--no-keep-generated"},
+      {"--report=json"},
+      {"--report=sarif", "--diff"},
   };
   for (const std::vector<std::string>& arguments : refused) {
     EXPECT_THROW(ParseOptions(arguments), UsageError) << arguments[0];
@@ -229,7 +280,8 @@ TEST(OptionsTest, CommandLineConflictsAreUsageErrors) {
       {{"--jobs=1025"}, "--jobs takes a number from 1 to 1024, not '1025'"},
       {{"--keywords=UPPER"}, "--keywords is upper or lower, not 'UPPER'"},
       {{"--line-ends", "cr"}, "--line-ends is keep, crlf or lf, not 'cr'"},
-      {{"--report=all"}, "--report is files or lines, not 'all'"},
+      {{"--report=all"},
+       "--report is files, lines, json, checkstyle, junit, github, sarif or gitlab, not 'all'"},
       {{"--lines=2:1"}, "--lines takes FIRST:LAST, lines from 1, not '2:1'"},
       {{"--stdin-filename="}, "--stdin-filename needs a path"},
       {{"--changed="}, "--changed= needs a revision"},

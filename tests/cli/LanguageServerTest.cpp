@@ -620,6 +620,36 @@ TEST_F(LanguageServerTest, RandomEditSequencesKeepTheServersTextAndLinesAsTheEdi
   EXPECT_EQ(differences, 0);
 }
 
+TEST_F(LanguageServerTest, ALayoutThatJoinsOrSplitsLinesIsOneEditOfTheLinesThatDiffer) {
+  start({{"case", "keep"}, {"layout", "clean"}});
+  open("a = 1.\nx = meth( a\n  ).\nb  = 2. c = 3.\nd = 4.\n");
+  const json edits = formatting()["result"];
+  ASSERT_EQ(edits.size(), 1u) << edits;
+  EXPECT_EQ(edits[0]["range"]["start"], (json{{"line", 1}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["range"]["end"], (json{{"line", 4}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["newText"], "x = meth( a ).\nb = 2.\nc = 3.\n");
+  // The range's statements only.
+  const json ranged = request(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", kUri}}},
+       {"range",
+        {{"start", {{"line", 3}, {"character", 0}}}, {"end", {{"line", 3}, {"character", 3}}}}},
+       {"options", json::object()}})["result"];
+  ASSERT_EQ(ranged.size(), 1u) << ranged;
+  EXPECT_EQ(ranged[0]["range"]["start"], (json{{"line", 3}, {"character", 0}}));
+  EXPECT_EQ(ranged[0]["range"]["end"], (json{{"line", 4}, {"character", 0}}));
+  EXPECT_EQ(ranged[0]["newText"], "b = 2.\nc = 3.\n");
+  // A diagnostic on each line a layout edit touches.
+  std::vector<std::string> out;
+  server_.publishDiagnostics(out);
+  ASSERT_EQ(out.size(), 1u);
+  const json diagnostics = json::parse(out[0])["params"]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 3u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(diagnostics[1]["range"]["start"]["line"], 2);
+  EXPECT_EQ(diagnostics[2]["range"]["start"]["line"], 3);
+}
+
 TEST_F(LanguageServerTest, RangeFormattingToLfKeepsABlankLineAfterALoneCr) {
   start({{"case", "upper"}, {"line-ends", "lf"}});
   open("a.\r\rb.\rc.\r");
@@ -767,6 +797,56 @@ TEST_F(LanguageServerTest, ConfigsFileGoesForEveryDocumentInPlaceOfTheFoldersZin
   }
   std::filesystem::remove_all(folder);
 }
+
+}  // namespace
+}  // namespace zindle::cli
+
+namespace zindle::cli {
+namespace {
+
+// The class builder's parts: no diagnostic, no edit from formatting a document or a range of them,
+// unless the settings say otherwise.
+class ClassBuilderPartsTest : public LanguageServerTest,
+                              public testing::WithParamInterface<bool> {};
+
+TEST_P(ClassBuilderPartsTest, AreLeftAsTheCommandLineLeavesThem) {
+  const bool kept = GetParam();
+  start({{"case", "keywords-upper"}, {"indent", true}, {"keep-generated", kept}});
+  open(
+      "class ZCX_A definition\n  public\n  create public .\npublic section.\n"
+      "  methods RUN .\n  PROTECTED SECTION.\n    data X type I.\nENDCLASS.\n");
+  std::vector<std::string> out;
+  server_.publishDiagnostics(out);
+  ASSERT_EQ(out.size(), 1u);
+  const json sent = json::parse(out[0]);
+  std::vector<int> lines;
+  for (const json& d : sent["params"]["diagnostics"]) lines.push_back(d["range"]["start"]["line"]);
+  if (kept) {
+    EXPECT_EQ(lines, (std::vector<int>{6}));
+  } else {
+    EXPECT_GT(lines.size(), 4u);
+  }
+  std::string all;
+  const json formatted = formatting();
+  for (const json& edit : formatted["result"]) {
+    if (kept) {
+      EXPECT_GE(edit["range"]["start"]["line"], 6) << edit;
+    }
+    all += edit["newText"].get<std::string>();
+  }
+  if (kept) {
+    EXPECT_EQ(all, "    DATA x TYPE i.\n");
+  }
+  const json range = request(
+      "textDocument/rangeFormatting",
+      {{"textDocument", {{"uri", kUri}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 4}, {"character", 1}}}}},
+       {"options", json::object()}})["result"];
+  EXPECT_EQ(range.empty(), kept) << range;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrNot, ClassBuilderPartsTest, testing::Bool());
 
 }  // namespace
 }  // namespace zindle::cli

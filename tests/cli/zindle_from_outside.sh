@@ -801,5 +801,58 @@ if command -v git > /dev/null; then
   [[ "$out" == "$hidden/.meta/x/f.abap" ]] || fail "a hidden folder git ignores: $out"
 fi
 
+# --- reports for CI: each read as its consumer reads it and validated against its schema
+# (tests/cli/schemas, tests/cli/check_report.py), naming what --report=lines names, paths
+# relative to the working directory, names that need escaping included
+here=$(cd "$(dirname "$0")" && pwd)
+if ! python3 -c 'import jsonschema' 2> /dev/null || ! command -v xmllint > /dev/null; then
+  fail "reports: python3-jsonschema and xmllint are needed (scripts/setup-deps.sh test)"
+else
+  rep=$work/reports
+  mkdir -p "$rep/src/sub"
+  printf 'write a.\ndata x type i.\n' > "$rep/src/a \"q'<&>%,:.abap"
+  printf 'WRITE a.\n' > "$rep/src/clean.abap"
+  printf 'write b.\n' > "$rep/src/sub/ctl"$'\x01\t'"x.abap"
+  printf 'write c.\n' > "$rep/src/sub/latin1-"$'\xe9'".abap"
+  printf 'x\0y' > "$rep/src/binary.abap"
+  (cd "$rep" && "$zindle" --check --report=lines --keywords=upper src 2> /dev/null) > "$work/lines.txt"
+  python3 "$here/check_report.py" lines < "$work/lines.txt" > "$work/want.txt" || fail "reports: the lines report"
+  python3 "$here/check_report.py" lines-xml < "$work/lines.txt" > "$work/want-xml.txt"
+  [[ $(wc -l < "$work/want.txt") -eq 4 ]] || fail "reports: lines: $(cat "$work/want.txt")"
+  for format in json checkstyle junit github sarif gitlab; do
+    # Absolute paths given, relative ones reported.
+    (cd "$rep" && "$zindle" --check --report=$format --keywords=upper "$rep/src" 2> "$work/err") > "$work/$format.out"
+    status=$?
+    [[ $status -eq 2 ]] || fail "--report=$format: status $status (a changed file and a binary one)"
+    grep -q "^zindle: .*binary.abap: not a text file$" "$work/err" || fail "--report=$format: $(cat "$work/err")"
+    python3 "$here/check_report.py" $format "$here/schemas" < "$work/$format.out" > "$work/got.txt" ||
+      { fail "--report=$format does not validate"; continue; }
+    want=$work/want.txt
+    [[ $format == checkstyle || $format == junit ]] && want=$work/want-xml.txt
+    { cat "$want"; echo "src/binary.abap:failed"; } | sort > "$work/want-all.txt"
+    grep -v ':checked$' "$work/got.txt" | sort | diff "$work/want-all.txt" - > "$work/diff.txt" ||
+      fail "--report=$format names other lines: $(cat "$work/diff.txt")"
+    if [[ $format == json || $format == checkstyle || $format == junit ]]; then
+      [[ $(grep -c ':checked$' "$work/got.txt") -eq 5 ]] || fail "--report=$format: not every file: $(cat "$work/got.txt")"
+    fi
+  done
+  # Nothing to report is a valid report too, and the checker refuses what its consumer would.
+  for format in json checkstyle junit sarif gitlab; do
+    "$zindle" --check --report=$format --keywords=upper "$rep/src/clean.abap" 2> /dev/null |
+      python3 "$here/check_report.py" $format "$here/schemas" > /dev/null || fail "--report=$format of a clean file"
+  done
+  for bad in json:'{"version": 1, "files": [{"path": "a", "status": "changed", "lines": [{"line": 0, "message": "x"}]}], "summary": {"files": 1, "changed": 1, "failed": 0}}' \
+             gitlab:'[{"description": "x", "check_name": "c", "fingerprint": "f", "severity": "bad", "location": {"path": "a", "lines": {"begin": 1}}}]' \
+             sarif:'{"version": "2.1.0", "runs": [{"tool": {"driver": {}}}]}' \
+             checkstyle:'<checkstyle version="1"><file name="a"><error line="1" message="x"/></file></checkstyle>' \
+             junit:'<testsuites><testsuite name="z" tests="1"><testcase name="a"/></testsuite></testsuites>' \
+             github:'::error file=a,line=1,kind=x::m'; do
+    printf '%s' "${bad#*:}" | python3 "$here/check_report.py" "${bad%%:*}" "$here/schemas" > /dev/null 2>&1 &&
+      fail "check_report ${bad%%:*} took a bad report"
+  done
+  expect_status 2 "--report=json without --check" "$zindle" --report=json --keywords=upper "$rep/src/clean.abap"
+  rm -rf "$rep" "$work"/*.out "$work"/want*.txt "$work/got.txt" "$work/lines.txt"
+fi
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"

@@ -162,6 +162,14 @@ std::vector<Case> Cases() {
       {"CR LF and a lone CR end lines as LF does",
        "class ZCX_A definition\r\n  public .\rpublic section.\r\n  methods A .\r\nENDCLASS.\r\n",
        {{0, 4}}},
+      {"after a comment ended by a lone CR, past the first sixteen bytes",
+       "* a comment long enough to pass sixteen bytes\rclass ZCX_A definition\r  public .\r"
+       "public section.\rENDCLASS.\r",
+       {{1, 4}}},
+      {"the word inside a line, or as part of a longer one, begins nothing",
+       "DATA classes TYPE i. \" class ZCX_A definition public .\n"
+       "classic ZCX_A definition public .\n",
+       {}},
   };
 }
 

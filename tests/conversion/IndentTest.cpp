@@ -256,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                "  GET BIT 1 OF x INTO DATA(bit).\n"
                "  GET CURSOR FIELD DATA(field).\n"
                "  GET RUN TIME FIELD DATA(t).\n"
+               "  GET PROPERTY OF cell 'Value' = value.\n"
                "GET spfli LATE.\n"
                "  WRITE 2.\n"
                "END-OF-SELECTION.\n"
@@ -266,6 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
                "  SELECT MAX( x ) AS m ##ITAB_DB_SELECT FROM @itab AS it INTO @DATA(m).\n"
                "  SELECT SINGLE a BYPASSING BUFFER\n"
                "  FROM t INTO @DATA(a).\n"
+               "  SELECT MAX( a ) BYPASSING BUFFER\n"
+               "  FROM t INTO @DATA(a2).\n"
+               "  SELECT MIN( a ) FROM t CONNECTION r3 INTO @DATA(a3).\n"
                "  SELECT MAX( a ) AS max FROM t INTO @DATA(b).\n"
                "  SELECT COUNT( * ) AS count FROM t INTO @DATA(c).\n"
                "  SELECT package FROM t INTO TABLE @DATA(d).\n"
@@ -781,6 +785,25 @@ TEST(IndentTest, RestoresTheCorpusStatementStartsAndChangesLittleOfIt) {
   EXPECT_GE(static_cast<double>(kept) / static_cast<double>(lines), 0.998) << kept;
   EXPECT_GE(static_cast<double>(restored) / static_cast<double>(starts), 0.998) << restored;
 }
+
+// A pragma before a statement, on its line or on one of its own, hides neither the statement's
+// keyword nor the levels after it.
+INSTANTIATE_TEST_SUITE_P(Pragmas, BlockLayoutTest,
+                         testing::Values(Layout{"BeforeStatementsAndEnds",
+                                                "CLASS c IMPLEMENTATION.\n"
+                                                "  METHOD m.\n"
+                                                "    DO 3 TIMES.\n"
+                                                "      x = 1.\n"
+                                                "      ##NEEDED\n"
+                                                "    ENDDO.\n"
+                                                "    ##NEEDED\n"
+                                                "    DATA y TYPE i.\n"
+                                                "    ##NEEDED DATA z TYPE i.\n"
+                                                "  ENDMETHOD.\n"
+                                                "ENDCLASS.\n"}),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace zindle

@@ -1225,5 +1225,184 @@ TEST_P(Rap, KeepsKeywordsUpperAndNamesLower) {
 }
 INSTANTIATE_TEST_SUITE_P(Abap, Rap, testing::ValuesIn(kRap), RowName);
 
+// The other statements of the language and the additions of expressions.
+const Row kStatements[] = {
+    {"ThrowWithMessageInCond",
+     "x = COND #( WHEN a = 1 THEN 2 ELSE THROW zcx_error( MESSAGE e005(zmsg) WITH a b ) )."},
+    {"ThrowInSwitch", "x = SWITCH #( a WHEN 1 THEN 2 ELSE THROW zcx_error( previous = x ) )."},
+    {"ThrowResumable", "x = COND #( WHEN a = 1 THEN 2 ELSE THROW RESUMABLE zcx_error( ) )."},
+    {"ThrowMessageId",
+     "x = COND #( WHEN a = 1 THEN 2\n"
+     "            ELSE THROW zcx_error( MESSAGE ID 'ZMSG' TYPE 'E' NUMBER 5 ) )."},
+    {"RaiseUsingMessage", "RAISE EXCEPTION TYPE zcx_error USING MESSAGE."},
+    {"RaiseWithMessage", "RAISE EXCEPTION TYPE zcx_error MESSAGE e005(zmsg) WITH a b."},
+    {"TransformationJson", "CALL TRANSFORMATION id SOURCE JSON json RESULT JSON writer."},
+    {"TransformationXml", "CALL TRANSFORMATION id SOURCE XML xml RESULT XML result."},
+    {"ReduceInitTyped", "s = REDUCE i( INIT s TYPE i FOR w IN tab NEXT s = s + w )."},
+    {"TableKeyComponents", "r = tab[ TABLE KEY primary_key COMPONENTS name = 'a' ]."},
+    {"CorrespondingFromLookup",
+     "r = CORRESPONDING #( a FROM lookup USING KEY k s = t MAPPING x = y EXCEPT z )."},
+    {"FilterInTable", "r = FILTER #( tab IN ftab WHERE a = b )."},
+    {"CreateObjectForTesting", "CREATE OBJECT cut FOR TESTING."},
+    {"ReceiveResultsMessage",
+     "RECEIVE RESULTS FROM FUNCTION 'X' IMPORTING a = b\n"
+     "  EXCEPTIONS communication_failure = 1 MESSAGE m OTHERS = 2."},
+    {"ProgramLineCount", "PROGRAM zprog NO STANDARD PAGE HEADING LINE-COUNT 65(3) LINE-SIZE 80."},
+    {"ProgramWithoutName", "PROGRAM LINE-COUNT 20(3)."},
+    {"LoopAtGroup", "LOOP AT GROUP group INTO DATA(member).\nENDLOOP."},
+    {"GroupSizeAndIndex",
+     "LOOP AT tab INTO DATA(w) GROUP BY ( key = w-a size = GROUP SIZE index = GROUP INDEX )\n"
+     "  INTO DATA(g).\nENDLOOP."},
+    {"ForGroupsOf", "r = VALUE #( FOR GROUPS grp OF w IN tab GROUP BY w-a ( grp ) )."},
+    {"ForGroupsWithoutName",
+     "r = VALUE #( FOR GROUPS OF <line> IN itab GROUP BY <line>-col1 ASCENDING ( 1 ) )."},
+    {"MappingToADefault",
+     "r = CORRESPONDING #( key MAPPING %fail = DEFAULT VALUE #( cause = 1 ) a = b )."},
+    {"EntityEventHandler",
+     "METHODS on_accepted FOR ENTITY EVENT\n"
+     "  IMPORTING payload FOR travel~accepted.\n"
+     "METHODS get_permissions FOR PERMISSIONS\n"
+     "  IMPORTING keys REQUEST requested FOR travel RESULT result."},
+    {"MoveCasting", "MOVE source ?TO target."},
+    {"ImportFromDatabase", "IMPORT x = y FROM DATABASE dbtab(ar) ID id."},
+    {"ExportToDatabase", "EXPORT x = y TO DATABASE dbtab(ar) ID id."},
+    {"DeleteFromDatabase", "DELETE FROM DATABASE dbtab(ar) ID id."},
+    {"NameWithPercent", "DATA a% TYPE i."},
+    {"TimestampSpace", "x = |{ ts TIMESTAMP = SPACE }|."},
+    {"StyleSignAsPostfix", "x = |{ n STYLE = SIGN_AS_POSTFIX }|."},
+    {"PadWithTheSpaceConstant", "x = |{ n ALIGN = LEFT WIDTH = 30 PAD = space }|."},
+    {"PragmaWithParameter", "x = y ##OPERATOR[STRING]."},
+    {"CommitAndRollbackConnection", "COMMIT CONNECTION default.\nROLLBACK CONNECTION default."},
+    {"AuthorityCheckDisable",
+     "AUTHORITY-CHECK DISABLE BEGIN CONTEXT context.\nAUTHORITY-CHECK DISABLE END."},
+    {"OleAutomation",
+     "GET PROPERTY OF app 'Name' = name NO FLUSH.\n"
+     "SET PROPERTY OF app 'Visible' = 1.\n"
+     "FREE OBJECT column."},
+    {"Extracts", "FIELD-GROUPS header.\nEXTRACT header."},
+    {"Contexts",
+     "CONTEXTS context.\n"
+     "DEMAND a = b FROM CONTEXT context MESSAGES INTO messages.\n"
+     "SUPPLY a = b TO CONTEXT context."},
+    {"InfotypesAndPut", "INFOTYPES 0001 NAME personal OCCURS 10.\nPUT node."},
+    {"EditorCall", "EDITOR-CALL FOR lines TITLE title DISPLAY-MODE."},
+    {"SyntaxTrace", "SYNTAX-TRACE ON."},
+    {"ClientDependentFunction",
+     "CLASS-METHODS get FOR DDL OBJECT OPTIONS CDS SESSION CLIENT DEPENDENT."},
+    {"ThrowShortdump", "x = COND #( WHEN a = 1 THEN 2 ELSE THROW SHORTDUMP cx( ) )."},
+    {"TransformationToWriter",
+     "CALL TRANSFORMATION id SOURCE carriers = data RESULT XML writer.\n"
+     "CALL TRANSFORMATION id SOURCE carriers = data RESULT JSON json."},
+    {"GetCursorInAnyOrder",
+     "GET CURSOR FIELD f LINE l OFFSET offset VALUE DATA(value) LENGTH DATA(length)."},
+    {"SelectionScreenVersion", "SELECTION-SCREEN BEGIN OF VERSION ver TITLE TEXT-003."},
+    {"BreakUser", "BREAK sy-uname."},
+    {"SetPropertyOfApplication", "SET PROPERTY OF application 'Visible' = 1."},
+    {"InfotypesMode", "INFOTYPES 0001 MODE N."},
+    {"ClustersById",
+     "EXPORT a = b TO DATABASE indx(zb) ID key.\n"
+     "IMPORT a = b FROM DATABASE indx(zb) ID key.\n"
+     "IMPORT DIRECTORY INTO dir FROM DATABASE indx(zb) ID key."},
+    {"ClusterInDataBuffer",
+     "EXPORT a = b TO DATA BUFFER buffer.\n"
+     "IMPORT a = b FROM DATA BUFFER buffer CODE PAGE INTO codepage ENDIAN INTO endian."},
+    {"FieldGroupsChain", "FIELD-GROUPS: header, flight_info."},
+    {"ObsoleteListStatements", "MAXIMUM number.\nMINIMUM number.\nSUMMING number.\nLOCAL number."},
+    {"CommunicationSend", "COMMUNICATION SEND ID conversation BUFFER text."},
+    {"ExportBothFormsOfParameters",
+     "EXPORT numbers FROM numbers text = text TO DATA BUFFER buffer COMPRESSION ON."},
+    {"TransformationDynamicSource",
+     "CALL TRANSFORMATION zbench_st SOURCE (options) RESULT XML writer."},
+    {"CallDatabaseProcedure",
+     "CALL DATABASE PROCEDURE (proxy) CONNECTION (connection) PARAMETER-TABLE parameters."},
+    {"LogicalDatabaseEditingEvents", "START-OF-EDITING.\nEND-OF-EDITING."},
+    {"SetAssociationToLine", "SET ASSOCIATION mesh-node\\_to[ mesh-root[ 1 ] ] = LINE 1."},
+    {"RfcExceptionsWithMessages",
+     "CALL FUNCTION 'Z' DESTINATION 'NONE'\n"
+     "  EXCEPTIONS\n"
+     "    system_failure        = 1 MESSAGE result\n"
+     "    communication_failure = 2 MESSAGE result\n"
+     "    OTHERS                = 3."},
+};
+
+// A word is a keyword only where the syntax puts one: after a selector, on the left of '=' and
+// where an operand stands it is a name.
+const Row kNamesStayNames[] = {
+    {"DivideByDiv", "x = lower_num / div."},
+    {"DivideAssignment", "number /= num."},
+    {"ComponentAfterSelector", "x = o->mt_store.\ny = cl_a=>type."},
+    {"ConditionOnText", "IF text = 1.\nENDIF."},
+    {"RowComponentDescending", "x = VALUE #( ( descending = abap_true ) )."},
+    {"SortByRowsOfValue", "SORT rows BY VALUE #( ( name = 'KEY' descending = abap_true ) )."},
+    {"ExceptionsOthersInCall", "o->m( EXCEPTIONS error = 1 OTHERS = 2 )."},
+    {"WriteSlashWord", "WRITE / input."},
+    {"KeyComponentsNamedLikeAdditions",
+     "TYPES ty TYPE SORTED TABLE OF ty_l WITH UNIQUE KEY primary_key COMPONENTS type decimals."},
+    {"KeyNamedLikeAdditions",
+     "TYPES ty TYPE HASHED TABLE OF ty_l WITH UNIQUE KEY typekind length decimals."},
+    {"TransportingTypeWhere", "MODIFY table FROM line TRANSPORTING type WHERE type IS INITIAL."},
+    {"AliasNamedPackage", "SELECT package~devclass AS package, name FROM tdevc INTO TABLE @t."},
+    {"ComponentsAfterFieldSymbol", "x = <fs>-field.\ny = ref->*-comp."},
+    {"RapComponentWithPercent", "result-%create = 1."},
+    {"MacroArguments",
+     "DEFINE add_line.\n"
+     "  APPEND &1 TO &2.\n"
+     "END-OF-DEFINITION.\n"
+     "add_line line lines.\n"
+     "add_line: line lines, type data.\n"
+     "APPEND line TO lines."},
+    {"CallErrorsThenMessage",
+     "CALL FUNCTION 'X' DESTINATION 'NONE' EXCEPTIONS system_failure = 1 MESSAGE result."},
+    {"DialogParametersFrom", "CALL DIALOG 'Z' EXPORTING result FROM result AND SKIP FIRST SCREEN."},
+};
+
+// Comments and pragmas between the words of a statement hide none of them.
+const Row kBetweenTokens[] = {
+    {"PragmaLineBeforeEnd",
+     "DO 3 TIMES.\n"
+     "  ##NEEDED\n"
+     "ENDDO."},
+    {"PragmaBeforeStatementOnItsLine", "##NEEDED DATA x TYPE i."},
+    {"PragmaLineBeforeStatement", "##NEEDED\nCLEAR unused."},
+    {"CommentAfterNew",
+     "lo = NEW \" the reader\n"
+     "  cl_x( )."},
+    {"CommentAfterResumable",
+     "RAISE RESUMABLE \" c\n"
+     "  EXCEPTION TYPE cx_a."},
+    {"NewAtLineEnd",
+     "lo = NEW\n"
+     "  cl_x( )."},
+    {"CommentLinesBetween",
+     "RAISE RESUMABLE\n"
+     "* a comment\n"
+     "  \" and another\n"
+     "  EXCEPTION TYPE cx_a."},
+};
+
+class Statements : public testing::TestWithParam<Row> {};
+TEST_P(Statements, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, Statements, testing::ValuesIn(kStatements), RowName);
+
+class NamesStayNames : public testing::TestWithParam<Row> {};
+TEST_P(NamesStayNames, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, NamesStayNames, testing::ValuesIn(kNamesStayNames), RowName);
+
+class BetweenTokens : public testing::TestWithParam<Row> {};
+TEST_P(BetweenTokens, KeepsKeywordsUpperAndNamesLower) {
+  EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, BetweenTokens, testing::ValuesIn(kBetweenTokens), RowName);
+
+// A component after a field symbol or a dereference is re-cased as every name is.
+TEST(NamesStayNames, ComponentsAfterAFieldSymbolAreRecased) {
+  EXPECT_EQ(Convert("x = <fs>-Field.\ny = ref->*-Comp.\n", CaseChoice::Upper, CaseStyle::Keywords),
+            "x = <fs>-field.\ny = ref->*-comp.\n");
+}
+
 }  // namespace
 }  // namespace zindle

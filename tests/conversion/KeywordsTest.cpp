@@ -42,6 +42,23 @@ TEST_P(KeywordStyleTest, PutsKeywordsUpperAndNamesLower) {
   }
 }
 
+// Names kept: each letter of a keyword as the style writes it, every other byte as it came
+// (in the rows' texts names come in every case; in the expected texts only keywords are upper).
+TEST_P(KeywordStyleTest, WithNamesKeptOnlyTheKeywordsChange) {
+  const std::string text = GetParam().text;
+  const std::string expected = GetParam().expected;
+  TextRules rules{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords};
+  rules.keepNames = true;
+  std::string kept;
+  ConvertText(text, rules, kept);
+  ASSERT_EQ(kept.size(), text.size());
+  ASSERT_EQ(expected.size(), text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool keyword = expected[i] >= 'A' && expected[i] <= 'Z';
+    EXPECT_EQ(kept[i], keyword ? expected[i] : text[i]) << i << " in " << kept;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Abap, KeywordStyleTest,
     testing::Values(

@@ -291,5 +291,27 @@ TEST(LineRangeTest, ALayoutReadOnceConvertsARangeAsTheWholeTextWould) {
   }
 }
 
+// Another language's body goes with the statement that opens it: a range of its lines, or lines
+// after an off switch inside it, keep it as the whole text's formatting does.
+TEST(LineRangeTest, ARangeInsideAnotherLanguagesBodyKeepsItAsTheWholeTextDoes) {
+  const std::vector<std::string> texts = {
+      "EXEC SQL.\n  select * from t\n  where a = 1\nENDEXEC.\nwrite x.\n",
+      "method m by database procedure for hdb language sqlscript.\n  select a from t;\n"
+      "  x = 1;\nendmethod.\n",
+      "EXEC SQL.\n\" zindle:off\n  select * from t\n\" zindle:on\n  select * from u\nENDEXEC.\n",
+  };
+  for (const std::string& text : texts) {
+    for (const TextRules rules : {KeywordsIndented(), TextRules{.offSwitch = true}}) {
+      std::string whole;
+      ConvertText(text, rules, whole);
+      const auto all = Lines(whole);
+      for (std::size_t line = 0; line < all.size(); ++line) {
+        EXPECT_EQ(Lines(InRanges(text, rules, {{line, line}}))[line], all[line])
+            << text << "line " << line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zindle

@@ -1,0 +1,226 @@
+// The layout rules, one table of cases each: what changes and what must stay. Every case also
+// holds the guarantee: the code's tokens and the comments are those of the input, and a second
+// run changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/SourceText.h"
+#include "conversion/abap/Layout.h"
+
+namespace zindle {
+namespace {
+
+using abap::LayoutRules;
+
+struct Case {
+  const char* name;
+  std::string_view before;
+  std::string_view after;
+};
+
+std::string Laid(std::string_view text, const LayoutRules& layout, bool indent = false,
+                 LineEnds ends = LineEnds::Keep) {
+  std::string out;
+  ConvertText(text,
+              {.lineEnds = ends, .caseStyle = CaseStyle::Keep, .indent = indent, .layout = layout},
+              out);
+  return out;
+}
+
+void Check(const std::vector<Case>& cases, const LayoutRules& layout, bool indent = false) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string once = Laid(c.before, layout, indent);
+    EXPECT_EQ(once, c.after);
+    EXPECT_EQ(Laid(once, layout, indent), once) << "a second run changes it";
+    EXPECT_TRUE(abap::TokensOf(c.before, true) == abap::TokensOf(once, true))
+        << "tokens or comments changed";
+  }
+}
+
+TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
+  Check(
+      {
+          {"between tokens", "x  =   1.", "x = 1."},
+          {"before the period", "x = 1 .", "x = 1."},
+          {"empty brackets", "meth(   ).", "meth( )."},
+          {"before a chain's comma", "DATA: a TYPE i ,\n      b TYPE i.",
+           "DATA: a TYPE i,\n      b TYPE i."},
+          {"the indentation stays", "    x  = 1.", "    x = 1."},
+          {"a comment's blanks stay", "x  = 1.    \" why", "x = 1.    \" why"},
+          {"a literal's blanks stay", "x  = 'a   b' && `c  d`.", "x = 'a   b' && `c  d`."},
+          {"a template's text stays, its code condenses", "x = |a   {  b   }  c|.",
+           "x = |a   { b }  c|."},
+          {"pragmas", "DATA x TYPE i   ##NEEDED.", "DATA x TYPE i ##NEEDED."},
+          {"macros are tokens too", "DEFINE m.\n  WRITE   &1 .\nEND-OF-DEFINITION.",
+           "DEFINE m.\n  WRITE &1.\nEND-OF-DEFINITION."},
+          {"assignments lined up", "a    = 1.\nbbbb = 2.", "a    = 1.\nbbbb = 2."},
+          {"across blank and comment lines", "a    = 1.\n\n* note\nbbbb = 2.",
+           "a    = 1.\n\n* note\nbbbb = 2."},
+          {"a declaration's parts", "DATA: lv_a    TYPE i,\n      lv_bbbb TYPE string.",
+           "DATA: lv_a    TYPE i,\n      lv_bbbb TYPE string."},
+          {"a chain's elements under the first", "DATA:   a TYPE i,\n        b TYPE i.",
+           "DATA:   a TYPE i,\n        b TYPE i."},
+          {"a call's parameters", "f( EXPORTING a   = 1\n             bbb = 2 ).",
+           "f( EXPORTING a   = 1\n             bbb = 2 )."},
+          {"a table's columns", "f( a = 1    b = 2\n   a = 333  b = 4 ).",
+           "f( a = 1    b = 2\n   a = 333  b = 4 )."},
+          {"a column kept in place when blanks before it go",
+           "f( EXPORTING a  = 1\n   CHANGING  cc = 3 ).",
+           "f( EXPORTING a  = 1\n   CHANGING cc  = 3 )."},
+          {"statements of other kinds line nothing up", "ASSERT a   = 1.\nb        = 2.",
+           "ASSERT a = 1.\nb = 2."},
+          {"another language's code stays", "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC.",
+           "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC."},
+      },
+      {.condense = true});
+}
+
+TEST(LayoutTest, MissingSpacesAreAdded) {
+  Check(
+      {
+          {"before a comment", "x = 1.\" why", "x = 1. \" why"},
+          {"after a comment's quote", "\"why\nx = 1. \"because", "\" why\nx = 1. \" because"},
+          {"ABAP Doc, pseudo comments, lines of quotes stay",
+           "\"! doc\nx = 1. \"#EC NEEDED\n\"\"\"\"", "\"! doc\nx = 1. \"#EC NEEDED\n\"\"\"\""},
+          {"a literal glued to a word", "WRITE'a'.", "WRITE 'a'."},
+          {"a call's brackets around a literal", "meth('x').", "meth( 'x' )."},
+          {"a dynamic name stays", "ASSIGN ('X') TO <fs>.", "ASSIGN ('X') TO <fs>."},
+          {"a text symbol stays", "x = 'abc'(001).", "x = 'abc'(001)."},
+          {"star comments stay", "*x\nx = 1.", "*x\nx = 1."},
+      },
+      {.spaceMissing = true});
+}
+
+TEST(LayoutTest, ClosingBracketsGoToTheLineBefore) {
+  Check(
+      {
+          {"a bracket", "x = meth( a\n  ).", "x = meth( a )."},
+          {"a period", "x = 1\n  .", "x = 1."},
+          {"brackets of a constructor", "x = VALUE #( ( a = 1 )\n  ).",
+           "x = VALUE #( ( a = 1 ) )."},
+          {"not into a comment", "x = meth( a \" why\n  ).", "x = meth( a \" why\n  )."},
+          {"not across a blank line", "x = meth( a\n\n  ).", "x = meth( a\n\n  )."},
+          {"a bracket that begins a line after code stays", "x = meth(\n  a ).",
+           "x = meth(\n  a )."},
+          {"line ends kept", "x = meth( a\r\n  ).\r\n", "x = meth( a ).\r\n"},
+      },
+      {.bracketsAtLineEnd = true});
+}
+
+TEST(LayoutTest, OneStatementPerLine) {
+  Check(
+      {
+          {"two statements", "a = 1. b = 2.", "a = 1.\nb = 2."},
+          {"at the first one's column", "  a = 1. b = 2.", "  a = 1.\n  b = 2."},
+          {"its line end", "a = 1. b = 2.\r\n", "a = 1.\r\nb = 2.\r\n"},
+          {"a chain stays one", "WRITE: a, b.", "WRITE: a, b."},
+          {"a comment stays on the line", "a = 1. \" why", "a = 1. \" why"},
+          {"a divider's line too", "CASE a.\n  WHEN 1. b = 2.\nENDCASE.",
+           "CASE a.\n  WHEN 1.\n  b = 2.\nENDCASE."},
+      },
+      {.oneStatementPerLine = true});
+  Check({{"a divider's line kept", "CASE a.\n  WHEN 1. b = 2.\nENDCASE.",
+          "CASE a.\n  WHEN 1. b = 2.\nENDCASE."}},
+        {.oneStatementPerLine = true, .keepDividerLines = true});
+  // With indentation each takes its own level.
+  Check({{"indented", "IF a = 1. b = 2. ENDIF.", "IF a = 1.\n  b = 2.\nENDIF."}},
+        {.oneStatementPerLine = true}, true);
+}
+
+TEST(LayoutTest, BlankLines) {
+  Check(
+      {
+          {"at most one in a row", "a = 1.\n\n\n\nb = 2.", "a = 1.\n\nb = 2."},
+          {"line ends kept", "a = 1.\r\n\r\n\r\nb = 2.\r\n", "a = 1.\r\n\r\nb = 2.\r\n"},
+          {"blanks on them count", "a = 1.\n  \n\t\nb = 2.", "a = 1.\n  \nb = 2."},
+          {"none after a method's first line nor before its end",
+           "METHOD m.\n\n  a = 1.\n\nENDMETHOD.", "METHOD m.\n  a = 1.\nENDMETHOD."},
+          {"none after a class section's line", "PUBLIC SECTION.\n\n  METHODS m.",
+           "PUBLIC SECTION.\n  METHODS m."},
+          {"one between methods", "METHOD m.\nENDMETHOD.\nMETHOD n.\nENDMETHOD.",
+           "METHOD m.\nENDMETHOD.\n\nMETHOD n.\nENDMETHOD."},
+          {"a comment between methods stays as it is", "ENDMETHOD.\n\" next\nMETHOD n.\nENDMETHOD.",
+           "ENDMETHOD.\n\" next\nMETHOD n.\nENDMETHOD."},
+          {"at the text's end", "a = 1.\n\n\n", "a = 1.\n\n"},
+      },
+      {.blankLines = 1});
+  Check({{"none", "a = 1.\n\nb = 2.", "a = 1.\nb = 2."}}, {.blankLines = 0});
+  Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
+          "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
+        {.declarationsApart = true, .blankLines = 1});
+  Check({{"a blank line inside another language's code stays",
+          "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC.",
+          "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC."}},
+        {.blankLines = 1});
+}
+
+LayoutRules Clean() {
+  return {.condense = true,
+          .spaceMissing = true,
+          .bracketsAtLineEnd = true,
+          .oneStatementPerLine = true,
+          .declarationsApart = true,
+          .blankLines = 1};
+}
+
+TEST(LayoutTest, LinesRangedGetTheirLayoutOnly) {
+  std::string text = "a  = 1.\nbb  = 2.\n\n\n\nc  = 3.";
+  const std::vector<LineRange> second{{1, 1}};
+  std::string grown;
+  std::vector<std::size_t> changed;
+  const TextRules rules{.caseStyle = CaseStyle::Keep, .layout = Clean()};
+  EXPECT_EQ(Format(text.data(), text.size(), rules, grown, 0, &second, &changed).text,
+            "a  = 1.\nbb = 2.\n\n\n\nc  = 3.");
+  EXPECT_EQ(changed, (std::vector<std::size_t>{1}));
+  // Blank lines inside the range only.
+  text = "a  = 1.\n\n\n\nc  = 3.";
+  const std::vector<LineRange> blanks{{1, 3}};
+  EXPECT_EQ(Format(text.data(), text.size(), rules, grown, 0, &blanks).text, "a  = 1.\n\nc  = 3.");
+}
+
+TEST(LayoutTest, TheOffSwitchKeepsItsLines) {
+  const std::string text = "\"zindle:off\nx  = 1.\n\"zindle:on\nyy  = 2.";
+  std::string out;
+  ConvertText(text, {.caseStyle = CaseStyle::Keep, .offSwitch = true, .layout = Clean()}, out);
+  // (The switch's comments get their blank after the '"' too, and still switch.)
+  EXPECT_EQ(out, "\" zindle:off\nx  = 1.\n\" zindle:on\nyy = 2.");
+}
+
+TEST(LayoutTest, ComposesWithCaseIndentationAndLineEnds) {
+  std::string out;
+  ConvertText("method m.\ndata a type i.\nif a = 1. a = 2. endif.\nx = meth( a\n).\r\nendmethod.",
+              {.lineEnds = LineEnds::Lf,
+               .caseStyle = CaseStyle::Keywords,
+               .indent = true,
+               .layout = Clean()},
+              out);
+  EXPECT_EQ(out,
+            "METHOD m.\n  DATA a TYPE i.\n\n  IF a = 1.\n    a = 2.\n  ENDIF.\n  x = meth( a ).\n"
+            "ENDMETHOD.\n");
+}
+
+TEST(LayoutTest, ChangedLinesAreThoseALayoutEditTouches) {
+  std::string text = "a = 1.\nx = meth( a\n  ).\n\n\nb = 2. c = 3.";
+  std::string grown;
+  std::vector<std::size_t> changed;
+  Format(text.data(), text.size(), {.caseStyle = CaseStyle::Keep, .layout = Clean()}, grown, 0,
+         nullptr, &changed);
+  EXPECT_EQ(changed, (std::vector<std::size_t>{1, 2, 4, 5}));
+}
+
+TEST(LayoutTest, RangeFormattingOfALayout) {
+  const std::string text = "a  = 1.\nx = meth( a\n  ).\nb  = 2.";
+  const TextLayout layout = LayoutOf(text);
+  const ConvertedRange range =
+      Format(text, layout, {.caseStyle = CaseStyle::Keep, .layout = Clean()}, {1, 1});
+  EXPECT_EQ(range.first, 1u);
+  EXPECT_EQ(range.last, 2u);
+  EXPECT_EQ(range.text, "x = meth( a ).\n");
+}
+
+}  // namespace
+}  // namespace zindle
