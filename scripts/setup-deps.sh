@@ -9,8 +9,8 @@ for group in "$@"; do
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev llvm libbenchmark-dev dpkg-dev file
                      xvfb xauth xdotool
-                     desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot) ;;
-    package) packages+=(dpkg-dev file) ;;
+                     desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot lintian) ;;
+    package) packages+=(dpkg-dev file lintian) ;;
     xvfb) packages+=(xvfb xauth) ;;
     # The cross build takes nlohmann-json3-dev's headers (installed for every group) as well.
     windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file
