@@ -12,9 +12,11 @@ for group in "$@"; do
                      desktop-file-utils git pre-commit neovim emacs-nox elpa-eglot lintian) ;;
     package) packages+=(dpkg-dev file lintian) ;;
     xvfb) packages+=(xvfb xauth) ;;
-    # The cross build takes nlohmann-json3-dev's headers (installed for every group) as well.
+    # The cross build takes nlohmann-json3-dev's headers (installed for every group) as well, and
+    # builds libgit2 from Debian's source (scripts/libgit2.sh: dpkg-source, Debian's MinGW zlib).
     windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64 googletest file
-                        xvfb xauth xdotool x11-utils) ;;
+                        xvfb xauth xdotool x11-utils dpkg-dev debian-archive-keyring
+                        libz-mingw-w64-dev git) ;;
     screenshots) packages+=(xvfb xauth xdotool imagemagick) ;;
     bench) packages+=(libbenchmark-dev hyperfine time) ;;
     *) echo "setup-deps: unknown group '$group' (build, test, package, xvfb, windows, screenshots, bench)" >&2; exit 2 ;;

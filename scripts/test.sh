@@ -47,7 +47,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 stage "Windows: cross builds, both programs under wine64"
-bash scripts/windows.sh
+ZINDLE_LINUX_BUILD=build bash scripts/windows.sh
 
 if [[ -d fuzz ]]; then
   stage "fuzz"
