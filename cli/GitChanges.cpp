@@ -156,9 +156,10 @@ GitChanges::~GitChanges() = default;
 
 bool GitChanges::Supported() { return true; }
 
-GitChanges::Answer GitChanges::changes(const std::string& absolute, std::vector<LineRange>& lines,
+GitChanges::Answer GitChanges::changes(const std::string& name, std::vector<LineRange>& lines,
                                        std::string& error) {
   lines.clear();
+  const std::string absolute = GitPath(name);
   const Trees::Tree* tree = trees_->open(ParentFolder(absolute), revision_);
   if (!tree->error.empty()) {
     error = tree->error;

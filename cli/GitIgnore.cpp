@@ -1,49 +1,15 @@
 #include "cli/GitIgnore.h"
 
 #include <git2.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "cli/GitRepository.h"
 #include "cli/Paths.h"
 #include "cli/Settings.h"
-#include "cli/System.h"
 
 namespace zindle::cli {
-
-std::string GitRefusal(const std::string& folder, int error, std::string& where) {
-  // The nearest folder, this one or one above, whose `.git` is a repository's, as libgit2 looks.
-  for (std::string at = folder; !at.empty(); at = ParentFolder(at)) {
-    const std::string git = Joined(at, ".git");
-    struct stat status {};
-    if (::stat(git.c_str(), &status) == 0) {
-      where = at;
-      // libgit2 takes a `.git` it cannot read, and another user's, for no repository at all.
-      if (::access(git.c_str(), R_OK | X_OK) != 0) {
-        const int cause = errno;
-        return "cannot read " + git + ": " + SystemMessage(cause);
-      }
-      const bool repository =
-          S_ISREG(status.st_mode) || ::access(Joined(git, "HEAD").c_str(), F_OK) == 0;
-      if (repository && error != GIT_ENOTFOUND) {
-        const git_error* last = git_error_last();
-        return last != nullptr && last->message != nullptr ? last->message
-                                                           : "error " + std::to_string(error);
-      }
-      if (repository && (status.st_uid != ::geteuid() || ::stat(at.c_str(), &status) != 0 ||
-                         status.st_uid != ::geteuid())) {
-        return "dubious ownership: owned by another user";
-      }
-    }
-    if (ParentFolder(at) == at) break;
-  }
-  return {};
-}
 
 struct GitIgnore::Repositories {
   struct Tree {
@@ -69,7 +35,7 @@ struct GitIgnore::Repositories {
     // A folder without a repository of its own is where its parent is (in a work tree or in
     // none): no need to look for one again in every folder of a walk.
     if (const auto parent = treeOf.find(ParentFolder(folder));
-        parent != treeOf.end() && ::access(Joined(folder, ".git").c_str(), F_OK) != 0) {
+        parent != treeOf.end() && !HasGitEntry(folder)) {
       treeOf.emplace(folder, parent->second);
       return parent->second;
     }
@@ -114,7 +80,8 @@ GitIgnore::~GitIgnore() = default;
 
 bool GitIgnore::Supported() { return true; }
 
-bool GitIgnore::ignored(const std::string& absolute, bool folder) {
+bool GitIgnore::ignored(const std::string& name, bool folder) {
+  const std::string absolute = GitPath(name);
   const int found = repositories_->find(ParentFolder(absolute));
   if (found < 0) return false;
   const Repositories::Tree& tree = repositories_->trees[static_cast<std::size_t>(found)];

@@ -1,4 +1,4 @@
-// Builds without libgit2 (Windows) cannot tell what changed.
+// Builds without libgit2 (Windows without -DZINDLE_LIBGIT2) cannot tell what changed.
 #include "cli/GitChanges.h"
 
 namespace zindle::cli {

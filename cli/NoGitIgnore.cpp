@@ -1,4 +1,4 @@
-// Builds without libgit2 (Windows: Debian has no MinGW build of it) know no ignore rules.
+// Builds without libgit2 (Windows without -DZINDLE_LIBGIT2) know no ignore rules.
 #include "cli/GitIgnore.h"
 
 namespace zindle::cli {

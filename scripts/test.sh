@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test and runs them: the normal build, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds (both programs
-# run under wine64), then each fuzz target for a bounded time. Each stage says how long it took.
+# run under wine64), then the static zindle in another Debian release's root, then each fuzz
+# target for a bounded time. Each stage says how long it took.
 # Ends non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build test
 jobs=$(nproc)
-# Each stage has a budget for a machine of two cores, 40 minutes in all (CI stops a run at 90). A
+# Each stage has a budget for a machine of two cores, 47 minutes in all (CI stops a run at 90). A
 # stage past its budget is named at the end, so a slow stage shows before it becomes a stopped
 # run; the fuzz stage runs for a fixed time.
 fuzz_seconds=${ZINDLE_FUZZ_SECONDS:-60}
@@ -15,6 +16,7 @@ declare -A budget=(
   ["build and test"]=540
   ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=780
   ["Windows: cross builds, both programs under wine64"]=600
+  ["static zindle in another Debian release's root"]=300
   ["fuzz"]=$((8 * fuzz_seconds + 180))  # eight targets
 )
 run_start=$SECONDS
@@ -77,7 +79,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_ctest build-sanitize
 
 stage "Windows: cross builds, both programs under wine64"
-bash scripts/windows.sh
+ZINDLE_LINUX_BUILD=build bash scripts/windows.sh
+
+stage "static zindle in another Debian release's root"
+bash scripts/static.sh
 
 if [[ -d fuzz ]]; then
   stage "fuzz"
