@@ -628,9 +628,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
       moves = MovesOf(view, rules, &spans, &starts);
       moved = true;
     } else {
-      abap::Indenter reader;
-      reader.recordStatements(&spans);
-      reader.scan(text, index.start(index.lines()));
+      abap::StatementLines(text, index.start(index.lines()), spans);
     }
     if (ranges == nullptr) {
       units = UnitsOf(spans, index.lines());
