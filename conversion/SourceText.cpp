@@ -564,10 +564,26 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
   return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}}, grown);
 }
 
+using Generated = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The off switch's lines and, where they are kept, the generated ones (abap::GeneratedLines).
+std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index,
+                                   const TextRules& rules, const Generated& generatedLines) {
+  std::vector<LineRange> off = rules.offSwitch ? OffLines(text, index) : std::vector<LineRange>{};
+  if (!rules.keepGenerated || index.lines() == 0) return off;
+  std::vector<LineRange> generated;
+  for (const auto& [first, last] : generatedLines) {
+    if (first >= index.lines()) break;
+    generated.push_back({first, std::min(last, index.lines() - 1)});
+  }
+  return Union(off, generated);
+}
+
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
+// `generated`: the text's generated lines, where they are kept.
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
-                    std::vector<std::size_t>* changedLines) {
+                    std::vector<std::size_t>* changedLines, const Generated& generated) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -600,14 +616,21 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   Spans spans;
   std::vector<LineRange> units;
   std::vector<LineRange> selected;
+  std::vector<abap::LineMove> moves;
+  std::vector<abap::StatementColumn> starts;
+  bool moved = false;  // moves and starts are the whole text's
   for (std::size_t margin = 64;; margin *= 2) {
     index = ranges == nullptr ? LineIndex(view) : LineIndex(view, needed + margin);
     spans.clear();
     // About a statement every two lines in the corpus: reserved at once, not grown by copies.
     spans.reserve(index.lines() / 2 + 16);
-    abap::Indenter reader;
-    reader.recordStatements(&spans);
-    reader.scan(text, index.start(index.lines()));
+    if (ranges == nullptr && rules.indent && index.start(index.lines()) == size) {
+      // The indentation's reading of the whole text records its statements too: one reading.
+      moves = MovesOf(view, rules, &spans, &starts);
+      moved = true;
+    } else {
+      abap::StatementLines(text, index.start(index.lines()), spans);
+    }
     if (ranges == nullptr) {
       units = UnitsOf(spans, index.lines());
       if (index.lines() > 0) selected.push_back({0, index.lines() - 1});
@@ -634,13 +657,11 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
       selected[0].last + 1 == index.lines()) {
     ranges = nullptr;  // every unit: the whole text
   }
-  const std::vector<LineRange> offLines = KeptLines(view, index, rules);
+  const std::vector<LineRange> offLines = KeptLinesOf(view, index, rules, generated);
   if (ranges == nullptr && offLines.empty()) {
     return Whole(text, size, capacity, rules, grown, changedLines);
   }
-  std::vector<abap::LineMove> moves;
-  std::vector<abap::StatementColumn> starts;
-  if (rules.indent) moves = MovesOf(view, rules, nullptr, &starts);
+  if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
   std::vector<abap::LayoutEdit> layout;
   if (rules.layout.any()) {
     Spans allowed;
@@ -703,11 +724,14 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
     return {grown, grown != std::string_view(text, size)};
   }
   // Most texts have no switch and nothing generated: a quick look spares them the line index.
-  if (lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty()) &&
-      (!rules.keepGenerated || abap::GeneratedLines(text, size).empty())) {
-    return Whole(text, size, capacity, rules, grown, changedLines);
+  // The generated lines are found once, for the look and the lines kept.
+  const bool noSwitch = lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty());
+  Generated generated;
+  if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
+    generated = abap::GeneratedLines(text, size);
   }
-  return SomeLines(text, size, capacity, rules, lines, grown, changedLines);
+  if (noSwitch && generated.empty()) return Whole(text, size, capacity, rules, grown, changedLines);
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {
@@ -760,14 +784,10 @@ std::vector<LineRange> OffLines(std::string_view text, const LineIndex& index) {
 
 std::vector<LineRange> KeptLines(std::string_view text, const LineIndex& index,
                                  const TextRules& rules) {
-  std::vector<LineRange> off = rules.offSwitch ? OffLines(text, index) : std::vector<LineRange>{};
-  if (!rules.keepGenerated || index.lines() == 0) return off;
-  std::vector<LineRange> generated;
-  for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
-    if (first >= index.lines()) break;
-    generated.push_back({first, std::min(last, index.lines() - 1)});
-  }
-  return Union(off, generated);
+  return KeptLinesOf(text, index, rules,
+                     rules.keepGenerated && index.lines() > 0
+                         ? abap::GeneratedLines(text.data(), text.size())
+                         : Generated{});
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text, const LineIndex& index) {

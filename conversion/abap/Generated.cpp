@@ -49,6 +49,7 @@ class Finder {
   void statementStart() noexcept {
     tokens_ = 0;
     head_ = 0;
+    rowless_ = true;
     headLower_ = false;
     nameUpper_ = false;
     column_ = 0;
@@ -64,6 +65,7 @@ class Finder {
     if (++tokens_ == 1) {
       column_ = t.begin;
       head_ = t.kind == Token::Word ? t.id : 0;
+      rowless_ = head_ == 0 || v_.rowsOf(head_).second == 0;
       headLower_ = t.kind == Token::Word && AllLower(at, t.size);
     } else if (tokens_ == 2) {
       nameUpper_ = t.kind == Token::Word && AllUpper(at, t.size);
@@ -71,8 +73,10 @@ class Finder {
     if (t.kind == Token::Word && t.id != 0 && seen_ < kSeen) words_[seen_++] = t.id;
   }
   // Outside a class pool only a statement in lower case is read past its first word; each only
-  // as far as the words that tell its row.
+  // as far as the words that tell its row, and one with no row (an assignment, a call) only as
+  // far as its second token, which tells the case of its name.
   Skip skip() const noexcept {
+    if (rowless_ && tokens_ >= 2) return Skip::ToEnd;
     return (headLower_ || pool_) && tokens_ < kSeen ? Skip::None : Skip::ToEnd;
   }
   void statement(const Statement& s) {
@@ -206,6 +210,7 @@ class Finder {
   // The statement being read.
   std::size_t tokens_ = 0;
   Word head_ = 0;
+  bool rowless_ = true;  // no row begins with the statement's first word
   bool headLower_ = false;
   bool nameUpper_ = false;  // its second word is a name in upper case
   std::size_t column_ = 0;

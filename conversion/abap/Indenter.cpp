@@ -546,4 +546,33 @@ void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>
   }
 }
 
+void StatementLines(const char* text, std::size_t size,
+                    std::vector<std::pair<std::size_t, std::size_t>>& spans) {
+  // The statements' lines need no token after the first: the reader finds each end in its skip
+  // mode, and another language's body it reads as it does for the indenter, by the same words.
+  struct Lines {
+    std::vector<std::pair<std::size_t, std::size_t>>& spans;
+    std::size_t line = 0;
+    bool begun = false;
+    void beginLine(const char*, std::size_t) noexcept {
+      if (begun) ++line;
+      begun = true;
+    }
+    void statementStart() noexcept {}
+    void statementEnd() noexcept {}
+    void chainStart() noexcept {}
+    void chainElement() noexcept {}
+    void token(const Token* tokens, std::size_t, std::size_t i) {
+      // Another language's lines go with the statement that opens it.
+      if (tokens[i].kind == Token::Foreign && !spans.empty()) {
+        spans.back().second = std::max(spans.back().second, line);
+      }
+    }
+    static Skip skip() noexcept { return Skip::ToEnd; }
+    void statement(const Statement& s) { spans.emplace_back(s.firstLine, s.lastLine); }
+  } lines{spans};
+  StatementReader reader(BlockWords(Vocabulary::Get()));
+  reader.text(text, size, lines);
+}
+
 }  // namespace zindle::abap

@@ -208,4 +208,9 @@ void ApplyEdits(std::string_view text, const std::vector<LineEdit>& edits, std::
 void ApplyEditsInPlace(char* text, std::size_t size, const std::vector<LineEdit>& edits,
                        long long growth);
 
+// Each statement's first and last line (from 0) in a whole text, as Indenter's recordStatements
+// gives them, with the rest of each statement after its first token passed unread.
+void StatementLines(const char* text, std::size_t size,
+                    std::vector<std::pair<std::size_t, std::size_t>>& spans);
+
 }  // namespace zindle::abap
