@@ -78,6 +78,7 @@ line ends, replacing them only once the new content is safely on disk.
 The command line program is in the zindle package.")
 set(CPACK_DEBIAN_ZINDLEPR_PACKAGE_RECOMMENDS "fonts-wine, xdg-utils")
 set(CPACK_DEBIAN_ZINDLEPR_PACKAGE_SUGGESTS zindle)
-# The window came in the package `zindle` up to 3.0.0.
-set(CPACK_DEBIAN_ZINDLEPR_PACKAGE_REPLACES "zindle (<= 3.0.0)")
+# The window came in the package `zindle` before 3.1.0.
+set(CPACK_DEBIAN_ZINDLEPR_PACKAGE_REPLACES "zindle (<< 3.1.0)")
+set(CPACK_DEBIAN_ZINDLEPR_PACKAGE_BREAKS "zindle (<< 3.1.0)")
 include(CPack)
