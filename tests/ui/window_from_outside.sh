@@ -29,11 +29,20 @@ window_named() {  # waits for a visible window whose name matches, prints its id
   return 1
 }
 other_window() {  # waits for a visible window besides the main one, prints its id
-  for _ in $(seq 300); do
+  for _ in $(seq "${1:-300}"); do
     for id in $(xdotool search --onlyvisible --class '.' 2>/dev/null); do
       [[ "$id" != "$window" ]] && { echo "$id"; return 0; }
     done
     sleep 0.1
+  done
+  return 1
+}
+open_dialog() {  # Ctrl+F12 to the window until a dialog shows (a key sent while the window still
+  # takes the focus back from the last dialog may be lost), prints its id
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$window"
+    xdotool key ctrl+F12
+    other_window 100 && return 0
   done
   return 1
 }
@@ -52,9 +61,7 @@ window=$(window_named '^The ZINDLE PRINTER!!$') || fail "no window with the prog
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ $WIDTH -eq 636 && $X -ne 300 ]] || fail "the window was placed or sized by the command line: ${WIDTH}x$HEIGHT+$X+$Y"
 
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+F12
-dialog=$(other_window) || fail "no open dialog"
+dialog=$(open_dialog) || fail "no open dialog"
 # A dialog that is shown may not yet take keys: type again until it takes the name.
 for attempt in 1 2 3; do
   xdotool windowfocus --sync "$dialog"
@@ -64,9 +71,7 @@ for attempt in 1 2 3; do
   gone "$dialog" && break
   [[ $attempt -lt 3 ]] || fail "the open dialog stayed"
 done
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+F12
-dialog=$(other_window) || fail "no second open dialog"
+dialog=$(open_dialog) || fail "no second open dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key Escape
 gone "$dialog" || fail "the cancelled dialog stayed"
