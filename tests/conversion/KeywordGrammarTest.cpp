@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/style_lowered.h"
 #include "conversion/SourceText.h"
 #include "conversion/abap/Words.h"
 
@@ -17,10 +18,10 @@ std::string Convert(std::string_view text, CaseChoice choice, CaseStyle style) {
   return out;
 }
 
-// The row with its code lowered, then restored by the keyword style.
+// The row with its code lowered (but what the style keeps as written), then restored by the
+// keyword style.
 std::string Restored(std::string_view row) {
-  return Convert(Convert(row, CaseChoice::Lower, CaseStyle::AllCode), CaseChoice::Upper,
-                 CaseStyle::Keywords);
+  return Convert(bench::StyleLowered(row), CaseChoice::Upper, CaseStyle::Keywords);
 }
 
 // A statement, or a few lines, written keywords upper and names lower.
