@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "FIELD-SYMBOLS <fs> TYPE any. zcl_x=>if~m( ). ASSIGN <fs> TO <other>."},
         KeywordCase{"OperatorsOfLetters", "X = A bit-and B mod 3.", "x = a BIT-AND b MOD 3."},
         KeywordCase{"PragmaAndLiterals", "data X type I ##needed. \" Keep This",
-                    "DATA x TYPE i ##NEEDED. \" Keep This"},
+                    "DATA x TYPE i ##needed. \" Keep This"},
         KeywordCase{"ChainedDeclaration", "data: VALUE type I, TYPE type STRING.",
                     "DATA: value TYPE i, type TYPE string."},
         KeywordCase{"StructureWithKeywordNames",
