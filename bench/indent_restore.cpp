@@ -2,9 +2,10 @@
 // file is moved to column 0 (its other lines by the same amount, '"' comment lines between
 // statements too), re-indented and compared with the original line by line, per kind of line:
 // statement starts, continuation lines, comment lines between statements. The same with each
-// statement moved by a random amount instead, and with the code lowered and flattened through
-// --indent --keywords=upper. The originals through --indent --keep-case show where they break the
-// layout themselves; those lines are counted apart, and listed by file in MISSES_FILE.
+// statement moved by a random amount instead, and with the code lowered (but for what the keyword
+// style keeps as written: style_lowered.h) and flattened through --indent --keywords=upper. The
+// originals through --indent --keep-case show where they break the layout themselves; those lines
+// are counted apart, and listed by file in MISSES_FILE.
 //   indent_restore [FOLDER] [MISSES_FILE] [LINES_FILE]
 // LINES_FILE, when given, gets every statement start and comment line that the flattened text does
 // not get back at its column: where, the column it came back at, the original line.
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/style_lowered.h"
 #include "conversion/SourceText.h"
 
 namespace fs = std::filesystem;
@@ -323,8 +325,6 @@ int main(int argc, char** argv) {
   TextRules keywords{CaseChoice::Upper, LineEnds::Keep, CodeRule::AbapLiterals, CaseStyle::Keywords,
                      true};
   keywords.flatScreenBlocks = flatScreens;
-  const TextRules lower{CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals,
-                        CaseStyle::AllCode, false};
   std::mt19937 random(20261217);
   Count starts, shuffled, continuations, continuationsRight, comments, checked, keywordLines,
       startsElsewhere, continuationsElsewhere, commentsElsewhere;
@@ -346,7 +346,7 @@ int main(int argc, char** argv) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string reshuffled = Convert(shuffledText, keep);
     const std::string asIs = Convert(text, keep);
-    const std::string lowered = Convert(text, lower);
+    const std::string lowered = zindle::bench::StyleLowered(text);
     const std::string lowFlat = Move(Read(lowered), [](std::size_t) { return 0L; });
     const std::string withKeywords = Convert(lowFlat, keywords);
     const auto r = Split(restored), s = Split(reshuffled), c = Split(asIs), k = Split(withKeywords);

@@ -1,6 +1,8 @@
 // How well --keywords=upper restores a folder of code written in that style: every file's code is
-// put into lower case (its literals and comments kept), restored, and compared with the original
-// line by line; and what --keywords=upper --check flags in the files as they are.
+// put into lower case (its literals and comments kept, and what the style keeps as written, such
+// as pragmas and text symbols, which is in the style in either case: style_lowered.h), restored,
+// and compared with the original line by line; and what --keywords=upper --check flags in the
+// files as they are.
 //   keyword_restore [FOLDER] [MISSES_FILE] [LINES_FILE]
 // LINES_FILE, when given, gets every line that does not come back: where, the lowered input, what
 // came back and the original.
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/style_lowered.h"
 #include "conversion/SourceText.h"
 #include "conversion/abap/Grammar.h"
 
@@ -167,8 +170,7 @@ int main(int argc, char** argv) {
     std::ifstream in(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     bytes += text.size();
-    std::string lowered;
-    zindle::ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
+    const std::string lowered = zindle::bench::StyleLowered(text);
     std::string restored;
     const auto start = std::chrono::steady_clock::now();
     zindle::ConvertText(

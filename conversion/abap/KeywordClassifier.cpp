@@ -23,8 +23,7 @@ bool Attached(const Token* tokens, std::size_t count, std::size_t i, char c) {
   return i < count && tokens[i].is(c) && !tokens[i].blankBefore;
 }
 
-// Text symbols (TEXT-001: the word, a '-' and three characters) are written as keywords where
-// they occur.
+// A text symbol: the word, a '-' and its three characters' id (TEXT-001, text-a01).
 bool IsTextSymbol(const Grammar& g, const char* line, const Token& t) {
   if (t.size < 5 || t.size > WordKey::kLongest || line[t.begin + t.size - 4] != '-') return false;
   char upper[WordKey::kLongest];
@@ -234,14 +233,20 @@ bool KeywordClassifier::fits(const Grammar::Transition& t, Grammar::State state,
          !Follows(g_, after, list && !operandHere, tokens, count, i + 1);
 }
 
-bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
-                              std::size_t i) {
+// The id of a text symbol joined to a text field literal: 'literal'(a01).
+bool IsLiteralsTextId(const char* line, const Token* tokens, std::size_t count, std::size_t i) {
+  return i >= 2 && tokens[i - 2].kind == Token::Literal && line[tokens[i - 2].begin] == '\'' &&
+         Attached(tokens, count, i - 1, '(') && Attached(tokens, count, i + 1, ')');
+}
+
+WordCase KeywordClassifier::token(const char* line, const Token* tokens, std::size_t count,
+                                  std::size_t i) {
   const Token& t = tokens[i];
-  if (t.kind == Token::Comment || t.kind == Token::Foreign) return false;
+  if (t.kind == Token::Comment || t.kind == Token::Foreign) return WordCase::Name;
   if (frames_.empty()) statementStart();
   if (start_) {
-    // A pragma is written as a keyword; it takes no place in the statement's syntax.
-    if (t.kind == Token::Pragma) return true;
+    // A pragma takes no place in the statement's syntax.
+    if (t.kind == Token::Pragma) return WordCase::AsWritten;
     start_ = false;
     Frame& f = frames_.back();
     const Token* next = i + 1 < count ? &tokens[i + 1] : nullptr;
@@ -249,7 +254,7 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
     if (t.kind == Token::Word && !macros_.empty() && isMacro({line + t.begin, t.size})) {
       // A macro's call: its arguments are operands, whatever words they are.
       f.state = g_.start(Syntax::Names);
-      return false;
+      return WordCase::Name;
     }
     if (t.kind == Token::Word && idOf(t) != 0) {
       // A statement's keyword, unless the word is an operand assigned to, called or selected.
@@ -264,45 +269,52 @@ bool KeywordClassifier::token(const char* line, const Token* tokens, std::size_t
     if (!statement) f.state = g_.start(Syntax::ExpressionStatement);
   }
   switch (t.kind) {
-    case Token::Word:
+    case Token::Word: {
       if (macroName_ != 0 && --macroName_ == 0) {
         std::string name(line + t.begin, t.size);
         for (char& c : name) c = UpperWordByte(c) != '\0' ? UpperWordByte(c) : c;
         macros_.push_back(std::move(name));
       }
-      return word(line, tokens, count, i);
+      // After a selector the word is a component, whatever it looks like.
+      const bool component = component_;
+      const bool keyword = word(tokens, count, i);
+      if (!component && (IsTextSymbol(g_, line, t) || IsLiteralsTextId(line, tokens, count, i))) {
+        return WordCase::AsWritten;
+      }
+      return keyword ? WordCase::Keyword : WordCase::Name;
+    }
     case Token::FieldSymbol:
     case Token::EscapedName:
       if (component_) {
         component_ = false;
-        return false;
+        return WordCase::Name;
       }
       operand();
       pendingOpen_ = false;
-      return false;
+      return WordCase::Name;
     case Token::Literal:
     case Token::TemplateStart:
       operand();
       pendingOpen_ = false;
-      return false;
+      return WordCase::Name;
     case Token::TemplateEnd:
-      return false;
+      return WordCase::Name;
     case Token::ExpressionStart:
       open(Syntax::Embedded, '}');
-      return false;
+      return WordCase::Name;
     case Token::ExpressionEnd:
       close('}');
-      return false;
+      return WordCase::Name;
     case Token::Punctuation:
       punctuation(tokens, count, i);
-      return false;
+      return WordCase::Name;
     case Token::Pragma:
-      return true;
+      return WordCase::AsWritten;
     case Token::Comment:
     case Token::Foreign:
-      return false;
+      return WordCase::Name;
   }
-  return false;
+  return WordCase::Name;
 }
 
 void KeywordClassifier::operand() {
@@ -335,8 +347,7 @@ void KeywordClassifier::operand() {
   }
 }
 
-bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t count,
-                             std::size_t i) {
+bool KeywordClassifier::word(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const Grammar::Word w = idOf(t);
   if (typeName_) {
@@ -355,7 +366,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
   pendingOpen_ = false;
   for (;;) {
     Frame& f = frames_.back();
-    if (f.phase == Phase::Primary) return primary(line, tokens, count, i);
+    if (f.phase == Phase::Primary) return primary(tokens, count, i);
     if (f.phase == Phase::After) {
       if (w != 0 && Has(g_, w, WordRole::BinaryOperator)) {
         f.phase = Phase::Primary;
@@ -397,7 +408,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
       case Grammar::Operand::Expression:
         f.afterOperand = p.afterOperand;
         f.phase = Phase::Primary;
-        return primary(line, tokens, count, i);
+        return primary(tokens, count, i);
       case Grammar::Operand::Condition:
         f.state = p.afterOperand;
         open(Syntax::Condition, 0);
@@ -412,7 +423,7 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
     if (f.list) {
       f.afterOperand = f.state;
       f.phase = Phase::Primary;
-      return primary(line, tokens, count, i);
+      return primary(tokens, count, i);
     }
     // Nothing expects the word here: a constructor expression is still one (an addition the
     // rows lack took an operand); any other word of the language is taken for a keyword.
@@ -420,14 +431,13 @@ bool KeywordClassifier::word(const char* line, const Token* tokens, std::size_t 
         (tokens[i + 1].is('#') || Attached(tokens, count, i + 2, '('))) {
       f.afterOperand = f.state;
       f.phase = Phase::Primary;
-      return primary(line, tokens, count, i);
+      return primary(tokens, count, i);
     }
     return w != 0;
   }
 }
 
-bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size_t count,
-                                std::size_t i) {
+bool KeywordClassifier::primary(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const Grammar::Word w = idOf(t);
   Frame& f = frames_.back();
@@ -493,7 +503,7 @@ bool KeywordClassifier::primary(const char* line, const Token* tokens, std::size
   }
   pendingOpen_ = Attached(tokens, count, i + 1, '(');
   pending_ = Syntax::Call;
-  return IsTextSymbol(g_, line, t);
+  return false;
 }
 
 void KeywordClassifier::open(Syntax syntax, char closer) {

@@ -22,6 +22,9 @@ inline bool FirstWordIsOperand(const Token& next) noexcept {
          (next.is('-') && !next.blankBefore);  // result-%create
 }
 
+// How the keyword style writes a token: in the keywords' case, in the names', or as it stands.
+enum class WordCase : unsigned char { Name, Keyword, AsWritten };
+
 // Tells for each word of code whether it is a keyword where it stands, by following the grammar
 // through the statement: words are not reserved in ABAP, so `data`, `type` or `line` are names
 // wherever the syntax puts an operand. It touches no bytes. Fed by the StatementReader.
@@ -35,8 +38,11 @@ class KeywordClassifier {
   void statementStart();
   void chainStart();
   void chainElement();
-  // Whether the token, a word, is a keyword; for other tokens, false. `line` holds the bytes.
-  bool token(const char* line, const Token* tokens, std::size_t count, std::size_t i);
+  // How the token is written: a word as a keyword or a name; a pragma with its parameters and a
+  // text symbol (TEXT-001, the id of 'literal'(a01)) as written, since code laid out by the pretty
+  // printer holds them in either case (##NEEDED, ##no_text; TEXT-010, text-001). Other tokens:
+  // Name. `line` holds the bytes.
+  WordCase token(const char* line, const Token* tokens, std::size_t count, std::size_t i);
 
  private:
   // Where the frame is in an operand.
@@ -55,8 +61,8 @@ class KeywordClassifier {
     bool host = false;  // a host expression @( … )
   };
 
-  bool word(const char* line, const Token* tokens, std::size_t count, std::size_t i);
-  bool primary(const char* line, const Token* tokens, std::size_t count, std::size_t i);
+  bool word(const Token* tokens, std::size_t count, std::size_t i);
+  bool primary(const Token* tokens, std::size_t count, std::size_t i);
   void punctuation(const Token* tokens, std::size_t count, std::size_t i);
   void operand();  // a literal, a template, a field symbol
   void open(Grammar::Syntax syntax, char closer);

@@ -33,11 +33,12 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
     }
     void token(const Token* tokens, std::size_t count, std::size_t i) {
       if (indenter != nullptr) indenter->token(tokens, count, i);
-      const bool keyword = style.classifier_.token(text, tokens, count, i);
+      const WordCase written = style.classifier_.token(text, tokens, count, i);
+      if (written == WordCase::AsWritten) return;
+      const bool keyword = written == WordCase::Keyword;
       const Token& t = tokens[i];
       if (!keyword && style.keepNames_) return;
-      if (t.kind == Token::Word || t.kind == Token::Pragma || t.kind == Token::FieldSymbol ||
-          t.kind == Token::EscapedName) {
+      if (t.kind == Token::Word || t.kind == Token::FieldSymbol || t.kind == Token::EscapedName) {
         const bool upper = keyword == (style.keywordCase_ == CaseChoice::Upper);
         // Most words of code already kept in the style are in their case.
         if ((t.cases & (upper ? 1 : 2)) != 0) {

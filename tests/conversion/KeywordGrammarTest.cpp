@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/style_lowered.h"
 #include "conversion/SourceText.h"
 #include "conversion/abap/Words.h"
 
@@ -17,10 +18,10 @@ std::string Convert(std::string_view text, CaseChoice choice, CaseStyle style) {
   return out;
 }
 
-// The row with its code lowered, then restored by the keyword style.
+// The row with its code lowered (but what the style keeps as written), then restored by the
+// keyword style.
 std::string Restored(std::string_view row) {
-  return Convert(Convert(row, CaseChoice::Lower, CaseStyle::AllCode), CaseChoice::Upper,
-                 CaseStyle::Keywords);
+  return Convert(bench::StyleLowered(row), CaseChoice::Upper, CaseStyle::Keywords);
 }
 
 // A statement, or a few lines, written keywords upper and names lower.
@@ -1397,6 +1398,56 @@ TEST_P(BetweenTokens, KeepsKeywordsUpperAndNamesLower) {
   EXPECT_EQ(Restored(GetParam().code), GetParam().code);
 }
 INSTANTIATE_TEST_SUITE_P(Abap, BetweenTokens, testing::ValuesIn(kBetweenTokens), RowName);
+
+// Pragmas with their parameters and text symbols (TEXT-001, and the id of 'literal'(a01)) keep
+// their letters in either style, however they are written: code laid out by the pretty printer
+// holds them in both cases. Each row in both styles; the words beside them take the style's case.
+struct BothStyles {
+  const char* name;
+  const char* upper;  // --keywords=upper
+  const char* lower;  // --keywords=lower
+};
+const BothStyles kKeptAsWritten[] = {
+    {"Pragma", "DATA x TYPE i ##NEEDED.", "data X type I ##NEEDED."},
+    {"PragmaInLowerCase", "DATA x TYPE i ##needed.", "data X type I ##needed."},
+    {"PragmasBeforeAStatement", "##NEEDED ##no_text\nCLEAR unused.",
+     "##NEEDED ##no_text\nclear UNUSED."},
+    {"PragmaParameters", "LOOP AT t INTO w WHERE a = 1 ##PRIMKEY[SEC_KEY].\nENDLOOP.",
+     "loop at T into W where A = 1 ##PRIMKEY[SEC_KEY].\nendloop."},
+    {"PragmaParametersInLowerCase", "LOOP AT t INTO w WHERE a = 1 ##primkey[sec_key].\nENDLOOP.",
+     "loop at T into W where A = 1 ##primkey[sec_key].\nendloop."},
+    {"TextSymbols", "WRITE: / TEXT-010, / TEXT-AAA.", "write: / TEXT-010, / TEXT-AAA."},
+    {"TextSymbolsInLowerCase", "WRITE: / text-010, / text-aaa.", "write: / text-010, / text-aaa."},
+    {"TextSymbolWithItsIdInLowerCase", "MESSAGE TEXT-t01 TYPE 'I'.", "message TEXT-t01 type 'I'."},
+    {"TextSymbolsOfASelectionScreen",
+     "SELECTION-SCREEN BEGIN OF BLOCK b1 WITH FRAME TITLE text-001.\n"
+     "SELECTION-SCREEN COMMENT 1(20) TEXT-002 FOR FIELD p_x.\n"
+     "SELECTION-SCREEN END OF BLOCK b1.",
+     "selection-screen begin of block B1 with frame title text-001.\n"
+     "selection-screen comment 1(20) TEXT-002 for field P_X.\n"
+     "selection-screen end of block B1."},
+    {"TextSymbolsInATemplate", "x = |{ text-001 } { TEXT-002 }|.",
+     "X = |{ text-001 } { TEXT-002 }|."},
+    {"IdsOfLiterals", "WRITE: / 'Save'(v02), / 'Delete'(V03), / 'Text'(030).",
+     "write: / 'Save'(v02), / 'Delete'(V03), / 'Text'(030)."},
+    {"NamesLikeTextSymbols", "x = ls_text-001 && text-value && ref->text.",
+     "X = LS_TEXT-001 && TEXT-VALUE && REF->TEXT."},
+};
+
+class KeptAsWritten : public testing::TestWithParam<BothStyles> {};
+TEST_P(KeptAsWritten, InEitherStyleAndFromTheOther) {
+  const BothStyles& row = GetParam();
+  // Each is in its style: --check passes.
+  EXPECT_EQ(Convert(row.upper, CaseChoice::Upper, CaseStyle::Keywords), row.upper);
+  EXPECT_EQ(Convert(row.lower, CaseChoice::Lower, CaseStyle::Keywords), row.lower);
+  // And the other style changes only the words beside them.
+  EXPECT_EQ(Convert(row.upper, CaseChoice::Lower, CaseStyle::Keywords), row.lower);
+  EXPECT_EQ(Convert(row.lower, CaseChoice::Upper, CaseStyle::Keywords), row.upper);
+}
+INSTANTIATE_TEST_SUITE_P(Abap, KeptAsWritten, testing::ValuesIn(kKeptAsWritten),
+                         [](const testing::TestParamInfo<BothStyles>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A component after a field symbol or a dereference is re-cased as every name is.
 TEST(NamesStayNames, ComponentsAfterAFieldSymbolAreRecased) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/style_lowered.h"
 #include "conversion/SourceText.h"
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/Words.h"
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "FIELD-SYMBOLS <fs> TYPE any. zcl_x=>if~m( ). ASSIGN <fs> TO <other>."},
         KeywordCase{"OperatorsOfLetters", "X = A bit-and B mod 3.", "x = a BIT-AND b MOD 3."},
         KeywordCase{"PragmaAndLiterals", "data X type I ##needed. \" Keep This",
-                    "DATA x TYPE i ##NEEDED. \" Keep This"},
+                    "DATA x TYPE i ##needed. \" Keep This"},
         KeywordCase{"ChainedDeclaration", "data: VALUE type I, TYPE type STRING.",
                     "DATA: value TYPE i, type TYPE string."},
         KeywordCase{"StructureWithKeywordNames",
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeywordCase>& info) { return info.param.name; });
 
 // Folders of code written in this style, by other teams than the one the rules were first tried
-// on too: lower their code, restore it, and compare line by line. The floors are what the
+// on too: lower their code (but what the style keeps as written), restore it, and compare line by
+// line. The floors are what the
 // classification reaches today (below it only by lines whose authors broke the style); they may
 // only rise.
 struct StyledFolder {
@@ -125,9 +127,7 @@ TEST_P(KeywordFolderTest, RestoresTheCodeAsItsAuthorsWroteIt) {
   std::size_t restored = 0;
   for (const std::string& file : files) {
     const std::string text = test::ReadFile(file);
-    std::string lowered;
-    ConvertText(text, {CaseChoice::Lower, LineEnds::Keep, CodeRule::AbapLiterals}, lowered);
-    const std::string again = Styled(lowered, CaseChoice::Upper);
+    const std::string again = Styled(bench::StyleLowered(text), CaseChoice::Upper);
     ASSERT_EQ(again.size(), text.size()) << file;
     // What the style wrote, it leaves as it is: a check after a conversion is clean.
     ASSERT_EQ(Styled(again, CaseChoice::Upper), again) << file;
