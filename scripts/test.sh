@@ -8,16 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh build test
 jobs=$(nproc)
-# Each stage has a budget for a machine of two cores, 47 minutes in all (CI stops a run at 90). A
+# Each stage has a budget for a machine of two cores, 40 minutes in all (CI stops a run at 90). A
 # stage past its budget is named at the end, so a slow stage shows before it becomes a stopped
 # run; the fuzz stage runs for a fixed time.
 fuzz_seconds=${ZINDLE_FUZZ_SECONDS:-60}
 declare -A budget=(
-  ["build and test"]=540
-  ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=780
-  ["Windows: cross builds, both programs under wine64"]=600
-  ["static zindle in another Debian release's root"]=300
-  ["fuzz"]=$((8 * fuzz_seconds + 180))  # eight targets
+  ["build and test"]=420
+  ["build and test with AddressSanitizer and UndefinedBehaviorSanitizer"]=660
+  ["Windows: cross builds, both programs under wine64"]=480
+  ["static zindle in another Debian release's root"]=240
+  ["fuzz"]=$((8 * fuzz_seconds + 120))  # eight targets
 )
 run_start=$SECONDS
 report=()
