@@ -100,12 +100,17 @@ long long WithLayout(const std::vector<abap::LayoutEdit>& layout,
 }
 
 // Re-cases in place, keeping the length; whether any byte changed.
-bool CaseInPlace(char* text, std::size_t size, const TextRules& rules) {
+// `macros`: for a piece of a text in the keyword style, the macros the text defines before it.
+bool CaseInPlace(char* text, std::size_t size, const TextRules& rules,
+                 const std::vector<std::string>* macros = nullptr) {
   switch (rules.caseStyle) {
     case CaseStyle::Keep:
       return false;
-    case CaseStyle::Keywords:
-      return abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic).convertText(text, size);
+    case CaseStyle::Keywords: {
+      abap::KeywordStyle style(rules.choice, rules.keepNames, rules.flowLogic);
+      if (macros != nullptr) style.knowMacros(*macros);
+      return style.convertText(text, size);
+    }
     case CaseStyle::AllCode:
       break;
   }
@@ -179,7 +184,8 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   abap::CodeScanner scanner(rules.choice);
   // Only the keyword style needs the grammar, built at its first use.
   std::optional<abap::KeywordStyle> keywords;
-  if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
+  if (rules.caseStyle == CaseStyle::Keywords)
+    keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
   for (Line line{}; splitter.next(line);) {
@@ -225,7 +231,8 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
     indenter->readFlowLogic(rules.flowLogic);
-    changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic).convertText(text, size, &*indenter);
+    changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic)
+                  .convertText(text, size, &*indenter);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
@@ -403,6 +410,9 @@ struct LinesOfText {
   const std::vector<LineRange>& offLines;    // in order
   const std::vector<abap::LineMove>& moves;  // the whole text's, when it is indented
   const std::vector<abap::StatementColumn>* starts = nullptr;  // its statements inside lines
+  // With the keyword style: the whole text's macro definitions, whose calls a piece converted
+  // by itself must know.
+  const std::vector<abap::MacroDefinition>* macros = nullptr;
 };
 
 // Formats the lines of `selected` (runs of whole units, in order) in `buffer`, which holds the
@@ -421,6 +431,16 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     const TextRules caseRules = CaseOnly(rules);
     std::string unit;
     std::string was;
+    std::vector<std::string> known;
+    // The macros defined before `line`, which a piece from there on knows as the whole text does.
+    const auto knownBefore = [&](std::size_t line) -> const std::vector<std::string>* {
+      if (of.macros == nullptr || of.macros->empty()) return nullptr;
+      known.clear();
+      for (const abap::MacroDefinition& m : *of.macros) {
+        if (m.at < of.index.start(line)) known.push_back(m.name);
+      }
+      return &known;
+    };
     // From the last run back, so that a run converted aside from the start of its unit reads
     // the lines before it as they were.
     for (auto r = open.rbegin(); r != open.rend(); ++r) {
@@ -436,7 +456,7 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       const std::size_t length = at(run.last + 1) - at(run.first);
       if (from == run.first) {
         if (changedLines != nullptr) was.assign(begin, length);
-        if (CaseInPlace(begin, length, caseRules)) {
+        if (CaseInPlace(begin, length, caseRules, knownBefore(run.first))) {
           changed = true;
           if (changedLines != nullptr) {
             Differing(of.index, of.index.start(run.first), was.data(), begin, run.first, run.last,
@@ -448,7 +468,7 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       // Its unit begins among lines that stay: converted from there aside.
       const std::size_t lead = at(run.first) - at(from);
       unit.assign(buffer + at(from), lead + length);
-      CaseInPlace(unit.data(), unit.size(), caseRules);
+      CaseInPlace(unit.data(), unit.size(), caseRules, knownBefore(from));
       if (unit.compare(lead, length, begin, length) != 0) {
         if (changedLines != nullptr) {
           Differing(of.index, of.index.start(run.first), begin, unit.data() + lead, run.first,
@@ -523,7 +543,8 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     // carried on): each piece is compared with a copy of itself.
     abap::CodeScanner scanner(rules.choice);
     std::optional<abap::KeywordStyle> keywords;
-    if (rules.caseStyle == CaseStyle::Keywords) keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
+    if (rules.caseStyle == CaseStyle::Keywords)
+      keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
     const TextRules caseRules = CaseOnly(rules);
     std::string was;
     constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -669,8 +690,10 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
       allowed.emplace_back(run.first, run.last);
     layout = abap::LayoutEdits(view, rules.layout, &allowed);
   }
-  return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts}, selected,
-                     rules, grown, changedLines, layout);
+  std::vector<abap::MacroDefinition> macros;
+  if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
+  return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
+                     selected, rules, grown, changedLines, layout);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -866,10 +889,13 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     edits = abap::LayoutEdits(text, rules.layout, &allowed);
     for (abap::LayoutEdit& e : edits) e.edit.at -= begin;
   }
+  std::vector<abap::MacroDefinition> macros;
+  if (rules.caseStyle == CaseStyle::Keywords)
+    macros = abap::MacroDefinitions(text.data(), text.size());
   std::string grown;
   const Converted converted =
       FormatLines(part.data(), part.size(), part.size(), base,
-                  {layout.index, units, kept, layout.moves, &layout.starts},
+                  {layout.index, units, kept, layout.moves, &layout.starts, &macros},
                   {{result.first, result.last}}, rules, grown, nullptr, edits);
   result.first = base;
   if (converted.text.data() == part.data()) {

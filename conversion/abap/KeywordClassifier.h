@@ -34,6 +34,12 @@ class KeywordClassifier {
 
   // The text is dynpro flow logic: its statements are that language's. Before the first token.
   void readFlowLogic(bool flow) noexcept { flow_ = flow; }
+  // Macros the text defines before the piece read (upper case), whose calls take names.
+  void knowMacros(const std::vector<std::string>& names) {
+    macros_.insert(macros_.end(), names.begin(), names.end());
+  }
+  // The first word of the statement that defines a macro, by its row.
+  static Grammar::Word MacroDefinition();
 
   void statementStart();
   void chainStart();
@@ -106,7 +112,6 @@ class KeywordClassifier {
   std::vector<std::string> macros_;
   int macroName_ = 0;  // 1: the next word names a macro being defined (2: after the one now)
   bool isMacro(std::string_view name) const;
-  static Grammar::Word MacroDefinition();
 };
 
 }  // namespace zindle::abap

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "conversion/CaseChoice.h"
 #include "conversion/abap/Indenter.h"
@@ -27,6 +29,8 @@ class KeywordStyle {
   // same pass, and is finished.
   bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr,
                    std::size_t readable = 0);
+  // For a piece of a larger text: the macros defined before it (MacroDefinitions' names).
+  void knowMacros(const std::vector<std::string>& names) { classifier_.knowMacros(names); }
 
  private:
   void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);
@@ -37,5 +41,14 @@ class KeywordStyle {
   KeywordClassifier classifier_;
   bool changed_ = false;
 };
+
+// A macro the text defines: where its DEFINE statement begins, and its name in upper case.
+struct MacroDefinition {
+  std::size_t at;
+  std::string name;
+};
+// The text's macro definitions, in order (lines end in LF, CR LF or CR): what a piece of the text
+// converted by itself must know of the text before it, as calls of them take names.
+std::vector<MacroDefinition> MacroDefinitions(const char* text, std::size_t size);
 
 }  // namespace zindle::abap

@@ -156,6 +156,26 @@ TEST(LineRangeTest, OffLinesStayInsideRangesAndStatements) {
             "  DATA: a TYPE i,\n  \" zindle:off\nb   type i,\n  \" zindle:on\n  c TYPE i.\n");
 }
 
+// A piece converted by itself (a range, the lines after an off region, an editor's range) knows
+// the macros the text defines before it: their calls take names, as in the whole text.
+TEST(LineRangeTest, APieceKnowsTheMacrosDefinedBeforeIt) {
+  const std::string text =
+      "define m.\n"           // 0
+      "  write &1.\n"         // 1
+      "end-of-definition.\n"  // 2
+      "\" zindle:off\n"       // 3
+      "x.\n"                  // 4
+      "\" zindle:on\n"        // 5
+      "m type.\n";            // 6
+  const TextRules rules = KeywordsIndented();
+  std::string copy = text;
+  std::string grown;
+  const std::string whole(Format(copy.data(), copy.size(), rules, grown).text);
+  EXPECT_EQ(Lines(whole).back(), "m type.\n");
+  EXPECT_EQ(Lines(InRanges(text, rules, {{6, 6}})).back(), "m type.\n");
+  EXPECT_EQ(Format(text, LayoutOf(text), rules, {6, 6}).text, "m type.\n");
+}
+
 // The lines a formatting says it changed are those that differ, in every mode.
 TEST(LineRangeTest, TheChangedLinesAreThoseThatDiffer) {
   std::vector<std::string> texts = {
