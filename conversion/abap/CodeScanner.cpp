@@ -8,6 +8,7 @@
 
 #include "conversion/LineCase.h"
 #include "conversion/abap/StatementReader.h"
+#include "conversion/text/LineIndex.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -149,11 +150,8 @@ LineCode ReadLine(const char* text, std::size_t size, std::size_t begin, std::si
 // rule, without templates.
 bool MayOpen(const char* text, std::size_t size, std::size_t at, const ForeignKey& k) noexcept {
   if (!WordAt(text, size, at, k.key)) return false;
-  const auto lineStart = [&](std::size_t i) {
-    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r') --i;
-    return i;
-  };
-  std::size_t begin = lineStart(at);
+  const std::string_view all(text, size);
+  std::size_t begin = LineStartBefore(all, at);
   LineCode line = ReadLine(text, size, begin, at, k.first);
   if (!line.endInCode) return false;
   for (;;) {
@@ -162,9 +160,8 @@ bool MayOpen(const char* text, std::size_t size, std::size_t at, const ForeignKe
       return true;
     }
     if (line.stop != std::string_view::npos || begin == 0) return false;
-    std::size_t end = begin - 1;
-    if (end > 0 && text[end] == '\n' && text[end - 1] == '\r') --end;
-    begin = lineStart(end);
+    const std::size_t end = begin - EndLength(all.substr(0, begin));
+    begin = LineStartBefore(all, end);
     line = ReadLine(text, size, begin, end, k.first);
   }
 }

@@ -11,6 +11,7 @@
 
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -264,10 +265,11 @@ bool MayHoldGenerated(std::string_view text) {
   };
   if (text.empty()) return false;
   if (startsHere(0)) return true;
-  const char* data = text.data();
   const std::size_t last = text.size() - 1;  // a line end before the last byte can begin a line
   std::size_t at = 0;
 #if defined(__SSE2__)
+  const char* data = text.data();
+  // A search for a byte pair (a line end, a word's first letter), not a line split.
   // The words' distinct first letters.
   std::string letters;
   for (const std::string& w : words) {
@@ -293,8 +295,10 @@ bool MayHoldGenerated(std::string_view text) {
     }
   }
 #endif
-  for (; at < last; ++at) {
-    if ((data[at] == '\n' || data[at] == '\r') && startsHere(at + 1)) return true;
+  // The rest, from where the search stopped: a line start at the text's end holds no word.
+  LineSplitter rest(text, LineBreaks::Any, at);
+  for (Line line{}; rest.next(line) && line.next <= last;) {
+    if (startsHere(line.next)) return true;
   }
   return false;
 }

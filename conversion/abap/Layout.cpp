@@ -7,6 +7,7 @@
 #include "conversion/abap/Lexer.h"
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -211,10 +212,9 @@ class Pass {
     const char* p = text_.data();
     const std::size_t size = text_.size();
     std::size_t number = 0;
-    for (std::size_t at = 0; at < size; ++number) {
-      const std::size_t end = at + FindAny<'\r', '\n'>(p + at, size - at);
-      std::size_t next = end;
-      if (end < size) next += p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? 2 : 1;
+    LineSplitter splitter(text_);
+    for (Line l{}; splitter.next(l); ++number) {
+      const std::size_t at = l.begin, end = l.end, next = l.next;
       if (next > end) {
         endSize_ = next - end;
         std::memcpy(end_, p + end, endSize_);
@@ -230,7 +230,6 @@ class Pass {
       reader_.line(p + at, end - at, size - at, reading_);
       SetEnds(current_.toks, p + at, end - at);
       arrive();
-      at = next;
     }
     closeRun(size, nullptr);
     if (pendingCode_) judge(pending_, havePrev_ ? &prev_ : nullptr, nullptr);
@@ -322,11 +321,8 @@ class Pass {
       if (!allowed(l)) return;
     }
     std::size_t from = runBegin_;
-    const char* p = text_.data();
-    for (std::size_t k = 0; k < keep; ++k) {
-      from += FindAny<'\r', '\n'>(p + from, text_.size() - from);
-      from += p[from] == '\r' && from + 1 < text_.size() && p[from + 1] == '\n' ? 2 : 1;
-    }
+    LineSplitter splitter(text_, LineBreaks::Any, runBegin_);
+    for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
     if (from < to) add(from, to - from, 0, first);
   }
 
@@ -376,7 +372,7 @@ class Pass {
         // The last line without a line end takes the one before it along.
         std::size_t from = line.begin;
         if (line.next == line.end && from > 0) {
-          from -= text_[from - 1] == '\n' && from >= 2 && text_[from - 2] == '\r' ? 2 : 1;
+          from -= EndLength(text_.substr(0, from));
         }
         add(from, line.next - from, 0, line.number);
         line.foreign = true;  // gone: nothing more of it
@@ -677,8 +673,9 @@ TokenSequence TokensOf(std::string_view text, bool commentBlank) {
   collect.reading.line = &line;
   StatementReader reader(Vocabulary::Get().words());
   const char* p = text.data();
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = at + FindAny<'\r', '\n'>(p + at, text.size() - at);
+  LineSplitter splitter(text);
+  for (Line l{}; splitter.next(l);) {
+    const std::size_t at = l.begin, end = l.end;
     line.toks.clear();
     line.read = false;
     reader.line(p + at, end - at, text.size() - at, collect);
@@ -699,10 +696,6 @@ TokenSequence TokensOf(std::string_view text, bool commentBlank) {
         sequence.code.emplace_back(b);
       }
     }
-    std::size_t next = end;
-    if (end < text.size())
-      next += p[end] == '\r' && end + 1 < text.size() && p[end + 1] == '\n' ? 2 : 1;
-    at = next;
   }
   return sequence;
 }

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "conversion/abap/FindAny.h"
 #include "conversion/abap/Lexer.h"
+#include "conversion/text/LineIndex.h"
 
 namespace zindle::abap {
 
@@ -177,17 +178,14 @@ class StatementReader {
     constexpr std::size_t kTokens = 4;  // as far as a decision looks
     constexpr int kLines = 8;           // of comments and blank lines passed over
     ahead_.assign(tokens, tokens + code);
-    std::size_t at = size;
     Lexer next(*words_);
-    for (int lines = 0; lines < kLines && ahead_.size() < code + kTokens && at < readable;
-         ++lines) {
-      at += line[at] == '\r' && at + 1 < readable && line[at + 1] == '\n' ? 2 : 1;
-      if (at >= readable) break;
-      const std::size_t end = at + FindAny<'\r', '\n'>(line + at, readable - at);
-      if (line[at] == '*') {  // a comment line
-        at = end;
-        continue;
-      }
+    // From the line's own end: its first line is that end alone.
+    LineSplitter rest(std::string_view(line, readable), LineBreaks::Any, size);
+    Line l{};
+    rest.next(l);
+    for (int lines = 0; lines < kLines && ahead_.size() < code + kTokens && rest.next(l); ++lines) {
+      const std::size_t at = l.begin, end = l.end;
+      if (line[at] == '*') continue;  // a comment line
       // Only the tokens needed: the line is cut again when its turn comes.
       next.begin(line + at, end - at, readable - at);
       bool first = true;
@@ -199,7 +197,6 @@ class StatementReader {
         if (t.is('.')) break;
       }
       if (next.insideExpression() || (!ahead_.empty() && ahead_.back().is('.'))) break;
-      at = end;
     }
     return ahead_.size() > code;
   }

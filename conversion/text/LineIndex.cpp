@@ -23,11 +23,16 @@ bool LineSplitter::next(Line& line) noexcept {
   return true;
 }
 
+std::size_t LineStartBefore(std::string_view text, std::size_t at) noexcept {
+  // Byte by byte: lines are short, and the walk stops at the line's start.
+  while (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') --at;
+  return at;
+}
+
 Line LineAround(std::string_view text, std::size_t at) noexcept {
-  // Back to the line's start byte by byte, then on with the splitter, whose search stops at the
-  // line's end: neither runs past the line.
-  std::size_t begin = at;
-  while (begin > 0 && text[begin - 1] != '\n' && text[begin - 1] != '\r') --begin;
+  // Back to the line's start, then on with the splitter, whose search stops at the line's end:
+  // neither runs past the line.
+  const std::size_t begin = LineStartBefore(text, at);
   Line line{begin, begin, begin};
   LineSplitter(text, LineBreaks::Any, begin).next(line);
   return line;

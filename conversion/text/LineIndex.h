@@ -38,6 +38,10 @@ class LineSplitter {
   LineBreaks breaks_;
 };
 
+// Where the line that holds byte `at` begins, found backwards; for a line end's first byte, the
+// start of the line it ends.
+std::size_t LineStartBefore(std::string_view text, std::size_t at) noexcept;
+
 // The line that holds byte `at` of the text (not a byte of a line end), found around it.
 Line LineAround(std::string_view text, std::size_t at) noexcept;
 

@@ -94,6 +94,11 @@ TEST(LineIndexTest, EveryLineEndEndsALineAndALastEndOpensNone) {
       EXPECT_EQ(index.lineOf(index.start(line)), line) << c.text;
       EXPECT_EQ(index.content(c.text, line).find_first_of("\r\n"), std::string_view::npos);
     }
+    // Backwards, from any byte but a CR LF's second, to the start of the line it is in or ends.
+    for (std::size_t at = 0; at < c.text.size(); ++at) {
+      if (at > 0 && c.text[at] == '\n' && c.text[at - 1] == '\r') continue;
+      EXPECT_EQ(LineStartBefore(c.text, at), index.start(index.lineOf(at))) << c.text << at;
+    }
     // The first lines only.
     const LineIndex two(c.text, std::size_t{2});
     EXPECT_EQ(two.lines(), std::min<std::size_t>(2, index.lines()));
