@@ -88,6 +88,8 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   lineSize_ = size;
   lead_ = SkipBlanks(line, 0, size);
   tokensOnLine_ = 0;
+  blankBefore_ = blankLine_;
+  blankLine_ = lead_ >= size || line[lead_] == '\r' || line[lead_] == '\n';
   // `size` may run on to the text's end: the line ends at its first CR or LF.
   if (inStatement_ && lead_ < size && line[lead_] != '\r' && line[lead_] != '\n' &&
       !(lead_ == 0 && line[0] == '*')) {
@@ -153,7 +155,7 @@ void Indenter::token(const Token* tokens, std::size_t count, std::size_t i) {
     if (t.kind == Token::Pragma) tokensOnLine_ = onLine;
     if (onLine == 0 && !inStatement_ && !(lead_ == 0 && text_[0] == '*') &&
         (comments_.empty() || comments_.back().line != line_)) {
-      comments_.push_back({line_, offset_, lead_});
+      comments_.push_back({line_, offset_, lead_, blankBefore_});
     }
     return;
   }
@@ -423,8 +425,25 @@ void Indenter::end(std::size_t last) {
     structureColumn_ = inward ? std::max(0, static_cast<int>(beginColumn_) + columns) + 2
                               : std::max(0, static_cast<int>(lastLead_) + columns);
   }
-  for (const Pending& c : comments_) {
-    assign(c.line, c.offset, c.line, comments < 0 ? 0 : comments * 2 - static_cast<int>(c.lead));
+  // Before a branch of a control block whose branches stand one level in (WHEN, CATCH; not a
+  // class's sections): comment lines right after a statement go on with the body before them,
+  // or stand with the first branch's body; comment lines set apart by a blank line head the
+  // branch and take its column.
+  std::size_t headsFrom = comments_.size();
+  int heads = comments;
+  if (role == Role::Divides && r->role.at > 0 && Rank(stack_.back().block) == 1) {
+    comments = level + 1;
+    std::size_t k = comments_.size();
+    while (k > 0 && comments_[k - 1].line + (comments_.size() - k) + 1 == first_) --k;
+    if (k < comments_.size() && comments_[k].afterBlank) {
+      headsFrom = k;
+      heads = level;
+    }
+  }
+  for (std::size_t k = 0; k < comments_.size(); ++k) {
+    const Pending& c = comments_[k];
+    const int at = k >= headsFrom ? heads : comments;
+    assign(c.line, c.offset, c.line, at < 0 ? 0 : at * 2 - static_cast<int>(c.lead));
   }
   comments_.clear();
   assign(first_, firstOffset_, last, columns);

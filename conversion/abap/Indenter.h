@@ -180,7 +180,10 @@ class Indenter {
     std::size_t line;
     std::size_t offset;
     std::size_t lead;
+    bool afterBlank;  // the line before it is blank
   };
+  bool blankLine_ = true;          // the line being read holds blanks only
+  bool blankBefore_ = true;        // the line before it did
   std::vector<Pending> comments_;  // '"' lines since the last statement
   std::vector<Frame> stack_;
   bool procedures_ = false;  // a procedure, a class or an event block has begun
