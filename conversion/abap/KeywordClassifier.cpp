@@ -465,10 +465,12 @@ bool KeywordClassifier::primary(const Token* tokens, std::size_t count, std::siz
         return true;
       }
       if ((roles & WordRole::SqlValue) != 0) return true;
-      // INTO ( NEW @DATA(a), … ): a new data object for each column.
-      if ((roles & WordRole::Constructor) != 0 && i + 1 < count && tokens[i + 1].is('@')) {
-        return true;
-      }
+    }
+    // INTO ( NEW @DATA(a), … ): a new data object for each column, in SELECT and in FETCH,
+    // whose INTO is SELECT's. No constructor expression has a '@' after its operator.
+    if (host_ == 0 && (roles & WordRole::Constructor) != 0 && i + 1 < count &&
+        tokens[i + 1].is('@')) {
+      return true;
     }
     if (Attached(tokens, count, i + 1, '(')) {
       if ((roles & WordRole::InlineDeclaration) != 0) {

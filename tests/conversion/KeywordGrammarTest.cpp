@@ -597,7 +597,9 @@ const Row kSql[] = {
      "SELECT carrid, GROUPING( carrid ) AS grouped FROM sflight GROUP BY CUBE( carrid, connid )\n"
      "  INTO TABLE @DATA(cubed)."},
     {"IntoNewDataObjects",
-     "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) )."},
+     "SELECT SINGLE carrid, carrname FROM scarr INTO ( NEW @DATA(id), NEW @DATA(name) ).\n"
+     "FETCH NEXT CURSOR @cursor INTO ( NEW @DATA(next_id), NEW @DATA(next_name) ).\n"
+     "FETCH NEXT CURSOR @cursor INTO NEW @DATA(row_ref)."},
     {"ComparisonWithAllSubquery",
      "SELECT * FROM zlines WHERE value > ALL ( SELECT value FROM zold ) INTO TABLE @DATA(top)."},
     {"DatabaseConnectionsAndProcedures",
@@ -1355,6 +1357,8 @@ const Row kNamesStayNames[] = {
     {"CallErrorsThenMessage",
      "CALL FUNCTION 'X' DESTINATION 'NONE' EXCEPTIONS system_failure = 1 MESSAGE result."},
     {"DialogParametersFrom", "CALL DIALOG 'Z' EXPORTING result FROM result AND SKIP FIRST SCREEN."},
+    {"WordOfTheLanguageBeforeAPercentComponent",
+     "key-%key-travelid = 1.\nLOOP AT keys INTO key.\n  key-%tky = key-%key.\nENDLOOP."},
 };
 
 // Comments and pragmas between the words of a statement hide none of them.
