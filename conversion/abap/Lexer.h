@@ -161,8 +161,9 @@ class Lexer {
   }
   // Another language's code, from the position on: up to the first of the `ends` words, which
   // ends it (`ended`; the lexer reads ABAP from there), or to the line's end. Its '…' and "…"
-  // quote and a `--` comments to the line's end, so no end word stands in them; a '*' in the
-  // first column is its own. The code as one token, where it holds more than blanks (false else).
+  // quote, a `--` comments to the line's end and a /* … */ over lines, so no end word stands in
+  // them; a '*' in the first column is its own. The code as one token, where it holds more than
+  // blanks (false else).
   template <bool kText>
   bool foreign(Token& token, const std::uint16_t* ends, std::size_t count, bool& ended) {
     const std::size_t end = kText ? lineEnd(at_) : size_;
@@ -172,7 +173,19 @@ class Lexer {
     ended = false;
     for (std::size_t at = from; at < end && !ended;) {
       const char c = line_[at];
-      if (c == '\'' || c == '"') {
+      if (foreignComment_) {
+        // Inside /* … */, which may run over lines: no end word stands in it.
+        code = true;
+        while (at < end && !(line_[at] == '*' && at + 1 < end && line_[at + 1] == '/')) ++at;
+        if (at < end) {
+          foreignComment_ = false;
+          at += 2;
+        }
+      } else if (c == '/' && at + 1 < end && line_[at + 1] == '*') {
+        foreignComment_ = true;
+        code = true;
+        at += 2;
+      } else if (c == '\'' || c == '"') {
         code = true;
         const std::size_t close = c == '"' ? find<kText, '"'>(at + 1) : find<kText, '\''>(at + 1);
         at = close < end ? close + 1 : end;
@@ -469,6 +482,9 @@ class Lexer {
   bool blank_ = true;          // the byte before the next token is a blank
   bool plain_ = true;          // code comes: not a '*' line, not a template's text
   bool templated_ = false;     // see templated()
+
+  // Another language's /* … */ goes on to the next line.
+  bool foreignComment_ = false;
 };
 
 [[gnu::always_inline]] inline void Lexer::cutCode(Token& token) {

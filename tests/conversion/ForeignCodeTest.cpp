@@ -83,6 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "    ENDIF.\n"
                     "  ENDMETHOD.\n"
                     "ENDCLASS.\n"},
+        // An end word inside a /* … */ comment, over lines or on one, ends nothing.
+        ForeignCase{"AmdpEndWordInsideABlockComment",
+                    "class zcl_c implementation.\n"
+                    "method m by database procedure for hdb language sqlscript.\n",
+                    "  /* Before:\n"
+                    "  ENDMETHOD.\n"
+                    "   -- and 'x */ Select 1 From Dummy;\n"
+                    "  /* endmethod. */ Select 2 From Dummy; /* Endmethod\n"
+                    "*/\n",
+                    "endmethod.\n"
+                    "method n.\n"
+                    "data(x) = 1.\n"
+                    "endmethod.\n"
+                    "endclass.\n",
+                    "CLASS zcl_c IMPLEMENTATION.\n"
+                    "  METHOD m BY DATABASE PROCEDURE FOR HDB LANGUAGE SQLSCRIPT.\n"
+                    "  /* Before:\n"
+                    "  ENDMETHOD.\n"
+                    "   -- and 'x */ Select 1 From Dummy;\n"
+                    "  /* endmethod. */ Select 2 From Dummy; /* Endmethod\n"
+                    "*/\n"
+                    "  ENDMETHOD.\n"
+                    "  METHOD n.\n"
+                    "    DATA(x) = 1.\n"
+                    "  ENDMETHOD.\n"
+                    "ENDCLASS.\n"},
         ForeignCase{"AmdpFunction",
                     "class zcl_b implementation.\n"
                     "method f by database function for hdb language sqlscript using zt.\n",
