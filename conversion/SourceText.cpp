@@ -188,6 +188,20 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
     keywords.emplace(rules.choice, rules.keepNames, rules.flowLogic);
   out.reserve(out.size() + text.size() + text.size() / 16);
   LineSplitter splitter(text, LineBreaks::CrOnly);
+  if (keywords) {
+    // The lines are written first, so that a word at a line's end is decided by the lines after
+    // it, as the keyword style decides it in every other text.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    for (Line line{}; splitter.next(line);) {
+      lines.emplace_back(out.size(), line.end - line.begin);
+      out.append(text.data() + line.begin, line.end - line.begin);
+      out.append("\r\n", 2);
+    }
+    for (const auto& [start, length] : lines) {
+      keywords->convertLine(out.data() + start, length, out.size() - start);
+    }
+    return;
+  }
   for (Line line{}; splitter.next(line);) {
     const std::size_t start = out.size();
     const std::size_t length = line.end - line.begin;
@@ -197,7 +211,6 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
       case CaseStyle::Keep:
         break;
       case CaseStyle::Keywords:
-        keywords->convertLine(converted, length);
         break;
       case CaseStyle::AllCode:
         if (rules.codeRule == CodeRule::AbapLiterals) {

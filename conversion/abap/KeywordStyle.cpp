@@ -52,7 +52,9 @@ void KeywordStyle::line(char* text, std::size_t size, std::size_t readable, Inde
   reader_.line(text, size, readable, writer);
 }
 
-void KeywordStyle::convertLine(char* text, std::size_t size) { line(text, size, size, nullptr); }
+void KeywordStyle::convertLine(char* text, std::size_t size, std::size_t readable) {
+  line(text, size, readable < size ? size : readable, nullptr);
+}
 
 bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
                                std::size_t readable) {

@@ -20,8 +20,9 @@ class KeywordStyle {
   // dynpro flow logic (IsFlowLogic), whose statements are its own.
   explicit KeywordStyle(CaseChoice keywordCase, bool keepNames = false, bool flowLogic = false);
 
-  // Converts one line, without its line end, in place.
-  void convertLine(char* line, std::size_t size);
+  // Converts one line, without its line end, in place; a word at its end may be decided by the
+  // lines after it, up to `readable` bytes from `line` (at least `size`), as in convertText.
+  void convertLine(char* line, std::size_t size, std::size_t readable = 0);
   // Converts a whole text in place whose lines end in LF, CR LF or CR; gives whether any byte
   // changed. The same as convertLine on every line, but that a word at a line's end may be
   // decided by the lines after it, up to `readable` bytes from `text` (at least `size`: a piece

@@ -1400,6 +1400,21 @@ INSTANTIATE_TEST_SUITE_P(Abap, NamesStayNames, testing::ValuesIn(kNamesStayNames
 class BetweenTokens : public testing::TestWithParam<Row> {};
 TEST_P(BetweenTokens, KeepsKeywordsUpperAndNamesLower) {
   EXPECT_EQ(Restored(GetParam().code), GetParam().code);
+  // With the window's line ends (CR LF), whose lines are converted one by one, the lines after
+  // a line decide its last word too.
+  const auto crlf = [](std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out + "\r\n";
+  };
+  std::string window;
+  ConvertText(crlf(bench::StyleLowered(GetParam().code)),
+              {CaseChoice::Upper, LineEnds::Window, CodeRule::AbapLiterals, CaseStyle::Keywords},
+              window);
+  EXPECT_EQ(window, crlf(GetParam().code));
 }
 INSTANTIATE_TEST_SUITE_P(Abap, BetweenTokens, testing::ValuesIn(kBetweenTokens), RowName);
 
