@@ -94,9 +94,9 @@ START-OF-SELECTION.
     RESPONSE OF zi_bench_travel
       FAILED DATA(begin_failed)
       REPORTED DATA(begin_reported).
-    LOOP AT mapped-travel INTO DATA(temporary).
-      CONVERT KEY OF zi_bench_travel FROM temporary-%pid TO DATA(final_key).
-    ENDLOOP.
+  LOOP AT mapped-travel INTO DATA(temporary).
+    CONVERT KEY OF zi_bench_travel FROM temporary-%pid TO DATA(final_key).
+  ENDLOOP.
   COMMIT ENTITIES END.
 
   IF sy-subrc <> 0.

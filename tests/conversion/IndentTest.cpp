@@ -282,6 +282,16 @@ INSTANTIATE_TEST_SUITE_P(
                "  ##NEEDED\n"
                "  SELECT * FROM t INTO @DATA(i).\n"
                "  ENDSELECT.\n"
+               "ENDMETHOD.\n"},
+        // The pretty printer leaves the statements between COMMIT ENTITIES BEGIN and END at
+        // their column (the documentation's example).
+        Layout{"CommitEntitiesBeginEndIsNoBlock",
+               "METHOD run.\n"
+               "  COMMIT ENTITIES BEGIN.\n"
+               "  LOOP AT mapped-travel INTO DATA(m).\n"
+               "    CONVERT KEY OF zi_travel FROM m-%pid TO DATA(k).\n"
+               "  ENDLOOP.\n"
+               "  COMMIT ENTITIES END.\n"
                "ENDMETHOD.\n"}),
     [](const testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
