@@ -608,6 +608,14 @@ const Row kSql[] = {
     {"NotExistsSubquery",
      "SELECT * FROM scarr WHERE NOT EXISTS ( SELECT * FROM spfli WHERE carrid = scarr~carrid )\n"
      "  INTO TABLE @DATA(unused)."},
+    {"CteAssociationsWithCardinality",
+     "WITH +tree AS ( SELECT FROM zlines FIELDS id, parent )\n"
+     "       WITH ASSOCIATIONS ( JOIN MANY TO MANY +tree AS _tree ON +tree~parent = _tree~id ),\n"
+     "     +old AS ( SELECT FROM zold FIELDS id )\n"
+     "       WITH ASSOCIATIONS ( JOIN EXACT ONE TO ONE zlines AS _line ON _line~id = +old~id ),\n"
+     "     +many AS ( SELECT FROM +tree FIELDS id )\n"
+     "       WITH ASSOCIATIONS ( JOIN TO MANY +tree AS _to ON _to~id = +many~id )\n"
+     "  SELECT FROM +many FIELDS id INTO TABLE @DATA(ids)."},
 };
 
 // SQL expressions: CAST and its types, window expressions, SQL functions and aggregates, NULL,
