@@ -530,6 +530,27 @@ void KeywordClassifier::close(char closer) {
   }
 }
 
+// After a comma the next word is one more operand, unless it and the word after it are the
+// keywords of an addition of a frame the comma ends: the second association of WITH ASSOCIATIONS
+// ( JOIN … ON …, JOIN TO ONE … ); `LEVELS ( lt~a, lt~b )` keeps its names.
+bool KeywordClassifier::additionAfterComma(const Token* tokens, std::size_t count,
+                                           std::size_t i) const {
+  if (i + 2 >= count || tokens[i + 1].kind != Token::Word || tokens[i + 2].kind != Token::Word) {
+    return false;
+  }
+  const Grammar::Word first = idOf(tokens[i + 1]);
+  const Grammar::Word second = idOf(tokens[i + 2]);
+  if (first == 0 || second == 0) return false;
+  for (std::size_t n = frames_.size(); n-- > 0;) {
+    Frame probe = frames_[n];
+    Complete(probe);
+    const Grammar::Transition* tr = g_.next(probe.state, first);
+    if (tr != nullptr && tr->startsAddition && g_.next(tr->target, second) != nullptr) return true;
+    if (probe.closer != 0 || !g_.at(probe.state).complete) return false;
+  }
+  return false;
+}
+
 void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const char c = t.text[0];
@@ -641,7 +662,9 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     Frame& f = frames_.back();
     if (f.phase == Phase::Primary) return;  // a sign: -1, +x
     if (f.phase == Phase::After) {
-      if ((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') || t.is('&', '&')) {
+      if (((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') ||
+           t.is('&', '&')) &&
+          !(c == ',' && additionAfterComma(tokens, count, i))) {
         if (mark == 0 || g_.next(f.afterOperand, mark) == nullptr) {
           f.phase = Phase::Primary;  // arithmetic: another operand follows
           return;

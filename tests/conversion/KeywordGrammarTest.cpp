@@ -616,6 +616,15 @@ const Row kSql[] = {
      "     +many AS ( SELECT FROM +tree FIELDS id )\n"
      "       WITH ASSOCIATIONS ( JOIN TO MANY +tree AS _to ON _to~id = +many~id )\n"
      "  SELECT FROM +many FIELDS id INTO TABLE @DATA(ids)."},
+    {"CteAssociationsInAList",
+     "WITH +t AS ( SELECT FROM zlines FIELDS id, parent )\n"
+     "       WITH ASSOCIATIONS ( \\_text, JOIN MANY TO ONE zold AS _old ON _old~id = +t~id,\n"
+     "                           JOIN TO ONE zlines AS _up ON _up~id = +t~parent )\n"
+     "  SELECT FROM +t FIELDS id INTO TABLE @DATA(ids)."},
+    {"NamesAfterACommaInALevelHierarchy",
+     "SELECT FROM HIERARCHY( SOURCE @levels AS lt LEVELS ( lt~col1, lt~col2, lt~col3 )\n"
+     "                       SIBLINGS ORDER BY lt~col1, lt~col2 )\n"
+     "  FIELDS col1, col2 INTO TABLE @DATA(rows)."},
 };
 
 // SQL expressions: CAST and its types, window expressions, SQL functions and aggregates, NULL,
