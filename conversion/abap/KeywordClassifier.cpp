@@ -17,7 +17,7 @@ const Marks& PunctuationMarks() {
   return marks;
 }
 
-bool Has(const Grammar& g, Grammar::Word w, std::uint64_t role) { return (g.roles(w) & role) != 0; }
+bool Has(const Grammar& g, Grammar::Word w, std::uint32_t role) { return (g.roles(w) & role) != 0; }
 
 bool Attached(const Token* tokens, std::size_t count, std::size_t i, char c) {
   return i < count && tokens[i].is(c) && !tokens[i].blankBefore;
@@ -281,9 +281,6 @@ WordCase KeywordClassifier::token(const char* line, const Token* tokens, std::si
       if (!component && (IsTextSymbol(g_, line, t) || IsLiteralsTextId(line, tokens, count, i))) {
         return WordCase::AsWritten;
       }
-      if (keyword && Has(g_, t.id, WordRole::EitherCase) && Attached(tokens, count, i + 1, '(')) {
-        return WordCase::AsWritten;
-      }
       return keyword ? WordCase::Keyword : WordCase::Name;
     }
     case Token::FieldSymbol:
@@ -532,27 +529,6 @@ void KeywordClassifier::close(char closer) {
   }
 }
 
-// After a comma the next word is one more operand, unless it and the word after it are the
-// keywords of an addition of a frame the comma ends: the second association of WITH ASSOCIATIONS
-// ( JOIN … ON …, JOIN TO ONE … ); `LEVELS ( lt~a, lt~b )` keeps its names.
-bool KeywordClassifier::additionAfterComma(const Token* tokens, std::size_t count,
-                                           std::size_t i) const {
-  if (i + 2 >= count || tokens[i + 1].kind != Token::Word || tokens[i + 2].kind != Token::Word) {
-    return false;
-  }
-  const Grammar::Word first = idOf(tokens[i + 1]);
-  const Grammar::Word second = idOf(tokens[i + 2]);
-  if (first == 0 || second == 0) return false;
-  for (std::size_t n = frames_.size(); n-- > 0;) {
-    Frame probe = frames_[n];
-    Complete(probe);
-    const Grammar::Transition* tr = g_.next(probe.state, first);
-    if (tr != nullptr && tr->startsAddition && g_.next(tr->target, second) != nullptr) return true;
-    if (probe.closer != 0 || !g_.at(probe.state).complete) return false;
-  }
-  return false;
-}
-
 void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const char c = t.text[0];
@@ -664,9 +640,7 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     Frame& f = frames_.back();
     if (f.phase == Phase::Primary) return;  // a sign: -1, +x
     if (f.phase == Phase::After) {
-      if (((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') ||
-           t.is('&', '&')) &&
-          !(c == ',' && additionAfterComma(tokens, count, i))) {
+      if ((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') || t.is('&', '&')) {
         if (mark == 0 || g_.next(f.afterOperand, mark) == nullptr) {
           f.phase = Phase::Primary;  // arithmetic: another operand follows
           return;

@@ -70,7 +70,6 @@ class KeywordClassifier {
   bool word(const Token* tokens, std::size_t count, std::size_t i);
   bool primary(const Token* tokens, std::size_t count, std::size_t i);
   void punctuation(const Token* tokens, std::size_t count, std::size_t i);
-  bool additionAfterComma(const Token* tokens, std::size_t count, std::size_t i) const;
   void operand();  // a literal, a template, a field symbol
   void open(Grammar::Syntax syntax, char closer);
   void close(char closer);

@@ -618,15 +618,6 @@ const Row kSql[] = {
      "     +many AS ( SELECT FROM +tree FIELDS id )\n"
      "       WITH ASSOCIATIONS ( JOIN TO MANY +tree AS _to ON _to~id = +many~id )\n"
      "  SELECT FROM +many FIELDS id INTO TABLE @DATA(ids)."},
-    {"CteAssociationsInAList",
-     "WITH +t AS ( SELECT FROM zlines FIELDS id, parent )\n"
-     "       WITH ASSOCIATIONS ( \\_text, JOIN MANY TO ONE zold AS _old ON _old~id = +t~id,\n"
-     "                           JOIN TO ONE zlines AS _up ON _up~id = +t~parent )\n"
-     "  SELECT FROM +t FIELDS id INTO TABLE @DATA(ids)."},
-    {"NamesAfterACommaInALevelHierarchy",
-     "SELECT FROM HIERARCHY( SOURCE @levels AS lt LEVELS ( lt~col1, lt~col2, lt~col3 )\n"
-     "                       SIBLINGS ORDER BY lt~col1, lt~col2 )\n"
-     "  FIELDS col1, col2 INTO TABLE @DATA(rows)."},
 };
 
 // SQL expressions: CAST and its types, window expressions, SQL functions and aggregates, NULL,
@@ -768,25 +759,6 @@ TEST(SqlFunctions, AreKeywordsInEveryStatementOfAbapSql) {
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       const std::string abap = "x = " + lower + "( a ).\n" + lower + " a b.";
       EXPECT_EQ(Restored(abap), abap);
-    }
-  }
-}
-
-TEST(SqlFunctions, CalledInEitherCaseAreKeptAsWritten) {
-  const abap::Vocabulary& v = abap::Vocabulary::Get();
-  const auto functions = v.withRole(abap::WordRole::EitherCase);
-  ASSERT_GE(functions.size(), 60u);
-  for (const abap::Vocabulary::Word f : functions) {
-    EXPECT_NE(v.roles(f) & abap::WordRole::SqlFunction, 0u) << v.names()[f];
-    const std::string upper = v.names()[f];
-    std::string lower = upper;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& name : {upper, lower}) {
-      const std::string select = "SELECT FROM t FIELDS " + name + "( a ) AS b INTO TABLE @DATA(r).";
-      EXPECT_EQ(Convert(select, CaseChoice::Upper, CaseStyle::Keywords), select);
-      const std::string lowered =
-          "select from T fields " + name + "( A ) as B into table @data(R).";
-      EXPECT_EQ(Convert(select, CaseChoice::Lower, CaseStyle::Keywords), lowered);
     }
   }
 }
@@ -1487,15 +1459,6 @@ const BothStyles kKeptAsWritten[] = {
      "write: / 'Save'(v02), / 'Delete'(V03), / 'Text'(030)."},
     {"NamesLikeTextSymbols", "x = ls_text-001 && text-value && ref->text.",
      "X = LS_TEXT-001 && TEXT-VALUE && REF->TEXT."},
-    {"SqlScalarFunctionsCalled",
-     "SELECT FROM scarr FIELDS concat( carrid, carrname ) AS c, LPAD( carrid, 5, '0' ) AS p,\n"
-     "                         SUM( price ) AS s, CAST( seats AS DEC( 10,2 ) ) AS d\n"
-     "  GROUP BY carrid INTO TABLE @DATA(rows).\n"
-     "TRANSLATE text TO UPPER CASE.",
-     "select from SCARR fields concat( CARRID, CARRNAME ) as C, LPAD( CARRID, 5, '0' ) as P,\n"
-     "                         sum( PRICE ) as S, cast( SEATS as dec( 10,2 ) ) as D\n"
-     "  group by CARRID into table @data(ROWS).\n"
-     "translate TEXT to upper case."},
 };
 
 class KeptAsWritten : public testing::TestWithParam<BothStyles> {};
