@@ -465,8 +465,8 @@ void RunsOf(std::string_view buffer, const LineIndex& index, std::size_t origin,
 // rule, is an LF right after the lone CR that ends the line before (`before`: that line is in the
 // text): kept, the two would be one CR LF, a line lost.
 bool JoinsLoneCr(std::string_view text, std::size_t begin, bool before, LineEnds rule) noexcept {
-  return rule == LineEnds::Lf && before && begin < text.size() && text[begin] == '\r' &&
-         text[begin - 1] == '\r';
+  return rule == LineEnds::Lf && before && begin < text.size() && IsLineEnd(text[begin]) &&
+         AfterLoneCr(text, begin);
 }
 
 // What the formatting of some lines reads of the whole text.
