@@ -22,7 +22,6 @@ what() {
     conversion/files/LineReader.cpp) echo "by design: the window's own reader (its rules: CR, CR LF, Ctrl-Z)" ;;
     conversion/abap/Generated.cpp) echo "by design: the class builder's pre-scan, a sixteen-byte search for a line end before a word's first letter (a byte pair; its tail goes to the splitter)" ;;
     conversion/LineCase.cpp) echo "by design: the window's code rule (first '*' or '\"')" ;;
-    conversion/abap/CodeScanner.cpp) echo "left: MayOpen's backward walk reads each line before a foreign body's key word by itself (literals, '\"', '.'), a pre-filter the reader then confirms" ;;
     conversion/abap/Layout.cpp) echo "beyond: the layout tells a text literal's token by its first byte and whether it is closed by the run of its delimiter, a piece of the lexer's rule" ;;
     *) echo "NOT NAMED: look" ;;
   esac
@@ -68,6 +67,8 @@ count "places that split a text into lines (a CR byte looked for)" lines 1 \
 count "places that scan ABAP's literals and comments (a backquote byte looked for)" literals 1 "'\`'"
 count "places that read statements (a reader of records, or a '.' byte looked for)" statements 1 \
   "class StatementReader|[a-z_]+ == '\\.'"
+echo "   (consumers that look at the lexer's '.' tokens are no readers: the classifier, and the"
+echo "   pre-filter for another language's bodies, which the reader then confirms)"
 
 # ABAP's words in C++ string literals of the consumers: a literal whose words are all words of the
 # language (grammar/Words.def) spelled as code spells them, upper case, or a single one lower case
