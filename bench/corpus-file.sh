@@ -2,7 +2,8 @@
 # $target set: takes [SIZE_MB] [RUNS] from "$@", builds $target, and makes "$work/big.abap",
 # about SIZE_MB MB of the ABAP corpus's files one after another (the corpus folder is the
 # build's ZINDLE_CORPUS_DIR). Sets size_mb, runs, corpus,
-# work (removed on exit), in and bytes, and defines median_seconds.
+# work (removed on exit), in and bytes, and brings in bench/timing.sh (median_seconds and the
+# rest).
 size_mb=${1:-200}
 runs=${2:-5}
 bash scripts/setup-deps.sh build bench
@@ -19,15 +20,4 @@ while [[ $(stat -c %s "$in" 2>/dev/null || echo 0) -lt $((size_mb * 1000000)) ]]
 done
 bytes=$(stat -c %s "$in")
 
-median_seconds() {  # runs "$@" $runs times after one warm-up, prints the median wall time
-  local times=() start end
-  "$@"
-  for ((i = 0; i < runs; i++)); do
-    sync  # what earlier runs left to write back is not this run's cost
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f\n", a[int((NR+1)/2)]/1e9}'
-}
+source bench/timing.sh

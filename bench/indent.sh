@@ -18,19 +18,10 @@ for set in "$corpus" "$corpus"/../validation/*/ bench/statements; do
   build/bench/indent_restore "$set" "indent-misses-$name.txt"
 done
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $((end - start)); }
 upper() { build/cli/zindle --upper - < "$in" > /dev/null; }
 indent() { build/cli/zindle --indent --keep-case - < "$in" > /dev/null; }
 both() { build/cli/zindle --indent --keywords=upper - < "$in" > /dev/null; }
-upper; indent; both  # warm-up
-ups=() ins=() bos=()
-for ((i = 0; i < runs; i++)); do
-  ups+=("$(seconds upper)")
-  ins+=("$(seconds indent)")
-  bos+=("$(seconds both)")
-done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-awk -v u="$(median "${ups[@]}")" -v k="$(median "${ins[@]}")" -v o="$(median "${bos[@]}")" \
-    -v b="$bytes" 'BEGIN {
+read -r u k o < <(alternating_medians upper indent both)
+awk -v u="$u" -v k="$k" -v o="$o" -v b="$bytes" 'BEGIN {
   printf "file: %d MB; --upper: %.3fs (%.0f MB/s); --indent --keep-case: %.3fs (%.0f MB/s) = %.2fx (goal >= 0.5); --indent --keywords=upper: %.3fs (%.0f MB/s)\n",
          b / 1e6, u / 1e9, b / u * 1e3, k / 1e9, b / k * 1e3, u / k, o / 1e9, b / o * 1e3 }'

@@ -76,13 +76,10 @@ std::vector<Line> Read(std::string_view text) {
   std::size_t owner = 0;
   std::string statement;   // the code of the statement under way, upper case, blanks folded
   std::string foreignEnd;  // inside another language's body: the word that ends it
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t next = end;
-    if (next < text.size())
-      next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
-    Line line{text.substr(at, end - at), text.substr(end, next - end), Kind::Blank, 0, 0};
+  zindle::LineSplitter splitter(text);
+  for (zindle::Line bytes{}; splitter.next(bytes);) {
+    Line line{text.substr(bytes.begin, bytes.end - bytes.begin),
+              text.substr(bytes.end, bytes.next - bytes.end), Kind::Blank, 0, 0};
     line.lead = Lead(line.text);
     const std::size_t index = lines.size();
     if (!foreignEnd.empty()) {
@@ -92,7 +89,6 @@ std::vector<Line> Read(std::string_view text) {
       } else {
         line.kind = Kind::Foreign;
         lines.push_back(line);
-        at = next;
         continue;
       }
     }
@@ -161,7 +157,6 @@ std::vector<Line> Read(std::string_view text) {
       if (!foreignEnd.empty() && inStatement) foreignEnd.clear();
     }
     lines.push_back(line);
-    at = next;
   }
   return lines;
 }

@@ -33,16 +33,12 @@ using zindle::LineEnds;
 
 namespace {
 
+// The lines without their ends, as the core splits them.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t lf = text.find('\n', at);
-    if (lf == std::string_view::npos) {
-      if (at < text.size()) lines.push_back(text.substr(at));
-      break;
-    }
-    lines.push_back(text.substr(at, lf - at));
-    at = lf + 1;
+  zindle::LineSplitter splitter(text);
+  for (zindle::Line line{}; splitter.next(line);) {
+    lines.push_back(text.substr(line.begin, line.end - line.begin));
   }
   return lines;
 }

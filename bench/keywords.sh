@@ -15,16 +15,9 @@ for set in "$corpus" "$corpus"/../validation/*/ bench/statements; do
   build/bench/keyword_restore "$set" "keyword-misses-$name.txt"
 done
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $((end - start)); }
 upper() { build/cli/zindle --upper - < "$in" > "$work/out.upper"; }
 keywords() { build/cli/zindle --keywords=upper - < "$in" > "$work/out.keywords"; }
-upper; keywords  # warm-up
-ups=() kws=()
-for ((i = 0; i < runs; i++)); do
-  ups+=("$(seconds upper)")
-  kws+=("$(seconds keywords)")
-done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-awk -v u="$(median "${ups[@]}")" -v k="$(median "${kws[@]}")" -v b="$bytes" 'BEGIN {
+read -r u k < <(alternating_medians upper keywords)
+awk -v u="$u" -v k="$k" -v b="$bytes" 'BEGIN {
   printf "file: %d MB; --upper: %.3fs (%.0f MB/s); --keywords=upper: %.3fs (%.0f MB/s) = %.2fx (goal >= 0.3)\n",
          b / 1e6, u / 1e9, b / u * 1e3, k / 1e9, b / k * 1e3, u / k }'

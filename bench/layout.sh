@@ -16,20 +16,11 @@ for set in "$corpus" "$corpus"/../validation/*/; do
   build/bench/layout_check "$set" | grep -v '^second\|^tokens differ' || status=1
 done
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $((end - start)); }
 upper() { build/cli/zindle --no-config --upper - < "$in" > /dev/null; }
 styled() { build/cli/zindle --no-config --keywords=upper --indent - < "$in" > /dev/null; }
 clean() { build/cli/zindle --no-config --keywords=upper --indent --layout=clean - < "$in" > /dev/null; }
-upper; styled; clean  # warm-up
-ups=() sts=() cls=()
-for ((i = 0; i < runs; i++)); do
-  ups+=("$(seconds upper)")
-  sts+=("$(seconds styled)")
-  cls+=("$(seconds clean)")
-done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-awk -v u="$(median "${ups[@]}")" -v s="$(median "${sts[@]}")" -v c="$(median "${cls[@]}")" \
-    -v b="$bytes" 'BEGIN {
+read -r u s c < <(alternating_medians upper styled clean)
+awk -v u="$u" -v s="$s" -v c="$c" -v b="$bytes" 'BEGIN {
   printf "file: %d MB; --upper: %.3fs (%.0f MB/s); --keywords=upper --indent: %.3fs (%.0f MB/s) = %.2fx; with --layout=clean: %.3fs (%.0f MB/s) = %.2fx (goal >= 0.3)\n",
          b / 1e6, u / 1e9, b / u * 1e3, s / 1e9, b / s * 1e3, u / s, c / 1e9, b / c * 1e3, u / c }'
 exit $status

@@ -67,14 +67,10 @@ struct Line {
 };
 std::vector<Line> Lines(std::string_view text) {
   std::vector<Line> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t next = end;
-    if (next < text.size())
-      next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
-    lines.push_back({text.substr(at, end - at), text.substr(end, next - end)});
-    at = next;
+  zindle::LineSplitter splitter(text);
+  for (zindle::Line line{}; splitter.next(line);) {
+    lines.push_back({text.substr(line.begin, line.end - line.begin),
+                     text.substr(line.end, line.next - line.end)});
   }
   return lines;
 }

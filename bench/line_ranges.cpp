@@ -18,18 +18,6 @@ namespace {
 
 using namespace zindle;
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (const std::size_t start : LineStarts(text)) {
-    if (!lines.empty()) {
-      const std::size_t begin = static_cast<std::size_t>(lines.back().data() - text.data());
-      lines.back() = text.substr(begin, start - begin);
-    }
-    if (start < text.size()) lines.push_back(text.substr(start, 0));
-  }
-  return lines;
-}
-
 std::string ConvertedText(std::string text, const TextRules& rules,
                           const std::vector<LineRange>* ranges) {
   std::string grown;
@@ -53,7 +41,7 @@ int main(int argc, char** argv) {
     std::string text = bytes.str();
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string whole = ConvertedText(text, rules, nullptr);
-    const std::vector<std::string_view> before = Lines(text), after = Lines(whole);
+    const std::vector<std::string_view> before = SplitLines(text), after = SplitLines(whole);
     ++files;
     if (before.empty()) continue;
     if (before.size() != after.size()) {
@@ -68,7 +56,7 @@ int main(int argc, char** argv) {
       const LineRange range{first, std::min(before.size() - 1, first + random() % 30)};
       const std::vector<LineRange> one = {range};
       const std::string got = ConvertedText(text, rules, &one);
-      const std::vector<std::string_view> lines = Lines(got);
+      const std::vector<std::string_view> lines = SplitLines(got);
       bool same = lines.size() == before.size();
       std::string touched;
       for (const LineRange& unit : units) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/text/LineIndex.h"
+
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
@@ -150,11 +152,7 @@ int main(int argc, char** argv) {
   // One line in the middle changes (a blank typed at its start, taken away the next round), then
   // that line is formatted as a range.
   // Lines as the protocol counts them: LF, CR LF and a lone CR each end one.
-  std::size_t lines = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-  }
-  const std::size_t line = lines / 2;
+  const std::size_t line = zindle::LineIndex(text).lines() / 2;
   std::vector<double> range;
   for (int r = 0; r < rounds; ++r) {
     const bool add = r % 2 == 0;

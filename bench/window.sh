@@ -16,7 +16,6 @@ for ((i = 0; i < runs; i++)); do
   [[ "$at_end" == at-end ]] || { echo "the list did not reach its last line" >&2; exit 1; }
   windows+=("$t") peaks+=("$peak") pages+=("$page")
 done
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 load=$(median "${loads[@]}") window=$(median "${windows[@]}") peak=$(median "${peaks[@]}")
 page=$(median "${pages[@]}")
 echo "file: $((bytes / 1000000)) MB, $lines lines"

@@ -366,6 +366,18 @@ json LanguageServer::format(const json& params, bool range) {
   std::size_t offset = 0;
   std::string work;
   std::string grown;
+  // Lines [from, to) replaced: up to the start of the line after them, or, for the document's
+  // last line without an end, to its end.
+  const bool openEnd =
+      !document->text.empty() && document->text.back() != '\n' && document->text.back() != '\r';
+  const auto edit = [&](std::size_t from, std::size_t to, std::string text) {
+    const bool open =
+        openEnd && to == before.size() && to > 0 && document->lines.lines() == offset + to;
+    const json end =
+        open ? Position(offset + to - 1, Utf16Length(before[to - 1])) : Position(offset + to, 0);
+    edits.push_back({{"range", {{"start", Position(offset + from, 0)}, {"end", end}}},
+                     {"newText", std::move(text)}});
+  };
   if (range) {
     const json& span = Member(params, "range");
     const std::size_t first = Natural(Member(Member(span, "start"), "line"), "line");
@@ -391,28 +403,23 @@ json LanguageServer::format(const json& params, bool range) {
       if (before[i] != after[i]) changed.push_back(i);
     }
   } else {
-    // The lines that change come from the formatting itself.
+    // The lines that change, and what takes their place, come from the formatting itself: one
+    // edit a run of them, also where a layout joined or split lines.
     work = document->text;
+    std::vector<ChangedRun> runs;
     const Converted converted =
-        Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed);
+        Format(work.data(), work.size(), *rules, grown, 0, nullptr, &changed, &runs);
     if (!converted.changed) return edits;
     before = SplitLines(document->text, document->lines);
-    after = SplitLines(converted.text);
+    for (const ChangedRun& run : runs) {
+      edit(run.lines.first, run.lines.last + 1,
+           std::string(converted.text.substr(run.now.begin, run.now.end - run.now.begin)));
+    }
+    return edits;
   }
-  // Lines [from, to) replaced: up to the start of the line after them, or, for the document's
-  // last line without an end, to its end.
-  const bool openEnd =
-      !document->text.empty() && document->text.back() != '\n' && document->text.back() != '\r';
-  const auto edit = [&](std::size_t from, std::size_t to, std::string text) {
-    const bool open =
-        openEnd && to == before.size() && to > 0 && document->lines.lines() == offset + to;
-    const json end =
-        open ? Position(offset + to - 1, Utf16Length(before[to - 1])) : Position(offset + to, 0);
-    edits.push_back({{"range", {{"start", Position(offset + from, 0)}, {"end", end}}},
-                     {"newText", std::move(text)}});
-  };
   if (before.size() != after.size()) {
-    // A layout joined or split lines: one edit from the first line that differs to the last.
+    // A layout joined or split lines of the range: one edit from the first line that differs to
+    // the last.
     std::size_t front = 0;
     while (front < before.size() && front < after.size() && before[front] == after[front]) {
       ++front;

@@ -130,10 +130,13 @@ Outcome Process(const Job& job, const Options& options) {
     std::string original;
     if (options.mode == Mode::Diff || (lineReport && window)) original = text.view();
     std::vector<std::size_t> changedLines;
+    std::vector<ChangedRun> changedRuns;
+    const bool diff = options.mode == Mode::Diff;
     std::string grown;
     const Converted result = Format(text.data(), text.size(), *job.rules, grown, text.capacity(),
                                     job.someLines ? &job.lines : nullptr,
-                                    lineReport && !window ? &changedLines : nullptr);
+                                    lineReport && !window ? &changedLines : nullptr,
+                                    diff && !window ? &changedRuns : nullptr);
     const std::string_view converted = result.text;
     switch (options.mode) {
       case Mode::Convert:
@@ -164,7 +167,13 @@ Outcome Process(const Job& job, const Options& options) {
         break;
       }
       case Mode::Diff:
-        if (result.changed) AppendUnifiedDiff(job.path, original, converted, outcome.out);
+        if (result.changed) {
+          if (window) {
+            changedRuns =
+                ChangedRuns(original, LineIndex(original), converted, LineIndex(converted));
+          }
+          AppendUnifiedDiff(job.path, original, converted, changedRuns, outcome.out);
+        }
         break;
       case Mode::PrintConfig:
         break;

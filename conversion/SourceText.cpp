@@ -408,12 +408,78 @@ void Ordered(std::vector<std::size_t>& lines) {
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
 }
 
+// Where bytes of the text land in what Written makes of it with these edits and line ends: each
+// of `offsets` (in order, none inside an edit's bytes) moves by what the edits that begin before
+// it add and, on the lines of `rewritten` before it, the rule's line ends that Write puts in place
+// of theirs (not where an edit took the line end).
+void Placed(std::string_view text, const std::vector<abap::LineEdit>& edits, LineEnds rule,
+            const std::vector<Span>& rewritten, std::vector<std::size_t>& offsets) {
+  const bool ends = rule != LineEnds::Keep && !rewritten.empty();
+  const auto end = static_cast<long long>(EndOf(rule).size());
+  long long shift = 0;
+  std::size_t e = 0;      // the first edit not counted
+  std::size_t taken = 0;  // the first edit that does not end before the line's end
+  auto span = rewritten.begin();
+  std::optional<LineSplitter> lines;
+  Line line{};
+  // The next line of the rewritten spans, as Write walks them.
+  const auto next = [&]() {
+    while (span != rewritten.end()) {
+      if (!lines) lines.emplace(text.substr(0, span->end), LineBreaks::Any, span->begin);
+      if (lines->next(line)) return true;
+      lines.reset();
+      ++span;
+    }
+    return false;
+  };
+  bool more = ends && next();
+  for (std::size_t& at : offsets) {
+    for (; e < edits.size() && edits[e].at < at; ++e) {
+      const abap::LineEdit& edit = edits[e];
+      // Write ends a layout's new lines as the rule ends lines.
+      shift += ends ? (edit.mark != 0 ? 1 : 0) + edit.breaks * end + edit.blanks -
+                          static_cast<long long>(edit.old)
+                    : edit.growth();
+    }
+    for (; more && line.next <= at; more = next()) {
+      while (taken < edits.size() && edits[taken].at + edits[taken].old <= line.end) ++taken;
+      if (taken < edits.size() && edits[taken].at <= line.end) continue;
+      shift += end - static_cast<long long>(line.next - line.end);
+    }
+    at = static_cast<std::size_t>(static_cast<long long>(at) + shift);
+  }
+}
+
+// The runs of consecutive lines of `changed` (lines of the index, in order, in a buffer that
+// holds the text from byte `origin` on), with their bytes before and after Written.
+void RunsOf(std::string_view buffer, const LineIndex& index, std::size_t origin,
+            const std::vector<std::size_t>& changed, const std::vector<abap::LineEdit>& edits,
+            LineEnds rule, const std::vector<Span>& rewritten, std::vector<ChangedRun>& runs) {
+  runs.clear();
+  for (std::size_t k = 0; k < changed.size();) {
+    std::size_t last = k;
+    while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1) ++last;
+    const LineRange lines{changed[k], changed[last]};
+    const Span was{index.start(lines.first) - origin, index.start(lines.last + 1) - origin};
+    runs.push_back({lines, was, was});
+    k = last + 1;
+  }
+  std::vector<std::size_t> offsets;
+  offsets.reserve(2 * runs.size());
+  for (const ChangedRun& run : runs) {
+    offsets.push_back(run.was.begin);
+    offsets.push_back(run.was.end);
+  }
+  Placed(buffer, edits, rule, rewritten, offsets);
+  for (std::size_t r = 0; r < runs.size(); ++r) runs[r].now = {offsets[2 * r], offsets[2 * r + 1]};
+}
+
 // Whether a run of lines rewritten from byte `begin` on starts with a blank line whose end, by the
 // rule, is an LF right after the lone CR that ends the line before (`before`: that line is in the
 // text): kept, the two would be one CR LF, a line lost.
 bool JoinsLoneCr(std::string_view text, std::size_t begin, bool before, LineEnds rule) noexcept {
-  return rule == LineEnds::Lf && before && begin < text.size() && text[begin] == '\r' &&
-         text[begin - 1] == '\r';
+  return rule == LineEnds::Lf && before && begin < text.size() && IsLineEnd(text[begin]) &&
+         AfterLoneCr(text, begin);
 }
 
 // What the formatting of some lines reads of the whole text.
@@ -435,7 +501,8 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
                       const LinesOfText& of, const std::vector<LineRange>& selected,
                       const TextRules& rules, std::string& grown,
                       std::vector<std::size_t>* changedLines = nullptr,
-                      const std::vector<abap::LayoutEdit>& layout = {}) {
+                      const std::vector<abap::LayoutEdit>& layout = {},
+                      std::vector<ChangedRun>* runs = nullptr) {
   const std::size_t origin = of.index.start(base);
   const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
   const std::vector<LineRange> open = Without(selected, of.offLines);
@@ -533,13 +600,18 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     }
     changedLines->insert(changedLines->end(), joined.begin(), joined.end());
     Ordered(*changedLines);
+    if (runs != nullptr) {
+      RunsOf({buffer, size}, of.index, origin, *changedLines, edits, rules.lineEnds, rewritten,
+             *runs);
+    }
   }
   return Written(buffer, size, capacity, changed, edits, growth, rules.lineEnds, rewritten, grown);
 }
 
 // The whole text, by any rules but the window's.
 Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
-                std::string& grown, std::vector<std::size_t>* changedLines = nullptr) {
+                std::string& grown, std::vector<std::size_t>* changedLines = nullptr,
+                std::vector<ChangedRun>* runs = nullptr) {
   std::vector<abap::LineEdit> edits;
   long long growth = 0;
   if (changedLines == nullptr) {
@@ -595,6 +667,8 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
     OtherEnds(view, index, 0, {{0, index.lines() - 1}}, rules.lineEnds, *changedLines);
   }
   Ordered(*changedLines);
+  if (runs != nullptr)
+    RunsOf(view, index, 0, *changedLines, edits, rules.lineEnds, {{0, size}}, *runs);
   return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}}, grown);
 }
 
@@ -617,7 +691,8 @@ std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index
 // `generated`: the text's generated lines, where they are kept.
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
-                    std::vector<std::size_t>* changedLines, const Generated& generated) {
+                    std::vector<std::size_t>* changedLines, const Generated& generated,
+                    std::vector<ChangedRun>* runs) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -693,7 +768,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   const std::vector<LineRange> offLines = KeptLinesOf(view, index, rules, generated);
   if (ranges == nullptr && offLines.empty()) {
-    return Whole(text, size, capacity, rules, grown, changedLines);
+    return Whole(text, size, capacity, rules, grown, changedLines, runs);
   }
   if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
   std::vector<abap::LayoutEdit> layout;
@@ -706,7 +781,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   std::vector<abap::MacroDefinition> macros;
   if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
-                     selected, rules, grown, changedLines, layout);
+                     selected, rules, grown, changedLines, layout, runs);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -738,7 +813,9 @@ bool IsSwitch(std::string_view line, std::string_view word) noexcept {
 
 Converted Format(char* text, std::size_t size, const TextRules& given, std::string& grown,
                  std::size_t capacity, const std::vector<LineRange>* lines,
-                 std::vector<std::size_t>* changedLines) {
+                 std::vector<std::size_t>* changedLines, std::vector<ChangedRun>* changedRuns) {
+  std::vector<std::size_t> told;  // the lines of the runs, when only those are asked for
+  if (changedRuns != nullptr && changedLines == nullptr) changedLines = &told;
   TextRules rules = given;
   rules.flowLogic = abap::IsFlowLogic({text, size});
   if (rules.lineEnds == LineEnds::Window) {
@@ -766,8 +843,10 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
   if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
     generated = abap::GeneratedLines(text, size);
   }
-  if (noSwitch && generated.empty()) return Whole(text, size, capacity, rules, grown, changedLines);
-  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated);
+  if (noSwitch && generated.empty()) {
+    return Whole(text, size, capacity, rules, grown, changedLines, changedRuns);
+  }
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, changedRuns);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

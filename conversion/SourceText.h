@@ -86,6 +86,22 @@ struct LineRange {
 };
 static_assert(sizeof(LineRange) == 2 * sizeof(std::size_t), "one per statement unit");
 
+// A run of bytes, [begin, end).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
+
+// Lines the formatting changed, one after another, and what took their place: the bytes `was` of
+// the text given became the bytes `now` of the result; the bytes between two runs are the same in
+// both.
+struct ChangedRun {
+  LineRange lines;
+  Span was;
+  Span now;
+};
+
 struct Converted {
   std::string_view text;  // in the text given, or in `grown`
   bool changed = false;
@@ -103,10 +119,12 @@ struct Converted {
 // then Save writes. `changedLines`, when given (not with the window's rules, whose lines are
 // others), receives the lines (from 0, in order) whose bytes the formatting changed, line ends
 // included: found from what each step changed (the letter case of a whole text against a copy of
-// it).
+// it). `changedRuns`, given with `changedLines`, receives each run of consecutive lines in them
+// with the bytes that took its place: what a diff shows, found from the edits too.
 Converted Format(char* text, std::size_t size, const TextRules& rules, std::string& grown,
                  std::size_t capacity = 0, const std::vector<LineRange>* lines = nullptr,
-                 std::vector<std::size_t>* changedLines = nullptr);
+                 std::vector<std::size_t>* changedLines = nullptr,
+                 std::vector<ChangedRun>* changedRuns = nullptr);
 
 // Format for callers that hold the text elsewhere: the result appended to `out`.
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out);
@@ -164,12 +182,6 @@ struct ConvertedRange {
 ConvertedRange Format(std::string_view text, const TextLayout& layout, const TextRules& rules,
                       LineRange range);
 
-// A run of bytes, [begin, end).
-struct Span {
-  std::size_t begin;
-  std::size_t end;
-};
-static_assert(sizeof(Span) == 2 * sizeof(std::size_t));
 // The lines the off switch keeps, as bytes: from the line after each "zindle:off" comment line
 // up to the next "zindle:on" comment line (not included) or the end. Lines end at LF, CR LF or CR.
 std::vector<Span> OffRegions(std::string_view text);

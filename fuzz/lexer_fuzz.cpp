@@ -11,6 +11,7 @@
 #include "conversion/abap/Grammar.h"
 #include "conversion/abap/Lexer.h"
 #include "conversion/abap/StatementReader.h"
+#include "conversion/text/LineIndex.h"
 
 namespace {
 
@@ -22,12 +23,9 @@ using zindle::abap::Token;
 
 std::vector<std::pair<std::size_t, std::size_t>> Lines(std::string_view text) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;  // offset, size
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(at, end - at);
-    at = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-  }
+  zindle::LineSplitter splitter(text);
+  for (zindle::Line line{}; splitter.next(line);)
+    lines.emplace_back(line.begin, line.end - line.begin);
   return lines;
 }
 

@@ -111,49 +111,43 @@ bool WordAt(const char* text, std::size_t size, std::size_t at, std::string_view
   return true;
 }
 
-// In the code of the line [begin, end) (to its first '"', outside '…' and `…`; none in a '*'
-// line): the last '.' and the last `first` word, npos for none; whether `end` stands in code.
+// Of the code of a line (bytes [begin, end), read by the lexer as the reader reads it) before
+// byte `before`: the last '.' and the last `first` word, npos for none; whether a word of code
+// begins at `before`.
 struct LineCode {
   std::size_t stop = std::string_view::npos;
   std::size_t first = std::string_view::npos;
-  bool endInCode = true;
+  bool wordAt = false;
 };
 LineCode ReadLine(const char* text, std::size_t size, std::size_t begin, std::size_t end,
-                  std::string_view first) noexcept {
+                  std::size_t before, std::string_view first) {
+  std::vector<Token> tokens;
+  Lexer().line(text + begin, end - begin, size - begin, tokens);
   LineCode out;
-  if (text[begin] == '*') {
-    out.endInCode = false;
-    return out;
-  }
-  char quote = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '`') {
-      quote = c;
-    } else if (c == '"') {
-      out.endInCode = false;
-      return out;
-    } else if (c == '.') {
-      out.stop = i;
-    } else if (WordAt(text, size, i, first)) {
-      out.first = i;
+  for (const Token& t : tokens) {
+    const std::size_t at = begin + t.begin;
+    if (at >= before) {
+      out.wordAt = at == before && t.kind == Token::Word;
+      break;
+    }
+    if (t.is('.')) {
+      out.stop = at;
+    } else if (t.kind == Token::Word && t.size == first.size() && WordAt(text, size, at, first)) {
+      out.first = at;
     }
   }
-  out.endInCode = quote == 0;
   return out;
 }
 
-// Whether a key word at `at` may stand in its opening statement: in code, with the statement's
-// first word before it in code and no '.' between; the lines of a statement are read by ABAP's
-// rule, without templates.
-bool MayOpen(const char* text, std::size_t size, std::size_t at, const ForeignKey& k) noexcept {
+// Whether a key word at `at` may stand in its opening statement: a word of code, with the
+// statement's first word before it and no '.' between; each line is read by itself.
+bool MayOpen(const char* text, std::size_t size, std::size_t at, const ForeignKey& k) {
   if (!WordAt(text, size, at, k.key)) return false;
   const std::string_view all(text, size);
-  std::size_t begin = LineStartBefore(all, at);
-  LineCode line = ReadLine(text, size, begin, at, k.first);
-  if (!line.endInCode) return false;
+  const Line own = LineAround(all, at);
+  std::size_t begin = own.begin;
+  LineCode line = ReadLine(text, size, begin, own.end, at, k.first);
+  if (!line.wordAt) return false;
   for (;;) {
     if (line.first != std::string_view::npos &&
         (line.stop == std::string_view::npos || line.stop < line.first)) {
@@ -162,15 +156,14 @@ bool MayOpen(const char* text, std::size_t size, std::size_t at, const ForeignKe
     if (line.stop != std::string_view::npos || begin == 0) return false;
     const std::size_t end = begin - EndLength(all.substr(0, begin));
     begin = LineStartBefore(all, end);
-    line = ReadLine(text, size, begin, end, k.first);
+    line = ReadLine(text, size, begin, end, end, k.first);
   }
 }
 
 // The first key word in the code run [from, to) that may stand in its opening statement, npos
 // for none: most texts hold no other language, and a search for the words an opener needs, in
 // the bytes about to be re-cased, costs a fraction of reading the statements.
-std::size_t OpeningIn(const char* text, std::size_t size, std::size_t from,
-                      std::size_t to) noexcept {
+std::size_t OpeningIn(const char* text, std::size_t size, std::size_t from, std::size_t to) {
   std::size_t found = std::string_view::npos;
   for (const ForeignKey& k : ForeignKeys()) {
     const std::size_t last = k.key.size() - 1;

@@ -91,8 +91,7 @@ void Indenter::beginLine(const char* line, std::size_t size) {
   blankBefore_ = blankLine_;
   blankLine_ = lead_ >= size || line[lead_] == '\r' || line[lead_] == '\n';
   // `size` may run on to the text's end: the line ends at its first CR or LF.
-  if (inStatement_ && lead_ < size && line[lead_] != '\r' && line[lead_] != '\n' &&
-      !(lead_ == 0 && line[0] == '*')) {
+  if (inStatement_ && lead_ < size && !IsLineEnd(line[lead_]) && !(lead_ == 0 && line[0] == '*')) {
     lastLead_ = lead_;
   }
 }

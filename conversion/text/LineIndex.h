@@ -81,4 +81,13 @@ class LineIndex {
 // The length of the line end that `line` (a line with its end) ends in: 0, 1 or 2.
 std::size_t EndLength(std::string_view line) noexcept;
 
+// Whether the byte is one of a line end (CR or LF).
+constexpr bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
+
+// Whether `text` before byte `at` (where a line begins) ends in a lone CR, which an LF right
+// after it would join into one CR LF.
+constexpr bool AfterLoneCr(std::string_view text, std::size_t at) noexcept {
+  return at > 0 && text[at - 1] == '\r';
+}
+
 }  // namespace zindle

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Diff.h"
 #include "cli/Options.h"
 #include "cli/Paths.h"
 #include "cli/Report.h"
@@ -455,6 +456,41 @@ TEST(OptionsTest, NamesAndConfigAreRefusedWhereTheyCannotApply) {
   // Standard input because no path was given, not because "-" was.
   EXPECT_TRUE(ParseOptions({"-u"}).noPath);
   EXPECT_FALSE(ParseOptions({"-u", "-"}).noPath);
+}
+
+// The diff's hunks are the runs the formatting changed, in lines as patch counts them: a layout
+// that splits and joins lines, a text whose lines end in lone CRs, a last line without its end.
+TEST(DiffTest, HunksAreTheChangedRunsInLinesAsPatchCountsThem) {
+  struct Case {
+    std::string text;
+    TextRules rules;
+    std::string diff;
+  };
+  const TextRules layout{.caseStyle = CaseStyle::Keep,
+                         .layout = {.bracketsAtLineEnd = true, .oneStatementPerLine = true}};
+  const std::vector<Case> cases = {
+      {"a = 1. b = 2.\nc = 3.\nd = 4.\ne = 5.\nf = 6.\ng = 7.\nh = 8.\ni = 9.\nx = meth( a\n  )."
+       "\nj = 1.",
+       layout,
+       "@@ -1,4 +1,5 @@\n-a = 1. b = 2.\n+a = 1.\n+b = 2.\n c = 3.\n d = 4.\n e = 5.\n"
+       "@@ -6,6 +7,5 @@\n g = 7.\n h = 8.\n i = 9.\n-x = meth( a\n-  ).\n+x = meth( a ).\n j = 1.\n"
+       "\\ No newline at end of file\n"},
+      {"a = 1.\rb = 2.\r",
+       {.lineEnds = LineEnds::Lf},
+       "@@ -1 +1,2 @@\n-a = 1.\rb = 2.\r\n\\ No newline at end of file\n+A = 1.\n+B = 2.\n"},
+      {"x.\ny.\n", {.caseStyle = CaseStyle::Keep, .indent = true}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    const std::string before = c.text;
+    std::string grown;
+    std::vector<ChangedRun> runs;
+    const Converted converted =
+        Format(text.data(), text.size(), c.rules, grown, 0, nullptr, nullptr, &runs);
+    std::string out;
+    AppendUnifiedDiff("p", before, converted.text, runs, out);
+    EXPECT_EQ(out, "--- p\n+++ p\n" + c.diff) << c.text;
+  }
 }
 
 }  // namespace

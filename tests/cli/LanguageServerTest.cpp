@@ -650,6 +650,20 @@ TEST_F(LanguageServerTest, ALayoutThatJoinsOrSplitsLinesIsOneEditOfTheLinesThatD
   EXPECT_EQ(diagnostics[2]["range"]["start"]["line"], 3);
 }
 
+TEST_F(LanguageServerTest, ChangesOfALayoutApartAreAnEditEach) {
+  start({{"case", "keep"}, {"layout", "clean"}});
+  open("a  = 1.\nb = 2.\nc = 3.\nd = 4.\ne = 5. f = 6.");
+  const json edits = formatting()["result"];
+  ASSERT_EQ(edits.size(), 2u) << edits;
+  EXPECT_EQ(edits[0]["range"]["start"], (json{{"line", 0}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["range"]["end"], (json{{"line", 1}, {"character", 0}}));
+  EXPECT_EQ(edits[0]["newText"], "a = 1.\n");
+  // The last line, which has no end, to its end.
+  EXPECT_EQ(edits[1]["range"]["start"], (json{{"line", 4}, {"character", 0}}));
+  EXPECT_EQ(edits[1]["range"]["end"], (json{{"line", 4}, {"character", 13}}));
+  EXPECT_EQ(edits[1]["newText"], "e = 5.\nf = 6.");
+}
+
 TEST_F(LanguageServerTest, RangeFormattingToLfKeepsABlankLineAfterALoneCr) {
   start({{"case", "upper"}, {"line-ends", "lf"}});
   open("a.\r\rb.\rc.\r");

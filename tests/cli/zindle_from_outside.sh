@@ -867,5 +867,30 @@ got=$("$zindle" --check --report=lines "$lay/p.abap" 2> /dev/null || true)
   fail "--check --report=lines of a layout: $got"
 rm -rf "$lay"
 
+# --diff of a layout that splits and joins lines, on lone CR, CR LF and LF lines: patch (or git
+# apply) turns the original into the formatted file.
+dif=$work/diff-layout
+mkdir -p "$dif"
+printf 'a  = 1. b = 2.\rif a = 1. c = 3. endif.\r\r\r\rx = meth( a\r  ).' > "$dif/cr.abap"
+printf 'method m.\r\ndata a type i.\r\nx = meth( a\r\n).\r\n\r\n\r\nendmethod.\r\n' > "$dif/crlf.abap"
+printf 'a = 1.\nb = 2.\nc = 3.\nd = 4.\ne = 5. f = 6.\ng = 7.\nh = 8.\ni = 9.\nj = 1.\nk = 2.\nn = 5.\nl = 3. m = 4.\n' > "$dif/lf.abap"
+for ends in keep lf; do
+  for f in cr crlf lf; do
+    style=(--no-config --keywords=upper --indent --layout=clean --line-ends=$ends)
+    "$zindle" "${style[@]}" - < "$dif/$f.abap" > "$dif/want"
+    cp "$dif/$f.abap" "$dif/got"
+    "$zindle" "${style[@]}" --diff "$dif/$f.abap" 2> /dev/null | sed "s#^\(---\|+++\) .*#\1 $dif/got#" > "$dif/d"
+    if command -v patch > /dev/null; then
+      patch -s --binary "$dif/got" < "$dif/d" && cmp -s "$dif/got" "$dif/want" ||
+        fail "--diff of a layout ($f, line ends $ends) does not patch the original into the result"
+    elif command -v git > /dev/null; then
+      (cd / && git apply --unsafe-paths -p0 "$dif/d") && cmp -s "$dif/got" "$dif/want" ||
+        fail "--diff of a layout ($f, line ends $ends) does not apply to the original"
+    fi
+  done
+done
+grep -c '^@@' "$dif/d" | grep -qx 2 || fail "--diff of two changes apart is not two hunks: $(cat "$dif/d")"
+rm -rf "$dif"
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"

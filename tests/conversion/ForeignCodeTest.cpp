@@ -165,7 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "    EXIT.\n"
                     "  ENDIF.\n"},
         ForeignCase{"ExecSqlOnTheLineOfItsOpener", "exec sql.", " Commit Work ",
-                    "endexec. write 'x'.\n", "EXEC SQL. Commit Work ENDEXEC. WRITE 'x'.\n"}),
+                    "endexec. write 'x'.\n", "EXEC SQL. Commit Work ENDEXEC. WRITE 'x'.\n"},
+        // A '"' inside a template before the opener on its line starts no comment.
+        ForeignCase{"AmdpOpenerAfterATemplateWithAQuote",
+                    "class c implementation.\n"
+                    "method q. y = |a\" b|. endmethod. method r by database procedure for hdb "
+                    "language sqlscript.\n",
+                    "    SELECT Keep FROM t;\n", "endmethod.\nendclass.\n",
+                    "CLASS c IMPLEMENTATION.\n"
+                    "  METHOD q. y = |a\" b|. ENDMETHOD. METHOD r BY DATABASE PROCEDURE FOR HDB "
+                    "LANGUAGE SQLSCRIPT.\n"
+                    "    SELECT Keep FROM t;\n"
+                    "  ENDMETHOD.\n"
+                    "ENDCLASS.\n"}),
     [](const testing::TestParamInfo<ForeignCase>& info) { return info.param.name; });
 
 }  // namespace

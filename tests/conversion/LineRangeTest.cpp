@@ -238,6 +238,78 @@ TEST(LineRangeTest, TheChangedLinesAreThoseThatDiffer) {
   }
 }
 
+// The runs a formatting gives are its changed lines, one after another, and with the bytes
+// between them the whole result: a diff made of them gives the result, in every mode, a layout
+// that joins and splits lines and other line ends included.
+TEST(LineRangeTest, TheChangedRunsAndTheBytesBetweenThemMakeTheResult) {
+  std::vector<std::string> texts = {
+      "method m.\ndata a type i.\nif a = 1. a = 2. endif.\nx = meth( a\n).\r\nendmethod.",
+      "a = 1.\rx = meth( a\r  ).\r\r\r\rb = 2. c = 3.",
+      "if a.\r\" zindle:off\rb  =  1.\r\" zindle:on\rc  =  2. d = 3.\rendif.",
+      "x  = 1",
+      "a = 1. b = 2.\r\nif a = 1. c = 3. endif.\r\n\r\n\r\nd = 4.\r\n",
+      ""};
+  const std::vector<std::string> files = test::CorpusFiles();
+  for (std::size_t f = 7; f < files.size(); f += 97) {
+    std::string text = test::ReadFile(files[f]);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    texts.push_back(text);
+    std::replace(text.begin(), text.end(), '\n', '\r');  // CR CR: a blank line after each
+    texts.push_back(std::move(text));
+  }
+  const abap::LayoutRules clean{.condense = true,
+                                .spaceMissing = true,
+                                .bracketsAtLineEnd = true,
+                                .oneStatementPerLine = true,
+                                .declarationsApart = true,
+                                .blankLines = 0};
+  TextRules lf = KeywordsIndented();
+  lf.lineEnds = LineEnds::Lf;
+  TextRules cleanLf = lf;
+  cleanLf.layout = clean;
+  TextRules cleanKept = KeywordsIndented();
+  cleanKept.layout = clean;
+  const TextRules lower{.choice = CaseChoice::Lower, .offSwitch = true};
+  std::mt19937 random(29);
+  for (const std::string& text : texts) {
+    const std::size_t lines = Lines(text).size();
+    for (const TextRules& rules : {KeywordsIndented(), lf, lower, cleanLf, cleanKept}) {
+      for (int r = 0; r < 3; ++r) {
+        std::vector<LineRange> ranges;
+        if (r > 0 && lines > 0) {
+          const std::size_t first = random() % lines;
+          ranges.push_back({first, std::min(lines - 1, first + random() % 30)});
+        }
+        std::string copy = text;
+        std::string grown;
+        std::vector<std::size_t> changed;
+        std::vector<ChangedRun> runs;
+        const std::string result(Format(copy.data(), copy.size(), rules, grown, 0,
+                                        r > 0 ? &ranges : nullptr, &changed, &runs)
+                                     .text);
+        std::vector<std::size_t> ofRuns;
+        std::string rebuilt;
+        std::size_t was = 0;
+        std::size_t now = 0;
+        for (const ChangedRun& run : runs) {
+          for (std::size_t line = run.lines.first; line <= run.lines.last; ++line)
+            ofRuns.push_back(line);
+          ASSERT_LE(was, run.was.begin);
+          ASSERT_EQ(run.was.begin - was, run.now.begin - now) << text.substr(0, 60);
+          rebuilt.append(text, was, run.was.begin - was);
+          rebuilt.append(result, run.now.begin, run.now.end - run.now.begin);
+          was = run.was.end;
+          now = run.now.end;
+        }
+        ASSERT_EQ(text.size() - was, result.size() - now) << text.substr(0, 60);
+        rebuilt.append(text, was);
+        ASSERT_EQ(ofRuns, changed);
+        ASSERT_EQ(rebuilt, result) << text.substr(0, 60);
+      }
+    }
+  }
+}
+
 TEST(LineRangeTest, OnTheCorpusARangeChangesOnlyWhatItTouchesAndAllRangesGiveTheWhole) {
   const std::vector<std::string> files = test::CorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus at " << ZINDLE_CORPUS_DIR;
