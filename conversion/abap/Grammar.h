@@ -89,7 +89,7 @@ class Grammar {
   Word word(std::string_view upper) const noexcept;
   // What the vocabulary's rows say the word does (WordRole bits); the grammar's words are the
   // vocabulary's, by the same numbers.
-  std::uint64_t roles(Word word) const noexcept { return vocabulary_->roles(word); }
+  std::uint32_t roles(Word word) const noexcept { return vocabulary_->roles(word); }
   const Vocabulary& vocabulary() const noexcept { return *vocabulary_; }
   // The syntax of what a constructor operator's parentheses hold; Count for other words.
   Syntax constructor(Word word) const noexcept {

@@ -17,7 +17,7 @@ const Marks& PunctuationMarks() {
   return marks;
 }
 
-bool Has(const Grammar& g, Grammar::Word w, std::uint64_t role) { return (g.roles(w) & role) != 0; }
+bool Has(const Grammar& g, Grammar::Word w, std::uint32_t role) { return (g.roles(w) & role) != 0; }
 
 bool Attached(const Token* tokens, std::size_t count, std::size_t i, char c) {
   return i < count && tokens[i].is(c) && !tokens[i].blankBefore;
@@ -279,9 +279,6 @@ WordCase KeywordClassifier::token(const char* line, const Token* tokens, std::si
       const bool component = component_;
       const bool keyword = word(tokens, count, i);
       if (!component && (IsTextSymbol(g_, line, t) || IsLiteralsTextId(line, tokens, count, i))) {
-        return WordCase::AsWritten;
-      }
-      if (keyword && Has(g_, t.id, WordRole::EitherCase) && Attached(tokens, count, i + 1, '(')) {
         return WordCase::AsWritten;
       }
       return keyword ? WordCase::Keyword : WordCase::Name;

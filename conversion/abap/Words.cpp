@@ -28,7 +28,7 @@ struct WordRow {
 };
 // Roles that rows give to words defined elsewhere, blank apart.
 struct RoleRow {
-  std::uint64_t role;
+  std::uint32_t role;
   const char* words;
 };
 struct ConstructorRow {
@@ -221,7 +221,7 @@ std::string_view Vocabulary::sqlSyntax(Word w) const noexcept {
   return {};
 }
 
-std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint64_t role) const {
+std::vector<Vocabulary::Word> Vocabulary::withRole(std::uint32_t role) const {
   std::vector<Word> out;
   for (std::size_t w = 1; w < roles_.size(); ++w) {
     if ((roles_[w] & role) != 0) out.push_back(static_cast<Word>(w));
@@ -240,7 +240,7 @@ Vocabulary::Vocabulary() : words_(std::size(kKeywords) + std::size(kWordRows)) {
     if ((roles_[w] & (SqlFunction | Aggregate | WindowFunction)) != 0) {
       mistakes_.push_back(std::string(row.word) + " is a function twice");
     }
-    roles_[w] |= row.roles | (known != 0 ? 0u : std::uint64_t{WordRole::SqlOnly});
+    roles_[w] |= row.roles | (known != 0 ? 0u : std::uint32_t{WordRole::SqlOnly});
   }
   for (const RoleRow& row : kRoleRows) {
     for (const Word w : wordsOf(row.words, row.words)) roles_[w] |= row.role;

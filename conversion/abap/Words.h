@@ -18,7 +18,7 @@ std::span<const std::string_view> Keywords() noexcept;
 
 // What a word does beyond being a keyword where the rows put it, one bit each: the consumers ask
 // these, never a spelling. Named by the rows of grammar/*.def (ROLE, SQL_FUNCTION and the like).
-enum WordRole : std::uint64_t {
+enum WordRole : std::uint32_t {
   SqlFunction = 1u << 0,        // a function of ABAP SQL: CONCAT( … ), CAST( … )
   Aggregate = 1u << 1,          // an aggregate function: COUNT( … ), MEDIAN( … )
   WindowFunction = 1u << 2,     // ROW_NUMBER( ) and the like, before OVER( … )
@@ -52,13 +52,10 @@ enum WordRole : std::uint64_t {
   ReadsAllWords = 1u << 29,       // words after the second decide its statements' rows
   LoopOnlyStatement = 1u << 30,   // its statements open a block only as loops (SELECT)
   SqlValue = 1u << 31,            // a value of its own inside ABAP SQL: NULL
-  // An SQL function that the keyword style keeps as written: the documentation's examples call
-  // ABAP SQL's scalar functions in either case (CONCAT( ) in 7.54, concat( ) today).
-  EitherCase = std::uint64_t{1} << 32,
 };
 
 // The roles that place a statement in the block structure or decide where.
-inline constexpr std::uint64_t kBlockRoles =
+inline constexpr std::uint32_t kBlockRoles =
     SelectList | SingleRow | Target | TableTarget | Packages | Grouping | Clause | Alias |
     ListModifier | StructureBegin | StructureEnd | Aggregate | FieldList | BeginsRow | Declaration |
     StructureStatement | Decides | ReadsAllWords | LoopOnlyStatement;
@@ -237,7 +234,7 @@ class Vocabulary {
   const WordTable& words() const noexcept { return words_; }
   // By word, from 1.
   const std::vector<std::string>& names() const noexcept { return names_; }
-  std::uint64_t roles(Word word) const noexcept { return word < roles_.size() ? roles_[word] : 0; }
+  std::uint32_t roles(Word word) const noexcept { return word < roles_.size() ? roles_[word] : 0; }
   Word word(std::string_view upper) const noexcept;
   // The constructor's syntax as Expressions.def names it, "" for a word that is none.
   std::string_view constructorSyntax(Word word) const noexcept;
@@ -265,7 +262,7 @@ class Vocabulary {
   bool beginsFlowLogic(std::span<const Word> words) const noexcept;
   std::size_t flowLogicHead() const noexcept;
   // The words with `role`, for tests.
-  std::vector<Word> withRole(std::uint64_t role) const;
+  std::vector<Word> withRole(std::uint32_t role) const;
   // Rows that name a word as having a role that no row defines, or a block that no row opens.
   const std::vector<std::string>& mistakes() const noexcept { return mistakes_; }
 
@@ -277,7 +274,7 @@ class Vocabulary {
 
   WordTable words_;
   std::vector<std::string> names_;
-  std::vector<std::uint64_t> roles_;
+  std::vector<std::uint32_t> roles_;
   std::vector<std::pair<Word, std::string_view>> constructors_;
   std::vector<std::pair<Word, std::string_view>> sqlSyntaxes_;
   std::vector<Block> blocks_;

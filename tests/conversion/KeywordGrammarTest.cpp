@@ -772,25 +772,6 @@ TEST(SqlFunctions, AreKeywordsInEveryStatementOfAbapSql) {
   }
 }
 
-TEST(SqlFunctions, CalledInEitherCaseAreKeptAsWritten) {
-  const abap::Vocabulary& v = abap::Vocabulary::Get();
-  const auto functions = v.withRole(abap::WordRole::EitherCase);
-  ASSERT_GE(functions.size(), 60u);
-  for (const abap::Vocabulary::Word f : functions) {
-    EXPECT_NE(v.roles(f) & abap::WordRole::SqlFunction, 0u) << v.names()[f];
-    const std::string upper = v.names()[f];
-    std::string lower = upper;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& name : {upper, lower}) {
-      const std::string select = "SELECT FROM t FIELDS " + name + "( a ) AS b INTO TABLE @DATA(r).";
-      EXPECT_EQ(Convert(select, CaseChoice::Upper, CaseStyle::Keywords), select);
-      const std::string lowered =
-          "select from T fields " + name + "( A ) as B into table @data(R).";
-      EXPECT_EQ(Convert(select, CaseChoice::Lower, CaseStyle::Keywords), lowered);
-    }
-  }
-}
-
 // PARAMETERS, SELECT-OPTIONS, SELECTION-SCREEN and the selection screen events.
 const Row kSelectionScreens[] = {
     {"ParameterLowerCase", "PARAMETERS p_name TYPE string LOWER CASE."},
@@ -1487,15 +1468,6 @@ const BothStyles kKeptAsWritten[] = {
      "write: / 'Save'(v02), / 'Delete'(V03), / 'Text'(030)."},
     {"NamesLikeTextSymbols", "x = ls_text-001 && text-value && ref->text.",
      "X = LS_TEXT-001 && TEXT-VALUE && REF->TEXT."},
-    {"SqlScalarFunctionsCalled",
-     "SELECT FROM scarr FIELDS concat( carrid, carrname ) AS c, LPAD( carrid, 5, '0' ) AS p,\n"
-     "                         SUM( price ) AS s, CAST( seats AS DEC( 10,2 ) ) AS d\n"
-     "  GROUP BY carrid INTO TABLE @DATA(rows).\n"
-     "TRANSLATE text TO UPPER CASE.",
-     "select from SCARR fields concat( CARRID, CARRNAME ) as C, LPAD( CARRID, 5, '0' ) as P,\n"
-     "                         sum( PRICE ) as S, cast( SEATS as dec( 10,2 ) ) as D\n"
-     "  group by CARRID into table @data(ROWS).\n"
-     "translate TEXT to upper case."},
 };
 
 class KeptAsWritten : public testing::TestWithParam<BothStyles> {};
