@@ -420,8 +420,85 @@ class Pass {
     add(line.begin + t.start + 1, 0, 1, line.number);
   }
 
-  // Whether the token k of `line` stands in the column of the same token, or of a token after
-  // the same one, on a line of code beside it.
+  // Whether the column that token k of `line` shares with token j of `other` is chance. Where
+  // `other` has its token in its natural place (one blank before it), the column is only what
+  // the blanks on `line` made, and it must look meant: a column of the lines' own shape.
+  bool byChance(const LineInfo& line, std::size_t k, const LineInfo& other, std::size_t j,
+                const LineInfo* beside) const {
+    const std::vector<Tok>& l = line.toks;
+    const std::vector<Tok>& o = other.toks;
+    const Tok& t = l[k];
+    if (j == 0) {
+      // A statement's first line padded to where its next line begins: for a token of that
+      // line's shape only (the same token, or one followed by the same token: `a = 1` over
+      // `b = 2`), not `TYPES:   BEGIN OF` over its components.
+      if (!l[0].head || SameBytes(bytes(line, t), bytes(other, o[0]))) return false;
+      return !(k + 1 < l.size() && o.size() > 1 && l[k + 1].kind != Token::Comment &&
+               SameBytes(bytes(line, l[k + 1]), bytes(other, o[1])));
+    }
+    if (o[j].start - o[j - 1].end > 1) return false;  // both lines pad to it
+    // One blank before it too: it stands there only by the blanks before it that go.
+    if (t.start - l[k - 1].end == 1) return true;
+    const auto cell = [](const std::vector<Tok>& v, std::size_t i) {
+      while (i > 0 && v[i].start == v[i - 1].end) --i;  // glued: one cell
+      return i;
+    };
+    // A statement's line beside another statement's line that goes on: the cells before the
+    // column begin in one column too (parameters of calls of one shape).
+    if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
+        l[cell(l, k - 1)].start != o[cell(o, j - 1)].start) {
+      return true;
+    }
+    // Out of step: a token before it, as far back on both lines, is the same on both but in
+    // another column (`LEFT DELETING LEADING   x` under `RIGHT DELETING TRAILING x`). Glued
+    // tokens and closing brackets move with what they are glued to or close.
+    for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
+      const std::size_t b = a + j - k;
+      if (l[a].start == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+          l[a].punct == ']') {
+        continue;
+      }
+      if (SameBytes(bytes(line, l[a]), bytes(other, o[b]))) return true;
+    }
+    return pairOnly(line, k, other, beside);
+  }
+
+  // Whether `x`, right beside `a` on the side away from `pair`, shows that the column of a's
+  // token k is a pair's only: x is of the pair's kind (of a's statement where the pair is,
+  // else a statement of a's first word or a line going on with one; assignments to the same
+  // structure) and has the same token, as far from where a begins, in its natural place left
+  // of the column.
+  bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
+    if (x == nullptr || x->foreign) return false;
+    if (x->number + 1 != a.number && a.number + 1 != x->number) return false;
+    const std::vector<Tok>& l = a.toks;
+    const std::vector<Tok>& m = x->toks;
+    const auto i = static_cast<std::size_t>(
+        std::lower_bound(m.begin(), m.end(), l[0].start,
+                         [](const Tok& v, std::uint32_t s) { return v.start < s; }) -
+        m.begin());
+    if (i + k >= m.size() || m[i].start != l[0].start || (i > 0 && m[i - 1].end == m[i].start)) {
+      return false;
+    }
+    const bool own = m[i].serial == l[0].serial;
+    if (own != (pair.toks[0].serial == l[0].serial)) return false;
+    if (!own &&
+        (i != 0 || l[0].head != m[0].head || (l[0].head && l[0].statement != m[0].statement))) {
+      return false;
+    }
+    if (!SameBytes(group(bytes(a, l[0])), group(bytes(*x, m[i])))) return false;
+    const Tok& mt = m[i + k];
+    return mt.start < l[k].start && mt.start == m[i + k - 1].end + 1 &&
+           SameBytes(bytes(*x, mt), bytes(a, l[k]));
+  }
+
+  // The structure a name is a component of: `ls_a-b-c` → `ls_a-b`, `lo_a->b` → `lo_a-`;
+  // empty for a plain name.
+  static std::string_view group(std::string_view name) noexcept {
+    const std::size_t cut = name.find_last_of("->");
+    return cut == std::string_view::npos ? std::string_view() : name.substr(0, cut);
+  }
+
   // Whether token k of `line` lines up with a line of code beside it, and whether what it lines
   // up with keeps its column there (no run of blanks before it on its line could go).
   enum class Column : std::uint8_t { None, Moving, Kept };
@@ -433,8 +510,14 @@ class Pass {
       if (other == nullptr || other->foreign) continue;
       const std::vector<Tok>& o = other->toks;
       // Lines of the same kind: statements with the same first word (assignments: a name),
-      // or a line that goes on with a statement.
+      // or a line that goes on with a statement; a statement's first line and a line going on
+      // with another statement right beside each other only (calls of one shape), not across
+      // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
+      if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
+          other->number + 1 != line.number && line.number + 1 != other->number) {
+        continue;
+      }
       const auto j = static_cast<std::size_t>(
           std::lower_bound(o.begin(), o.end(), t.start,
                            [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
@@ -456,7 +539,7 @@ class Pass {
                            (o[j - 1].start == line.toks[k - 1].start &&
                             SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))));
       }
-      if (!meant) continue;
+      if (!meant || byChance(line, k, *other, j, other == above ? below : above)) continue;
       bool kept = true;
       for (std::size_t i = 1; i + 1 <= j && kept; ++i) kept = o[i].start - o[i - 1].end <= 1;
       if (kept) return Column::Kept;

@@ -85,6 +85,39 @@ TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
       {.condense = true});
 }
 
+// A column one line pads to where the other line has its token in its natural place is meant
+// only if it has the lines' own shape; else it is chance, the blanks of a slip, and goes.
+TEST(LayoutTest, ColumnsByChanceGo) {
+  Check(
+      {
+          {"a column of three", "ls_a-x   = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.",
+           "ls_a-x   = 1.\nls_a-yy  = 2.\nls_a-zzz = 3."},
+          {"a pair of a structure's lines beside another's",
+           "lv_x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.", "lv_x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3."},
+          {"a pair only, beside a line of its group left unpadded",
+           "ls_a-x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.", "ls_a-x = 1.\nls_a-yy = 2.\nls_a-zzz = 3."},
+          {"the same in a chain's elements",
+           "METHODS:\n  a FOR TESTING,\n  bb   FOR TESTING,\n  cccc FOR TESTING.",
+           "METHODS:\n  a FOR TESTING,\n  bb FOR TESTING,\n  cccc FOR TESTING."},
+          {"out of step: the same word before it in another column",
+           "SHIFT a LEFT DELETING LEADING   x.\nSHIFT a RIGHT DELETING TRAILING x.",
+           "SHIFT a LEFT DELETING LEADING x.\nSHIFT a RIGHT DELETING TRAILING x."},
+          {"a first line padded to where its next line begins, not of its shape",
+           "TYPES:   BEGIN OF t,\n         a TYPE i,\n       END OF t.",
+           "TYPES: BEGIN OF t,\n         a TYPE i,\n       END OF t."},
+          {"of its shape it stays", "f(  a = 1\n    b = 2 ).", "f(  a = 1\n    b = 2 )."},
+          {"a token in line only by the blanks before it that go", "w = 1.\nx  = b.\nbb = b.",
+           "w = 1.\nx = b.\nbb = b."},
+          {"another statement's lines across a blank line", "f( a = 1\n  b = 2 ).\n\nx   = 3.",
+           "f( a = 1\n  b = 2 ).\n\nx = 3."},
+          {"or right beside, with the cells before in other columns",
+           "f( a = 1\n  b = 2 ).\nx   = 3.", "f( a = 1\n  b = 2 ).\nx = 3."},
+          {"calls of one shape stay", "f( a   = 1\n   bbb = 2 ).\ng( ccc = 3 ).",
+           "f( a   = 1\n   bbb = 2 ).\ng( ccc = 3 )."},
+      },
+      {.condense = true});
+}
+
 TEST(LayoutTest, MissingSpacesAreAdded) {
   Check(
       {
