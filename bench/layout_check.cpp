@@ -6,6 +6,7 @@
 //   and comments are those it had (a comment's blank after its '"' apart), and a second run
 //   changes nothing; the same with --keywords=upper --indent, whose second run changes nothing;
 // - the lines each rule changes by itself, counted by cause: how far the set keeps the rules;
+//   and that a second run of each rule by itself changes nothing;
 // - restoration: the files perturbed the way each rule undoes (random blanks between the tokens
 //   of lines that hold single blanks only, as do the nearest lines of code above and below them,
 //   blank and comment lines passed, never two lines of code in a row;
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
     const char* name;
     LayoutRules rules;
     std::size_t lines = 0;
+    std::size_t notIdempotent = 0;  // files a second run of the rule by itself changes
   };
   std::vector<Cause> causes = {
       {"needless spaces (spaces = condense)", {.condense = true}},
@@ -309,7 +311,14 @@ int main(int argc, char** argv) {
       ++notIdempotentStyled;
       std::printf("second styled run differs: %s\n", path.c_str());
     }
-    for (Cause& cause : causes) cause.lines += Changed(text, KeepCase(cause.rules)).size();
+    for (Cause& cause : causes) {
+      cause.lines += Changed(text, KeepCase(cause.rules)).size();
+      const std::string first = Formatted(text, KeepCase(cause.rules));
+      if (Formatted(first, KeepCase(cause.rules)) != first) {
+        ++cause.notIdempotent;
+        std::printf("second run of %s differs: %s\n", cause.name, path.c_str());
+      }
+    }
 
     // Four rounds of each perturbation: a figure of some ten thousand lines rather than of the
     // few thousand one round touches.
@@ -337,9 +346,12 @@ int main(int argc, char** argv) {
       "second run with --keywords=upper --indent differs\n",
       tokenDifferences, notIdempotent, notIdempotentStyled);
   for (const Cause& cause : causes) {
-    std::printf("lines changed for %s: %zu (%.2f %%)\n", cause.name, cause.lines,
+    std::printf("lines changed for %s: %zu (%.2f %%); files a second run changes: %zu\n",
+                cause.name, cause.lines,
                 100.0 * static_cast<double>(cause.lines) /
-                    static_cast<double>(std::max<std::size_t>(lines, 1)));
+                    static_cast<double>(std::max<std::size_t>(lines, 1)),
+                cause.notIdempotent);
+    notIdempotent += cause.notIdempotent;
   }
   const auto show = [](const char* name, const Restore& r) {
     std::printf(

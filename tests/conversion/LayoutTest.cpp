@@ -118,6 +118,27 @@ TEST(LayoutTest, ColumnsByChanceGo) {
       {.condense = true});
 }
 
+// What one run leaves, a second run leaves as it is: columns are judged by the lines as they
+// will stand, not as the first run finds them.
+TEST(LayoutTest, ColumnsHoldOnASecondRun) {
+  Check(
+      {
+          {"a column kept where blanks before it go, beside one that keeps its own",
+           "CHECK a      >= 0    OR\n      bbbbb   = 1    OR\n      cc      > 0.",
+           "CHECK a >= 0         OR\n      bbbbb   = 1    OR\n      cc      > 0."},
+          {"a line that goes to the end of the one before lines nothing up",
+           "lo = f( k = 1\n  )->set( pp = 1\n          v  = 2\n  )->map( ).",
+           "lo = f( k = 1 )->set( pp = 1\n          v = 2 )->map( )."},
+          {"nor do another call's parameters after a closing bracket",
+           "f( a   = 1\n   bbb = 2\n   cc  = 3 )->g(\n   d = 4 ).",
+           "f( a   = 1\n   bbb = 2\n   cc  = 3 )->g(\n   d = 4 )."},
+          {"a line beside padded to another column counts where it will stand",
+           "f( is_opts            = 1\n   iv_data   = 2\n   is_prefix = 3 ).",
+           "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
+      },
+      {.condense = true, .bracketsAtLineEnd = true});
+}
+
 TEST(LayoutTest, MissingSpacesAreAdded) {
   Check(
       {
