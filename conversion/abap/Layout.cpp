@@ -52,8 +52,9 @@ void SetEnds(std::vector<Tok>& toks, const char* line, std::size_t size) {
 enum class Role : std::uint8_t { Plain, Period, Colon, Comma };
 
 struct Tok {
-  std::uint32_t start;
+  std::uint32_t start;  // its column: once its line is judged, the one it will have
   std::uint32_t end;
+  std::uint32_t from;  // where its bytes begin in its line
   Token::Kind kind;
   Role role = Role::Plain;
   bool head = false;            // its statement's first token
@@ -146,7 +147,7 @@ struct Reading {
     for (std::size_t k = 0; k < count; ++k) {
       const Token& t = tokens[k];
       Tok& tok = line->toks.emplace_back();
-      tok.start = static_cast<std::uint32_t>(StartOf(t));
+      tok.start = tok.from = static_cast<std::uint32_t>(StartOf(t));
       tok.kind = t.kind;
       tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
       if (t.kind == Token::Foreign) line->foreign = true;
@@ -251,7 +252,7 @@ class Pass {
     return it != allowed_->begin() && std::prev(it)->second >= line;
   }
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
-    return text_.substr(line.begin + t.start, t.end - t.start);
+    return text_.substr(line.begin + t.from, t.end - t.start);
   }
   // `of`: the line whose line end a new line break takes (the last one seen where it has none).
   void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line,
@@ -562,6 +563,29 @@ class Pass {
     return cut == std::string_view::npos ? std::string_view() : name.substr(0, cut);
   }
 
+  // Whether token j of `below`, a line not judged yet, keeps its column there: no run of blanks
+  // before it (before the tokens before it) can go but where it lines up with a token of `line`
+  // before k that keeps its own.
+  bool steady(const LineInfo& line, std::size_t k, const LineInfo& below, std::size_t j) const {
+    const std::vector<Tok>& o = below.toks;
+    for (std::size_t i = 1; i <= j; ++i) {
+      const std::uint32_t gap = o[i].start - o[i - 1].end;
+      if (AfterTemplateText(o[i].kind)) continue;
+      if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
+      if (gap == 0 && rules_.spaceMissing &&
+          (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {
+        return false;
+      }
+      if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
+      bool held = false;
+      for (std::size_t m = 0; m < k && !held; ++m) {
+        held = line.toks[m].start == o[i].start && moves_[m] == 0;
+      }
+      if (!held) return false;
+    }
+    return true;
+  }
+
   // Whether token k of `line` lines up with a line of code beside it: it keeps its column.
   // (Where runs of blanks before the other line's token could go, it keeps it too: were the
   // token to move by the blanks before it on its line that go, a second run would find the
@@ -590,6 +614,7 @@ class Pass {
       if (j >= other->splitAt || o[j].start != t.start) continue;
       // A '.' or a chain's ',' lines nothing up: the blanks before it go.
       if (o[j].role == Role::Period || o[j].role == Role::Comma) continue;
+      if (other == below && !steady(line, k, *other, j)) continue;
       bool meant = false;
       if (j == 0) {
         // The start of a line that goes on with the statement: a chain's element, an operand.
@@ -612,7 +637,9 @@ class Pass {
   }
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
-  void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
+  // Then the line's tokens take the columns they will have: the line above the next one
+  // judged is one as it will stand.
+  void judge(LineInfo& line, const LineInfo* above, const LineInfo* below) {
     if (line.foreign || !allowed(line.number) || !mayChange(line)) {
       for (std::size_t k = 0; k < line.toks.size(); ++k) {
         if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
@@ -620,10 +647,11 @@ class Pass {
       }
       return;
     }
-    const std::vector<Tok>& toks = line.toks;
+    std::vector<Tok>& toks = line.toks;
     std::size_t statements = 0;
     // A line split: the line below stands below its last piece.
     if (line.splitAt < toks.size()) below = nullptr;
+    moves_.assign(toks.size(), 0);
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
@@ -640,13 +668,14 @@ class Pass {
       const Tok& before = toks[k - 1];
       const std::size_t gap = t.start - before.end;
       const std::size_t at = line.begin + before.end;
+      moves_[k] = shift;
       if (AfterTemplateText(t.kind)) {
         track(t, call);
         continue;
       }
       if (t.kind == Token::Comment) {
         if (rules_.spaceMissing) {
-          if (gap == 0) add(at, 0, 1, line.number);
+          if (gap == 0) add(at, 0, 1, line.number), --moves_[k];
           addCommentBlank(line, t);
         }
         continue;
@@ -674,8 +703,13 @@ class Pass {
       }
       if (blanks != gap) add(at, gap, blanks, line.number);
       shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
+      moves_[k] = shift;
       track(t, call);
       headSeen(t);
+    }
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      toks[k].start = static_cast<std::uint32_t>(toks[k].start - moves_[k]);
+      toks[k].end = static_cast<std::uint32_t>(toks[k].end - moves_[k]);
     }
   }
 
@@ -775,6 +809,7 @@ class Pass {
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
+  std::vector<long long> moves_;  // how far each token of the line judged moves to the left
   std::vector<LayoutEdit> edits_;
 };
 

@@ -123,9 +123,9 @@ TEST(LayoutTest, ColumnsByChanceGo) {
 TEST(LayoutTest, ColumnsHoldOnASecondRun) {
   Check(
       {
-          {"a column kept where blanks before it go, beside one that keeps its own",
+          {"a line below whose column could move with blanks before it that go holds none",
            "CHECK a      >= 0    OR\n      bbbbb   = 1    OR\n      cc      > 0.",
-           "CHECK a >= 0         OR\n      bbbbb   = 1    OR\n      cc      > 0."},
+           "CHECK a >= 0 OR\n      bbbbb   = 1 OR\n      cc      > 0."},
           {"a line that goes to the end of the one before lines nothing up",
            "lo = f( k = 1\n  )->set( pp = 1\n          v  = 2\n  )->map( ).",
            "lo = f( k = 1 )->set( pp = 1\n          v = 2 )->map( )."},
