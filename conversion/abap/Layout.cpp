@@ -464,6 +464,11 @@ class Pass {
     add(line.begin + t.start + 1, 0, 1, line.number);
   }
 
+  // The column token i of the line judged will have: those before the one judged are placed.
+  std::uint32_t placed(const std::vector<Tok>& toks, std::size_t i) const noexcept {
+    return static_cast<std::uint32_t>(toks[i].start - moves_[i]);
+  }
+
   // Whether the column that token k of `line` shares with token j of `other` is chance. Where
   // `other` has its token in its natural place (one blank before it), the column is only what
   // the blanks on `line` made, and it must look meant: a column of the lines' own shape.
@@ -490,7 +495,7 @@ class Pass {
     // A statement's line beside another statement's line that goes on: the cells before the
     // column begin in one column too (parameters of calls of one shape).
     if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
-        l[cell(l, k - 1)].start != o[cell(o, j - 1)].start) {
+        placed(l, cell(l, k - 1)) != o[cell(o, j - 1)].start) {
       return true;
     }
     // Out of step: a token before it, as far back on both lines, is the same on both but in
@@ -498,7 +503,7 @@ class Pass {
     // tokens and closing brackets move with what they are glued to or close.
     for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
       const std::size_t b = a + j - k;
-      if (l[a].start == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+      if (placed(l, a) == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
           l[a].punct == ']') {
         continue;
       }
@@ -626,9 +631,9 @@ class Pass {
       } else {
         // Padded: where the other line pads its token to the column too (a table's column), or
         // after the same token in the same column (values after a column of '=').
-        const bool padded = t.start - line.toks[k - 1].end > 1;
+        const bool padded = t.start - (line.toks[k - 1].end - moves_[k - 1]) > 1;
         meant = padded && (o[j].start - o[j - 1].end > 1 ||
-                           (o[j - 1].start == line.toks[k - 1].start &&
+                           (o[j - 1].start == placed(line.toks, k - 1) &&
                             SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))));
       }
       if (meant && !byChance(line, k, *other, j, other == above ? below : above)) return true;
