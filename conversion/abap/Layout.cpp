@@ -290,7 +290,13 @@ class Pass {
       if (!line.foreign) between(line);
       line.splitAt = firstSplit(line);
       judge(pending_, above(), pending_.joined || line.joined ? nullptr : &line);
-      std::swap(prev_, pending_);
+      // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
+      // comment line is: the parameters under it line up with those before it.
+      const std::vector<Tok>& t = pending_.toks;
+      if (!(havePrev_ && t.size() == 1 && !t[0].head && t[0].kind == Token::Word &&
+            prev_.toks[0].serial == t[0].serial)) {
+        std::swap(prev_, pending_);
+      }
       havePrev_ = true;
     }
     if (!pendingCode_) line.splitAt = firstSplit(line);
