@@ -320,20 +320,21 @@ class Pass {
   bool splitsBefore(const LineInfo& line, std::size_t k, std::size_t statements) const noexcept {
     const std::vector<Tok>& toks = line.toks;
     const Tok& t = toks[k];
-    const std::uint8_t firstKind = toks[0].head ? kinds_(toks[0].statement) : 0;
-    return rules_.oneStatementPerLine && t.head && toks[k - 1].role == Role::Period &&
-           text_[line.begin + t.start] != '*' && (k > 1 || toks[0].head || line.joined) &&
-           !(rules_.keepDividerLines && statements == 2 && (firstKind & Kinds::Divider));
+    if (!rules_.oneStatementPerLine || !t.head || toks[k - 1].role != Role::Period) return false;
+    return text_[line.begin + t.from] != '*' && (k > 1 || toks[0].head || line.joined) &&
+           !(rules_.keepDividerLines && statements == 2 && toks[0].head &&
+             (kinds_(toks[0].statement) & Kinds::Divider));
   }
   // The first token of `line` that begins a line of its own, or its count of tokens.
   std::size_t firstSplit(const LineInfo& line) const {
     const std::vector<Tok>& toks = line.toks;
-    if (!rules_.oneStatementPerLine || line.foreign || !allowed(line.number)) return toks.size();
-    std::size_t statements = 0;
-    for (std::size_t k = 0; k < toks.size(); ++k) {
-      if (toks[k].head) ++statements;
-      if (k == 0 || AfterTemplateText(toks[k].kind) || toks[k].kind == Token::Comment) continue;
-      if (splitsBefore(line, k, statements)) return k;
+    if (!rules_.oneStatementPerLine || line.foreign) return toks.size();
+    std::size_t statements = toks.empty() || !toks[0].head ? 0 : 1;
+    for (std::size_t k = 1; k < toks.size(); ++k) {
+      if (!toks[k].head) continue;
+      ++statements;
+      if (AfterTemplateText(toks[k].kind) || toks[k].kind == Token::Comment) continue;
+      if (splitsBefore(line, k, statements)) return allowed(line.number) ? k : toks.size();
     }
     return toks.size();
   }
@@ -651,7 +652,7 @@ class Pass {
   // Then the line's tokens take the columns they will have: the line above the next one
   // judged is one as it will stand.
   void judge(LineInfo& line, const LineInfo* above, const LineInfo* below) {
-    if (line.foreign || !allowed(line.number) || !mayChange(line)) {
+    if (line.foreign || !mayChange(line) || !allowed(line.number)) {
       for (std::size_t k = 0; k < line.toks.size(); ++k) {
         if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
         headSeen(line.toks[k]);
@@ -753,7 +754,7 @@ class Pass {
   bool LiteralGlued(const LineInfo& line, const Tok& before, const Tok& t) const {
     const auto text = [&](const Tok& x) {
       if (x.kind != Token::Literal) return false;
-      const char c = text_[line.begin + x.start];
+      const char c = text_[line.begin + x.from];
       return c == '\'' || c == '`';
     };
     if (text(t)) {
