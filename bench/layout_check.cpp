@@ -1,12 +1,15 @@
 // What the layout rules do to a folder of code, and that they move white space only:
-//   layout_check FOLDER
+//   layout_check FOLDER [--misses] [--seed=N]
+// (--misses: each line the restoration of added blanks misses, with the lines around it;
+// --seed: of the perturbations' random draws, 30 unless given)
 // - the guarantee: with every rule on (layout = clean) and no case style, each file's code tokens
 //   and comments are those it had (a comment's blank after its '"' apart), and a second run
 //   changes nothing; the same with --keywords=upper --indent, whose second run changes nothing;
 // - the lines each rule changes by itself, counted by cause: how far the set keeps the rules;
+//   and that a second run of each rule by itself changes nothing;
 // - restoration: the files perturbed the way each rule undoes (random blanks between the tokens
-//   of lines that hold single blanks only, as do the lines beside them, never two lines of code
-//   in a row;
+//   of lines that hold single blanks only, as do the nearest lines of code above and below them,
+//   blank and comment lines passed, never two lines of code in a row;
 //   runs of blank lines; a ')' moved onto a line of its own), then formatted by that rule, line
 //   for line against the rule's output of the original.
 #include <algorithm>
@@ -111,6 +114,7 @@ std::vector<std::string_view> Texts(std::string_view text) {
 struct Restore {
   std::size_t touched = 0;
   std::size_t missed = 0;
+  std::mt19937 random;  // its own: one perturbation's draws leave the others' as they are
 };
 
 // Random blanks before tokens of lines that condense leaves as they are.
@@ -129,6 +133,16 @@ std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t
     const std::size_t lead = t.find_first_not_of(" \t");
     return lead != std::string_view::npos && t.find("  ", lead) != std::string_view::npos;
   };
+  // The nearest line of code from line n on, a step at a time: columns line up across blank
+  // and comment lines.
+  const auto code = [&](std::size_t n, int step) {
+    for (; n < all.size(); n += static_cast<std::size_t>(step)) {
+      const std::string_view t = all[n].text;
+      const std::size_t lead = t.find_first_not_of(" \t");
+      if (lead != std::string_view::npos && t[0] != '*' && t[lead] != '"') return n;
+    }
+    return all.size();
+  };
   bool lastTouched = false;  // the last line of code
   for (const Line& line : all) {
     const std::size_t at = out.size();
@@ -138,8 +152,8 @@ std::string AddBlanks(const std::string& text, std::mt19937& random, std::size_t
     lexer.line(line.text.data(), line.text.size(), line.text.size(), tokens);
     // Single blanks only, between code tokens on a line without a template.
     std::vector<std::size_t> gaps;
-    bool plain =
-        kept && !lexer.templated() && !(number > 0 && padded(number - 1)) && !padded(number + 1);
+    bool plain = kept && !lexer.templated() && !(number > 0 && padded(code(number - 1, -1))) &&
+                 !padded(code(number + 1, 1));
     for (std::size_t k = 1; k < tokens.size() && plain; ++k) {
       using zindle::abap::Token;
       const Token& t = tokens[k];
@@ -212,11 +226,42 @@ std::string SplitBrackets(const std::string& text, std::mt19937& random, std::si
   return out;
 }
 
+// The lines of `back` that differ from `reference`, with the reference's lines around them.
+void ShowMisses(const fs::path& path, const std::string& back, const std::string& reference) {
+  const std::vector<std::string_view> b = Texts(back);
+  const std::vector<std::string_view> r = Texts(reference);
+  if (b.size() != r.size()) {
+    std::printf("miss: %s: %zu lines against %zu\n", path.c_str(), b.size(), r.size());
+    return;
+  }
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i] == r[i]) continue;
+    std::printf("miss: %s:%zu\n", path.c_str(), i + 1);
+    for (std::size_t j = i < 3 ? 0 : i - 3; j < std::min(b.size(), i + 4); ++j) {
+      std::printf("%s |%.*s\n", j == i ? "want" : "    ", static_cast<int>(r[j].size()),
+                  r[j].data());
+      if (j == i) std::printf("got  |%.*s\n", static_cast<int>(b[j].size()), b[j].data());
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool misses = false;
+  unsigned seed = 30;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--misses") {
+      misses = true;
+    } else if (arg.starts_with("--seed=")) {
+      seed = static_cast<unsigned>(std::stoul(arg.substr(7)));
+    } else {
+      argc = 0;
+    }
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: layout_check FOLDER\n");
+    std::fprintf(stderr, "usage: layout_check FOLDER [--misses] [--seed=N]\n");
     return 2;
   }
   std::vector<fs::path> files;
@@ -231,6 +276,7 @@ int main(int argc, char** argv) {
     const char* name;
     LayoutRules rules;
     std::size_t lines = 0;
+    std::size_t notIdempotent = 0;  // files a second run of the rule by itself changes
   };
   std::vector<Cause> causes = {
       {"needless spaces (spaces = condense)", {.condense = true}},
@@ -240,8 +286,9 @@ int main(int argc, char** argv) {
       {"extra blank lines (blank-lines = 1)", {.blankLines = 1}},
       {"all of layout = clean", clean},
   };
-  Restore spaces, blankLines, brackets;
-  std::mt19937 random(30);
+  Restore spaces{.random = std::mt19937(seed)};
+  Restore blankLines{.random = std::mt19937(seed + 1)};
+  Restore brackets{.random = std::mt19937(seed + 2)};
   for (const fs::path& path : files) {
     const std::string text = Read(path);
     lines += Lines(text).size();
@@ -260,17 +307,30 @@ int main(int argc, char** argv) {
       ++notIdempotentStyled;
       std::printf("second styled run differs: %s\n", path.c_str());
     }
-    for (Cause& cause : causes) cause.lines += Changed(text, KeepCase(cause.rules)).size();
+    for (Cause& cause : causes) {
+      cause.lines += Changed(text, KeepCase(cause.rules)).size();
+      const std::string first = Formatted(text, KeepCase(cause.rules));
+      if (Formatted(first, KeepCase(cause.rules)) != first) {
+        ++cause.notIdempotent;
+        std::printf("second run of %s differs: %s\n", cause.name, path.c_str());
+      }
+    }
 
+    // Four rounds of each perturbation: a figure of some ten thousand lines rather than of the
+    // few thousand one round touches.
     const auto restore = [&](Restore& r, const LayoutRules& rules, auto perturb) {
-      std::size_t touched = 0;
-      const std::string perturbed = perturb(text, random, touched);
-      if (touched == 0) return;
       const std::string reference = Formatted(text, KeepCase(rules));
-      const std::string back = Formatted(perturbed, KeepCase(rules));
-      r.touched += touched;
-      if (back != reference)
-        r.missed += std::min(touched, Unmatched(Texts(back), Texts(reference)));
+      for (int round = 0; round < 4; ++round) {
+        std::size_t touched = 0;
+        const std::string perturbed = perturb(text, r.random, touched);
+        if (touched == 0) continue;
+        const std::string back = Formatted(perturbed, KeepCase(rules));
+        r.touched += touched;
+        if (back != reference) {
+          r.missed += std::min(touched, Unmatched(Texts(back), Texts(reference)));
+          if (misses && &r == &spaces) ShowMisses(path, back, reference);
+        }
+      }
     };
     restore(spaces, {.condense = true}, AddBlanks);
     restore(blankLines, {.blankLines = 1}, AddBlankLines);
@@ -282,9 +342,12 @@ int main(int argc, char** argv) {
       "second run with --keywords=upper --indent differs\n",
       tokenDifferences, notIdempotent, notIdempotentStyled);
   for (const Cause& cause : causes) {
-    std::printf("lines changed for %s: %zu (%.2f %%)\n", cause.name, cause.lines,
+    std::printf("lines changed for %s: %zu (%.2f %%); files a second run changes: %zu\n",
+                cause.name, cause.lines,
                 100.0 * static_cast<double>(cause.lines) /
-                    static_cast<double>(std::max<std::size_t>(lines, 1)));
+                    static_cast<double>(std::max<std::size_t>(lines, 1)),
+                cause.notIdempotent);
+    notIdempotent += cause.notIdempotent;
   }
   const auto show = [](const char* name, const Restore& r) {
     std::printf(

@@ -297,6 +297,16 @@ std::string Describe(const Settings& settings) {
     text += entry + "  # " + std::string(origin) + "\n";
   };
   const TextRules rules = RulesOf(settings);
+  // What a setting not set by itself shows without the preset: where that differs, its value
+  // is the preset's.
+  Settings unpreset = settings;
+  unpreset.layout.value.reset();
+  const TextRules unpresetRules = RulesOf(unpreset);
+  const std::string preset =
+      settings.layout.value.has_value()
+          ? "layout = " + std::string(KeyValueName("layout", *settings.layout.value)) + " (" +
+                settings.layout.origin + ")"
+          : std::string();
   // The keys with named values, then the on/off ones, then the globs (as a .zindle file is
   // written), each where its first row stands in the table; what no file applies to (root) not.
   const auto rank = [](const Option& row) {
@@ -319,8 +329,12 @@ std::string Describe(const Settings& settings) {
       } else if (row.shown != nullptr) {
         shown.push_back(row.key);
         const std::string* at = row.slot->setAt(settings);
-        line(row.key, KeyValueName(row.key, row.shown(settings, rules)),
-             at != nullptr ? *at : std::string("default"));
+        const int shownValue = row.shown(settings, rules);
+        line(row.key, KeyValueName(row.key, shownValue),
+             at != nullptr ? *at
+             : !preset.empty() && shownValue != row.shown(unpreset, unpresetRules)
+                 ? preset
+                 : std::string("default"));
       }
     }
   }

@@ -1,8 +1,8 @@
 // Any bytes through the layout rules: the code's tokens and the comments stay those of the input
 // (a comment's blank after its '"' apart, which missing-spaces adds), and a second run changes
-// nothing (but where condensing lines up columns anew); with a case style and indentation, the
-// output's tokens are those of the input re-cased by the style alone. The first byte chooses the
-// rules, the second the style, the rest is the text.
+// nothing; with a case style and indentation, the output's tokens are those of the input re-cased
+// by the style alone. The first byte chooses the rules, the second the style, the rest is the
+// text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string twice;
   zindle::ConvertText(once, keep, twice);
-  // Twice is once; but condensing may find columns that its first run's edits lined up anew
-  // (a chain of columns over lines): there the tokens still hold.
-  if (!layout.condense && twice != once) std::abort();
-  if (!(zindle::abap::TokensOf(twice, true) == zindle::abap::TokensOf(once, true))) std::abort();
+  if (twice != once) std::abort();
   if (styled) {
     zindle::TextRules rules{
         .caseStyle = zindle::CaseStyle::Keywords, .indent = true, .layout = layout};

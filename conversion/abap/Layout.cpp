@@ -52,8 +52,9 @@ void SetEnds(std::vector<Tok>& toks, const char* line, std::size_t size) {
 enum class Role : std::uint8_t { Plain, Period, Colon, Comma };
 
 struct Tok {
-  std::uint32_t start;
+  std::uint32_t start;  // its column: once its line is judged, the one it will have
   std::uint32_t end;
+  std::uint32_t from;  // where its bytes begin in its line
   Token::Kind kind;
   Role role = Role::Plain;
   bool head = false;            // its statement's first token
@@ -68,8 +69,10 @@ struct LineInfo {
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
   std::vector<Tok> toks;
-  bool foreign = false;  // another language's, or read twice: kept as it is
-  bool read = false;     // lineRead came
+  bool foreign = false;     // another language's, or read twice: kept as it is
+  bool read = false;        // lineRead came
+  bool joined = false;      // goes to the end of the line before
+  std::size_t splitAt = 0;  // its first token that begins a line of its own, or toks.size()
 
   bool code() const noexcept {
     for (const Tok& t : toks) {
@@ -144,7 +147,7 @@ struct Reading {
     for (std::size_t k = 0; k < count; ++k) {
       const Token& t = tokens[k];
       Tok& tok = line->toks.emplace_back();
-      tok.start = static_cast<std::uint32_t>(StartOf(t));
+      tok.start = tok.from = static_cast<std::uint32_t>(StartOf(t));
       tok.kind = t.kind;
       tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
       if (t.kind == Token::Foreign) line->foreign = true;
@@ -225,6 +228,7 @@ class Pass {
       current_.next = next;
       current_.toks.clear();
       current_.read = false;
+      current_.joined = false;
       current_.foreign = reader_.inForeignBody();
       reading_.line = &current_;
       reader_.line(p + at, end - at, size - at, reading_);
@@ -232,7 +236,7 @@ class Pass {
       arrive();
     }
     closeRun(size, nullptr);
-    if (pendingCode_) judge(pending_, havePrev_ ? &prev_ : nullptr, nullptr);
+    if (pendingCode_) judge(pending_, above(), nullptr);
     std::stable_sort(edits_.begin(), edits_.end(), [](const LayoutEdit& a, const LayoutEdit& b) {
       return a.edit.at < b.edit.at;
     });
@@ -248,7 +252,7 @@ class Pass {
     return it != allowed_->begin() && std::prev(it)->second >= line;
   }
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
-    return text_.substr(line.begin + t.start, t.end - t.start);
+    return text_.substr(line.begin + t.from, t.end - t.start);
   }
   // `of`: the line whose line end a new line break takes (the last one seen where it has none).
   void add(std::size_t at, std::size_t old, std::size_t blanks, std::size_t line,
@@ -270,7 +274,6 @@ class Pass {
   void arrive() {
     LineInfo& line = current_;
     if (line.blank()) {
-      blankSinceCode_ = true;
       // Only blanks: a line of a run.
       if (run_ == 0) runFirst_ = line.number, runBegin_ = line.begin;
       ++run_;
@@ -283,16 +286,57 @@ class Pass {
       return;
     }
     if (pendingCode_) {
-      judge(pending_, havePrev_ ? &prev_ : nullptr, &line);
+      // First what goes between them: a line that joins the one before is no line beside it.
       if (!line.foreign) between(line);
-      std::swap(prev_, pending_);
+      line.splitAt = firstSplit(line);
+      judge(pending_, above(), pending_.joined || line.joined ? nullptr : &line);
+      // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
+      // comment line is: the parameters under it line up with those before it.
+      const std::vector<Tok>& t = pending_.toks;
+      if (!(havePrev_ && t.size() == 1 && !t[0].head && t[0].kind == Token::Word &&
+            prev_.toks[0].serial == t[0].serial)) {
+        std::swap(prev_, pending_);
+      }
       havePrev_ = true;
     }
+    if (!pendingCode_) line.splitAt = firstSplit(line);
     std::swap(pending_, current_);
     pendingCode_ = true;
     afterComment_ = false;
     blankSinceCode_ = false;
     blanksBefore_ = 0;
+  }
+
+  // The line of code above the one judged: none where either joins the line before it, since
+  // the columns that line shows are not the ones it will have.
+  const LineInfo* above() const noexcept {
+    return havePrev_ && !prev_.joined && !pending_.joined ? &prev_ : nullptr;
+  }
+
+  // Whether token k of `line` begins a line of its own: a statement after another's '.'.
+  // (Not a '*': in the first column it would make a comment of its line. Nor after a '.' that
+  // begins the line and stays there: alone on its line, condensing would take it up on a second
+  // run.) `statements`: the heads up to k.
+  bool splitsBefore(const LineInfo& line, std::size_t k, std::size_t statements) const noexcept {
+    const std::vector<Tok>& toks = line.toks;
+    const Tok& t = toks[k];
+    if (!rules_.oneStatementPerLine || !t.head || toks[k - 1].role != Role::Period) return false;
+    return text_[line.begin + t.from] != '*' && (k > 1 || toks[0].head || line.joined) &&
+           !(rules_.keepDividerLines && statements == 2 && toks[0].head &&
+             (kinds_(toks[0].statement) & Kinds::Divider));
+  }
+  // The first token of `line` that begins a line of its own, or its count of tokens.
+  std::size_t firstSplit(const LineInfo& line) const {
+    const std::vector<Tok>& toks = line.toks;
+    if (!rules_.oneStatementPerLine || line.foreign) return toks.size();
+    std::size_t statements = toks.empty() || !toks[0].head ? 0 : 1;
+    for (std::size_t k = 1; k < toks.size(); ++k) {
+      if (!toks[k].head) continue;
+      ++statements;
+      if (AfterTemplateText(toks[k].kind) || toks[k].kind == Token::Comment) continue;
+      if (splitsBefore(line, k, statements)) return allowed(line.number) ? k : toks.size();
+    }
+    return toks.size();
   }
 
   // Blank lines from line runFirst_ (at byte runBegin_) up to `to`, the next line's begin (the
@@ -301,7 +345,11 @@ class Pass {
     const std::size_t count = run_;
     run_ = 0;
     blanksBefore_ = count;
-    if (count == 0 || rules_.blankLines < 0) return;
+    if (count == 0) return;
+    // A blank line stays since the code unless this rule takes all of the run.
+    bool stays = true;
+    const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
+    if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
     const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
     if (afterCode && !pending_.foreign) {
@@ -314,12 +362,14 @@ class Pass {
         (kinds_(after->toks[0].statement) & Kinds::Closer) != 0) {
       keep = 0;  // right before a procedure's end
     }
-    if (count <= keep) return;
+    if (count <= keep) return note();
     // The lines from runFirst_ + keep on go.
     std::size_t first = runFirst_ + keep;
     for (std::size_t l = first; l < runFirst_ + count; ++l) {
-      if (!allowed(l)) return;
+      if (!allowed(l)) return note();
     }
+    stays = keep > 0;
+    note();
     std::size_t from = runBegin_;
     LineSplitter splitter(text_, LineBreaks::Any, runBegin_);
     for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
@@ -357,6 +407,7 @@ class Pass {
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
+      line.joined = true;
       return;
     }
     // A '.' or a chain's ',' alone on its line after the code's line, or after comment lines
@@ -420,26 +471,162 @@ class Pass {
     add(line.begin + t.start + 1, 0, 1, line.number);
   }
 
-  // Whether the token k of `line` stands in the column of the same token, or of a token after
-  // the same one, on a line of code beside it.
-  // Whether token k of `line` lines up with a line of code beside it, and whether what it lines
-  // up with keeps its column there (no run of blanks before it on its line could go).
-  enum class Column : std::uint8_t { None, Moving, Kept };
-  Column aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
-                 const LineInfo* below) const {
+  // The column token i of the line judged will have: those before the one judged are placed.
+  std::uint32_t placed(const std::vector<Tok>& toks, std::size_t i) const noexcept {
+    return static_cast<std::uint32_t>(toks[i].start - moves_[i]);
+  }
+
+  // Whether the column that token k of `line` shares with token j of `other` is chance. Where
+  // `other` has its token in its natural place (one blank before it), the column is only what
+  // the blanks on `line` made, and it must look meant: a column of the lines' own shape.
+  bool byChance(const LineInfo& line, std::size_t k, const LineInfo& other, std::size_t j,
+                const LineInfo* beside) const {
+    const std::vector<Tok>& l = line.toks;
+    const std::vector<Tok>& o = other.toks;
+    const Tok& t = l[k];
+    if (j == 0) {
+      // A statement's first line padded to where its next line begins: for a token of that
+      // line's shape only (the same token, or one followed by the same token: `a = 1` over
+      // `b = 2`), not `TYPES:   BEGIN OF` over its components.
+      if (!l[0].head || SameBytes(bytes(line, t), bytes(other, o[0]))) return false;
+      return !(k + 1 < l.size() && o.size() > 1 && l[k + 1].kind != Token::Comment &&
+               SameBytes(bytes(line, l[k + 1]), bytes(other, o[1])));
+    }
+    if (o[j].start - o[j - 1].end > 1) return false;  // both lines pad to it
+    // One blank before it too: it stands there only by the blanks before it that go.
+    if (t.start - l[k - 1].end == 1) return true;
+    const auto cell = [](const std::vector<Tok>& v, std::size_t i) {
+      while (i > 0 && v[i].start == v[i - 1].end) --i;  // glued: one cell
+      return i;
+    };
+    // A statement's line beside another statement's line that goes on: the cells before the
+    // column begin in one column too (parameters of calls of one shape).
+    if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
+        placed(l, cell(l, k - 1)) != o[cell(o, j - 1)].start) {
+      return true;
+    }
+    // Out of step: a token before it, as far back on both lines, is the same on both but in
+    // another column (`LEFT DELETING LEADING   x` under `RIGHT DELETING TRAILING x`). Glued
+    // tokens and closing brackets move with what they are glued to or close.
+    for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
+      const std::size_t b = a + j - k;
+      if (placed(l, a) == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+          l[a].punct == ']') {
+        continue;
+      }
+      if (SameBytes(bytes(line, l[a]), bytes(other, o[b]))) return true;
+    }
+    return pairOnly(line, k, other, beside);
+  }
+
+  // Whether `x`, right beside `a` on the side away from `pair`, shows that the column of a's
+  // token k is a pair's only: x is of the pair's kind (of a's statement where the pair is,
+  // else a statement of a's first word or a line going on with one; assignments to the same
+  // structure) and has the same token, as far from where a begins, left of the column in its
+  // natural place (with one blank before each token, as condensing leaves it).
+  bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
+    if (x == nullptr || x->foreign) return false;
+    if (x->number + 1 != a.number && a.number + 1 != x->number) return false;
+    if (x->number < a.number && x->splitAt < x->toks.size()) return false;
+    const std::vector<Tok>& l = a.toks;
+    const std::vector<Tok>& m = x->toks;
+    const auto i = static_cast<std::size_t>(
+        std::lower_bound(m.begin(), m.end(), l[0].start,
+                         [](const Tok& v, std::uint32_t s) { return v.start < s; }) -
+        m.begin());
+    if (i + k >= x->splitAt || m[i].start != l[0].start || (i > 0 && m[i - 1].end == m[i].start)) {
+      return false;
+    }
+    const bool own = m[i].serial == l[0].serial;
+    if (own != (pair.toks[0].serial == l[0].serial)) return false;
+    // Not past a bracket that closes between them: x's parameters are another call's.
+    if (closes(x->number > a.number ? a : *x)) return false;
+    if (!own &&
+        (i != 0 || l[0].head != m[0].head || (l[0].head && l[0].statement != m[0].statement))) {
+      return false;
+    }
+    if (!SameBytes(group(bytes(a, l[0])), group(bytes(*x, m[i])))) return false;
+    const Tok& mt = m[i + k];
+    if (!SameBytes(bytes(*x, mt), bytes(a, l[k]))) return false;
+    // Where x's token stands once the runs of blanks before it go: where x has it padded to
+    // another column, that column may go, and the pair's with it, on a second run.
+    std::uint32_t natural = mt.start;
+    for (std::size_t q = i + 1; q <= i + k; ++q) {
+      const std::uint32_t gap = m[q].start - m[q - 1].end;
+      if (gap > 1 && !AfterTemplateText(m[q].kind)) natural -= gap - 1;
+    }
+    return natural < l[k].start;
+  }
+
+  // Whether the line closes a bracket it does not open.
+  static bool closes(const LineInfo& line) noexcept {
+    int depth = 0;
+    for (const Tok& t : line.toks) {
+      if (t.punct == '(' || t.punct == '[') ++depth;
+      if ((t.punct == ')' || t.punct == ']') && --depth < 0) return true;
+    }
+    return false;
+  }
+
+  // The structure a name is a component of: `ls_a-b-c` → `ls_a-b`, `lo_a->b` → `lo_a-`;
+  // empty for a plain name.
+  static std::string_view group(std::string_view name) noexcept {
+    const std::size_t cut = name.find_last_of("->");
+    return cut == std::string_view::npos ? std::string_view() : name.substr(0, cut);
+  }
+
+  // Whether token j of `below`, a line not judged yet, keeps its column there: no run of blanks
+  // before it (before the tokens before it) can go but where it lines up with a token of `line`
+  // before k that keeps its own.
+  bool steady(const LineInfo& line, std::size_t k, const LineInfo& below, std::size_t j) const {
+    const std::vector<Tok>& o = below.toks;
+    for (std::size_t i = 1; i <= j; ++i) {
+      const std::uint32_t gap = o[i].start - o[i - 1].end;
+      if (AfterTemplateText(o[i].kind)) continue;
+      if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
+      if (gap == 0 && rules_.spaceMissing &&
+          (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {
+        return false;
+      }
+      if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
+      bool held = false;
+      for (std::size_t m = 0; m < k && !held; ++m) {
+        held = line.toks[m].start == o[i].start && moves_[m] == 0;
+      }
+      if (!held) return false;
+    }
+    return true;
+  }
+
+  // Whether token k of `line` lines up with a line of code beside it: it keeps its column.
+  // (Where runs of blanks before the other line's token could go, it keeps it too: were the
+  // token to move by the blanks before it on its line that go, a second run would find the
+  // column it took by chance.)
+  bool aligned(const LineInfo& line, std::size_t k, const LineInfo* above,
+               const LineInfo* below) const {
     const Tok& t = line.toks[k];
-    Column found = Column::None;
     for (const LineInfo* other : {above, below}) {
       if (other == nullptr || other->foreign) continue;
+      // A line split: above, its last piece stands above; below, its first piece.
+      if (other == above && other->splitAt < other->toks.size()) continue;
       const std::vector<Tok>& o = other->toks;
       // Lines of the same kind: statements with the same first word (assignments: a name),
-      // or a line that goes on with a statement.
+      // or a line that goes on with a statement; a statement's first line and a line going on
+      // with another statement right beside each other only (calls of one shape), not across
+      // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
+      if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
+          other->number + 1 != line.number && line.number + 1 != other->number) {
+        continue;
+      }
       const auto j = static_cast<std::size_t>(
           std::lower_bound(o.begin(), o.end(), t.start,
                            [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
           o.begin());
-      if (j >= o.size() || o[j].start != t.start) continue;
+      if (j >= other->splitAt || o[j].start != t.start) continue;
+      // A '.' or a chain's ',' lines nothing up: the blanks before it go.
+      if (o[j].role == Role::Period || o[j].role == Role::Comma) continue;
+      if (other == below && !steady(line, k, *other, j)) continue;
       bool meant = false;
       if (j == 0) {
         // The start of a line that goes on with the statement: a chain's element, an operand.
@@ -451,33 +638,32 @@ class Pass {
       } else {
         // Padded: where the other line pads its token to the column too (a table's column), or
         // after the same token in the same column (values after a column of '=').
-        const bool padded = t.start - line.toks[k - 1].end > 1;
+        const bool padded = t.start - (line.toks[k - 1].end - moves_[k - 1]) > 1;
         meant = padded && (o[j].start - o[j - 1].end > 1 ||
-                           (o[j - 1].start == line.toks[k - 1].start &&
+                           (o[j - 1].start == placed(line.toks, k - 1) &&
                             SameBytes(bytes(line, line.toks[k - 1]), bytes(*other, o[j - 1]))));
       }
-      if (!meant) continue;
-      bool kept = true;
-      for (std::size_t i = 1; i + 1 <= j && kept; ++i) kept = o[i].start - o[i - 1].end <= 1;
-      if (kept) return Column::Kept;
-      found = Column::Moving;
+      if (meant && !byChance(line, k, *other, j, other == above ? below : above)) return true;
     }
-    return found;
+    return false;
   }
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
-  void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
-    if (line.foreign || !allowed(line.number) || !mayChange(line)) {
+  // Then the line's tokens take the columns they will have: the line above the next one
+  // judged is one as it will stand.
+  void judge(LineInfo& line, const LineInfo* above, const LineInfo* below) {
+    if (line.foreign || !mayChange(line) || !allowed(line.number)) {
       for (std::size_t k = 0; k < line.toks.size(); ++k) {
         if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
         headSeen(line.toks[k]);
       }
       return;
     }
-    const std::vector<Tok>& toks = line.toks;
-    std::uint8_t firstKind = 0;
-    if (!toks.empty() && toks[0].head) firstKind = kinds_(toks[0].statement);
+    std::vector<Tok>& toks = line.toks;
     std::size_t statements = 0;
+    // A line split: the line below stands below its last piece.
+    if (line.splitAt < toks.size()) below = nullptr;
+    moves_.assign(toks.size(), 0);
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
@@ -494,21 +680,19 @@ class Pass {
       const Tok& before = toks[k - 1];
       const std::size_t gap = t.start - before.end;
       const std::size_t at = line.begin + before.end;
+      moves_[k] = shift;
       if (AfterTemplateText(t.kind)) {
         track(t, call);
         continue;
       }
       if (t.kind == Token::Comment) {
         if (rules_.spaceMissing) {
-          if (gap == 0) add(at, 0, 1, line.number);
+          if (gap == 0) add(at, 0, 1, line.number), --moves_[k];
           addCommentBlank(line, t);
         }
         continue;
       }
-      // (Not a '*': in the first column it would make a comment of its line.)
-      if (rules_.oneStatementPerLine && t.head && before.role == Role::Period &&
-          text_[line.begin + t.start] != '*' &&
-          !(rules_.keepDividerLines && statements == 2 && (firstKind & Kinds::Divider))) {
+      if (splitsBefore(line, k, statements)) {
         add(at, gap, toks[0].start, line.number, &line, true);
         if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
         track(t, call);
@@ -523,23 +707,21 @@ class Pass {
       } else if (rules_.spaceMissing && gap == 0 && LiteralGlued(line, before, t)) {
         blanks = 1;
       } else if (rules_.condense && !split && (gap > 1 || (shift != 0 && gap > 0))) {
-        switch (aligned(line, k, above, below)) {
-          case Column::None:
-            blanks = 1;
-            break;
-          case Column::Moving:
-            break;  // as the column it lines up with moves
-          case Column::Kept:
-            blanks = static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift));
-            break;
-        }
+        blanks = aligned(line, k, above, below)
+                     ? static_cast<std::size_t>(std::max(1LL, static_cast<long long>(gap) + shift))
+                     : 1;
       } else if (rules_.condense && split && gap > 1) {
         blanks = 1;  // a line of its own now: its columns were another line's
       }
       if (blanks != gap) add(at, gap, blanks, line.number);
       shift += static_cast<long long>(gap) - static_cast<long long>(blanks);
+      moves_[k] = shift;
       track(t, call);
       headSeen(t);
+    }
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      toks[k].start = static_cast<std::uint32_t>(toks[k].start - moves_[k]);
+      toks[k].end = static_cast<std::uint32_t>(toks[k].end - moves_[k]);
     }
   }
 
@@ -572,7 +754,7 @@ class Pass {
   bool LiteralGlued(const LineInfo& line, const Tok& before, const Tok& t) const {
     const auto text = [&](const Tok& x) {
       if (x.kind != Token::Literal) return false;
-      const char c = text_[line.begin + x.start];
+      const char c = text_[line.begin + x.from];
       return c == '\'' || c == '`';
     };
     if (text(t)) {
@@ -632,13 +814,14 @@ class Pass {
   LineInfo prev_;  // the line of code before it
   bool havePrev_ = false;
   bool afterComment_ = false;    // a comment line came since the last line of code
-  bool blankSinceCode_ = false;  // and a blank line
+  bool blankSinceCode_ = false;  // and a blank line that stays
   std::size_t run_ = 0;          // blank lines in a row so far
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
+  std::vector<long long> moves_;  // how far each token of the line judged moves to the left
   std::vector<LayoutEdit> edits_;
 };
 

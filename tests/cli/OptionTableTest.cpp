@@ -197,6 +197,23 @@ bool Shows(const Settings& settings, const Shown& wanted) {
   return false;
 }
 
+// A rule the preset turns on is shown as the preset's, with where the preset is set; one set by
+// itself as its own, one neither sets as the default.
+TEST(OptionTableTest, PrintConfigNamesThePresetForWhatItSets) {
+  const Settings file = ParseConfig("layout = clean\nblank-lines = 2\n", "c", "/r");
+  EXPECT_TRUE(Shows(file, {"layout", "clean", "c:1"})) << Describe(file);
+  EXPECT_TRUE(Shows(file, {"spaces", "condense", "layout = clean (c:1)"})) << Describe(file);
+  EXPECT_TRUE(Shows(file, {"declarations-apart", "true", "layout = clean (c:1)"}))
+      << Describe(file);
+  EXPECT_TRUE(Shows(file, {"blank-lines", "2", "c:2"})) << Describe(file);
+  EXPECT_TRUE(Shows(file, {"keep-one-liners", "false", "default"})) << Describe(file);
+  const Settings given = ParseOptions({"--layout=clean"}).commandLine;
+  EXPECT_TRUE(Shows(given, {"brackets", "trailing", "layout = clean (--layout=clean)"}))
+      << Describe(given);
+  const Settings none = ParseConfig("blank-lines = 1\n", "c", "/r");
+  EXPECT_TRUE(Shows(none, {"spaces", "keep", "default"})) << Describe(none);
+}
+
 TEST(OptionTableTest, EveryKeyedOptionSetsWhatItsKeySetsAndPrintConfigShowsEither) {
   const std::string here = AbsolutePath(".");
   for (const Option& row : OptionTable()) {

@@ -64,6 +64,9 @@ TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
            "DATA: lv_a    TYPE i,\n      lv_bbbb TYPE string."},
           {"a chain's elements under the first", "DATA:   a TYPE i,\n        b TYPE i.",
            "DATA:   a TYPE i,\n        b TYPE i."},
+          {"parameters across the lines of their keywords",
+           "f(\n  EXPORTING\n    value_1 = 5\n  CHANGING\n    errors  = e ).",
+           "f(\n  EXPORTING\n    value_1 = 5\n  CHANGING\n    errors  = e )."},
           {"a call's parameters", "f( EXPORTING a   = 1\n             bbb = 2 ).",
            "f( EXPORTING a   = 1\n             bbb = 2 )."},
           {"a table's columns", "f( a = 1    b = 2\n   a = 333  b = 4 ).",
@@ -83,6 +86,60 @@ TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
            "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC."},
       },
       {.condense = true});
+}
+
+// A column one line pads to where the other line has its token in its natural place is meant
+// only if it has the lines' own shape; else it is chance, the blanks of a slip, and goes.
+TEST(LayoutTest, ColumnsByChanceGo) {
+  Check(
+      {
+          {"a column of three", "ls_a-x   = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.",
+           "ls_a-x   = 1.\nls_a-yy  = 2.\nls_a-zzz = 3."},
+          {"a pair of a structure's lines beside another's",
+           "lv_x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.", "lv_x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3."},
+          {"a pair only, beside a line of its group left unpadded",
+           "ls_a-x = 1.\nls_a-yy  = 2.\nls_a-zzz = 3.", "ls_a-x = 1.\nls_a-yy = 2.\nls_a-zzz = 3."},
+          {"the same in a chain's elements",
+           "METHODS:\n  a FOR TESTING,\n  bb   FOR TESTING,\n  cccc FOR TESTING.",
+           "METHODS:\n  a FOR TESTING,\n  bb FOR TESTING,\n  cccc FOR TESTING."},
+          {"out of step: the same word before it in another column",
+           "SHIFT a LEFT DELETING LEADING   x.\nSHIFT a RIGHT DELETING TRAILING x.",
+           "SHIFT a LEFT DELETING LEADING x.\nSHIFT a RIGHT DELETING TRAILING x."},
+          {"a first line padded to where its next line begins, not of its shape",
+           "TYPES:   BEGIN OF t,\n         a TYPE i,\n       END OF t.",
+           "TYPES: BEGIN OF t,\n         a TYPE i,\n       END OF t."},
+          {"of its shape it stays", "f(  a = 1\n    b = 2 ).", "f(  a = 1\n    b = 2 )."},
+          {"a token in line only by the blanks before it that go", "w = 1.\nx  = b.\nbb = b.",
+           "w = 1.\nx = b.\nbb = b."},
+          {"another statement's lines across a blank line", "f( a = 1\n  b = 2 ).\n\nx   = 3.",
+           "f( a = 1\n  b = 2 ).\n\nx = 3."},
+          {"or right beside, with the cells before in other columns",
+           "f( a = 1\n  b = 2 ).\nx   = 3.", "f( a = 1\n  b = 2 ).\nx = 3."},
+          {"calls of one shape stay", "f( a   = 1\n   bbb = 2 ).\ng( ccc = 3 ).",
+           "f( a   = 1\n   bbb = 2 ).\ng( ccc = 3 )."},
+      },
+      {.condense = true});
+}
+
+// What one run leaves, a second run leaves as it is: columns are judged by the lines as they
+// will stand, not as the first run finds them.
+TEST(LayoutTest, ColumnsHoldOnASecondRun) {
+  Check(
+      {
+          {"a line below whose column could move with blanks before it that go holds none",
+           "CHECK a      >= 0    OR\n      bbbbb   = 1    OR\n      cc      > 0.",
+           "CHECK a >= 0 OR\n      bbbbb   = 1 OR\n      cc      > 0."},
+          {"a line that goes to the end of the one before lines nothing up",
+           "lo = f( k = 1\n  )->set( pp = 1\n          v  = 2\n  )->map( ).",
+           "lo = f( k = 1 )->set( pp = 1\n          v = 2 )->map( )."},
+          {"nor do another call's parameters after a closing bracket",
+           "f( a   = 1\n   bbb = 2\n   cc  = 3 )->g(\n   d = 4 ).",
+           "f( a   = 1\n   bbb = 2\n   cc  = 3 )->g(\n   d = 4 )."},
+          {"a line beside padded to another column counts where it will stand",
+           "f( is_opts            = 1\n   iv_data   = 2\n   is_prefix = 3 ).",
+           "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
+      },
+      {.condense = true, .bracketsAtLineEnd = true});
 }
 
 TEST(LayoutTest, MissingSpacesAreAdded) {
