@@ -211,11 +211,62 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   }
 }
 
+// Where the whole text's indentation puts each line, read by the indenter's own reader.
+// `generated`: the text's generated lines are found in the same reading (abap::GeneratedLines).
+std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
+                                    Spans* spans = nullptr,
+                                    std::vector<abap::StatementColumn>* starts = nullptr,
+                                    Spans* generated = nullptr) {
+  std::optional<abap::Indenter> reader(std::in_place);
+  reader->keepOlderLayout(rules.flatScreenBlocks);
+  reader->readFlowLogic(rules.flowLogic);
+  reader->recordStatements(spans);
+  reader->recordInlineStarts(starts);
+  if (generated != nullptr) {
+    *generated = abap::GeneratedLines(text.data(), text.size(), *reader);
+  } else {
+    reader->scan(text.data(), text.size());
+  }
+  if (const int levels = reader->startsInside(); levels > 0) {
+    // As the whole text's indentation reads it: again, from inside.
+    if (spans != nullptr) spans->clear();
+    if (starts != nullptr) starts->clear();
+    reader.emplace();
+    reader->keepOlderLayout(rules.flatScreenBlocks);
+    reader->readFlowLogic(rules.flowLogic);
+    reader->recordStatements(spans);
+    reader->recordInlineStarts(starts);
+    reader->beginInside(levels);
+    reader->scan(text.data(), text.size());
+  }
+  return reader->moves();
+}
+
+// The indentation of a whole text as one reading gives it: where its lines move, each
+// statement's first and last line, the columns of the statements that begin inside a line.
+struct Indentation {
+  std::vector<abap::LineMove> moves;
+  Spans spans;
+  std::vector<abap::StatementColumn> starts;
+};
+
 // Case and indentation of a whole text: the case where the text lies, the indentation as the
 // edits it takes (the keyword style reads the statements for both in one pass).
 bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
-                   std::vector<abap::LineEdit>& edits, long long& growth) {
+                   std::vector<abap::LineEdit>& edits, long long& growth,
+                   const Indentation* read = nullptr) {
   growth = 0;
+  if (rules.indent && read != nullptr && rules.caseStyle != CaseStyle::Keywords) {
+    // The indentation is read already (the case leaves it as it is).
+    const bool changed = CaseInPlace(text, size, CaseOnly(rules));
+    if (!read->moves.empty()) growth = abap::CollectEdits({text, size}, read->moves, edits);
+    if (rules.layout.any()) {
+      const std::vector<abap::StatementColumn> none;
+      growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
+                          &read->moves, rules.layout.oneStatementPerLine ? &read->starts : &none);
+    }
+    return changed;
+  }
   if (!rules.indent) {
     const bool changed = CaseInPlace(text, size, CaseOnly(rules));
     growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits, nullptr);
@@ -258,31 +309,6 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
                         &indenter->moves(), &starts);
   }
   return changed;
-}
-
-// Where the whole text's indentation puts each line, read by the indenter's own reader.
-std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
-                                    Spans* spans = nullptr,
-                                    std::vector<abap::StatementColumn>* starts = nullptr) {
-  std::optional<abap::Indenter> reader(std::in_place);
-  reader->keepOlderLayout(rules.flatScreenBlocks);
-  reader->readFlowLogic(rules.flowLogic);
-  reader->recordStatements(spans);
-  reader->recordInlineStarts(starts);
-  reader->scan(text.data(), text.size());
-  if (const int levels = reader->startsInside(); levels > 0) {
-    // As the whole text's indentation reads it: again, from inside.
-    if (spans != nullptr) spans->clear();
-    if (starts != nullptr) starts->clear();
-    reader.emplace();
-    reader->keepOlderLayout(rules.flatScreenBlocks);
-    reader->readFlowLogic(rules.flowLogic);
-    reader->recordStatements(spans);
-    reader->recordInlineStarts(starts);
-    reader->beginInside(levels);
-    reader->scan(text.data(), text.size());
-  }
-  return reader->moves();
 }
 
 // The text with its edits made, and line ends by the rule on the lines of `rewritten`: where the
@@ -525,12 +551,14 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
 }
 
 // The whole text, by any rules but the window's.
+// `read`: the indentation, where it is read already.
 Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
-                std::string& grown, std::vector<std::size_t>* changedLines = nullptr) {
+                std::string& grown, std::vector<std::size_t>* changedLines = nullptr,
+                const Indentation* read = nullptr) {
   std::vector<abap::LineEdit> edits;
   long long growth = 0;
   if (changedLines == nullptr) {
-    const bool changed = CaseAndIndent(text, size, rules, edits, growth);
+    const bool changed = CaseAndIndent(text, size, rules, edits, growth, read);
     return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}},
                    grown);
   }
@@ -570,7 +598,12 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
   std::vector<abap::LineMove> moves;
   std::vector<abap::StatementColumn> starts;
   if (rules.indent) {
-    moves = MovesOf(view, rules, nullptr, rules.layout.oneStatementPerLine ? &starts : nullptr);
+    if (read != nullptr) {
+      moves = read->moves;
+      if (rules.layout.oneStatementPerLine) starts = read->starts;
+    } else {
+      moves = MovesOf(view, rules, nullptr, rules.layout.oneStatementPerLine ? &starts : nullptr);
+    }
     if (!moves.empty()) growth = abap::CollectEdits(view, moves, edits);
   }
   if (rules.layout.any()) {
@@ -601,10 +634,12 @@ std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index
 }
 
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
-// `generated`: the text's generated lines, where they are kept.
+// `generated`: the text's generated lines, where they are kept; `read`: the whole text's
+// indentation, where it is read already (then no range is given).
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
-                    std::vector<std::size_t>* changedLines, const Generated& generated) {
+                    std::vector<std::size_t>* changedLines, const Generated& generated,
+                    Indentation* read = nullptr) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -647,7 +682,13 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     spans.reserve(index.lines() / 2 + 16);
     if (ranges == nullptr && rules.indent && index.start(index.lines()) == size) {
       // The indentation's reading of the whole text records its statements too: one reading.
-      moves = MovesOf(view, rules, &spans, &starts);
+      if (read != nullptr) {
+        moves = std::move(read->moves);
+        spans = std::move(read->spans);
+        starts = std::move(read->starts);
+      } else {
+        moves = MovesOf(view, rules, &spans, &starts);
+      }
       moved = true;
     } else {
       abap::StatementLines(text, index.start(index.lines()), spans);
@@ -680,7 +721,9 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   const std::vector<LineRange> offLines = KeptLinesOf(view, index, rules, generated);
   if (ranges == nullptr && offLines.empty()) {
-    return Whole(text, size, capacity, rules, grown, changedLines);
+    if (!moved) return Whole(text, size, capacity, rules, grown, changedLines);
+    Indentation whole{std::move(moves), {}, std::move(starts)};
+    return Whole(text, size, capacity, rules, grown, changedLines, &whole);
   }
   if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
   std::vector<abap::LayoutEdit> layout;
@@ -750,11 +793,23 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
   // The generated lines are found once, for the look and the lines kept.
   const bool noSwitch = lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty());
   Generated generated;
+  // Where the indentation reads the whole text by itself, the generated lines are found in its
+  // reading (the keyword style's reading indents, when there is nothing to keep).
+  std::optional<Indentation> read;
   if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
-    generated = abap::GeneratedLines(text, size);
+    if (lines == nullptr && rules.indent && rules.caseStyle != CaseStyle::Keywords &&
+        abap::MayHoldGenerated({text, size})) {
+      read.emplace();
+      read->moves = MovesOf({text, size}, rules, &read->spans, &read->starts, &generated);
+    } else {
+      generated = abap::GeneratedLines(text, size);
+    }
   }
-  if (noSwitch && generated.empty()) return Whole(text, size, capacity, rules, grown, changedLines);
-  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated);
+  Indentation* indentation = read ? &*read : nullptr;
+  if (noSwitch && generated.empty()) {
+    return Whole(text, size, capacity, rules, grown, changedLines, indentation);
+  }
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, indentation);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/abap/Indenter.h"
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
 #include "conversion/text/LineIndex.h"
@@ -254,9 +255,9 @@ bool WordAt(std::string_view text, std::size_t from, const std::string& word) no
   return text.compare(from, word.size(), word) == 0 && (to == text.size() || !IsWordByte(text[to]));
 }
 
-// Whether a line begins with one of those words written in lower case, as the builder's first
-// statement does: the rest of the text is read only then. Sixteen bytes a step, for a line end
-// with one of the words' first letters after it.
+}  // namespace
+
+// Sixteen bytes a step, for a line end with one of the words' first letters after it.
 bool MayHoldGenerated(std::string_view text) {
   const std::vector<std::string>& words = OuterOpeners();
   const auto startsHere = [&](std::size_t from) {
@@ -303,8 +304,6 @@ bool MayHoldGenerated(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text,
                                                                 std::size_t size) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
@@ -312,6 +311,19 @@ std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text
   Finder finder(text, size, lines);
   StatementReader reader(Vocabulary::Get().words());
   reader.text(text, size, finder);
+  return lines;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
+                                                                Indenter& indenter) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  if (!MayHoldGenerated({text, size})) {
+    indenter.scan(text, size);
+    return lines;
+  }
+  // The indenter's words are enough: every word that begins or decides a row is among them.
+  Finder finder(text, size, lines);
+  indenter.scanWith(text, size, finder);
   return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,5 +21,15 @@ namespace zindle::abap {
 //     at column 0, where the builder writes the bodies it generates.
 // The comment and blank lines between two such statements belong to them.
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size);
+
+// Whether a line begins with the first word of a class's or an interface's definition written in
+// lower case, as the builder's first statement does: the rest of the text is read only then.
+bool MayHoldGenerated(std::string_view text);
+
+class Indenter;
+// The same lines, found in the indentation's own reading of the whole text (Indenter::scanWith),
+// which `indenter` has done then: one reading for both.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
+                                                                Indenter& indenter);
 
 }  // namespace zindle::abap
