@@ -316,12 +316,8 @@ std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text
 
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
                                                                 Indenter& indenter) {
-  std::vector<std::pair<std::size_t, std::size_t>> lines;
-  if (!MayHoldGenerated({text, size})) {
-    indenter.scan(text, size);
-    return lines;
-  }
   // The indenter's words are enough: every word that begins or decides a row is among them.
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
   Finder finder(text, size, lines);
   indenter.scanWith(text, size, finder);
   return lines;

@@ -28,7 +28,8 @@ bool MayHoldGenerated(std::string_view text);
 
 class Indenter;
 // The same lines, found in the indentation's own reading of the whole text (Indenter::scanWith),
-// which `indenter` has done then: one reading for both.
+// which `indenter` has done then: one reading for both. Where the text may hold none
+// (MayHoldGenerated), the indenter's scan alone does it sooner.
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
                                                                 Indenter& indenter);
 

@@ -66,7 +66,16 @@ class Indenter {
   void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
   // How far the reader may pass the statement unread: once its place is decided, to its end.
-  Skip skip() const noexcept;
+  Skip skip() const noexcept {
+    // A statement's first token, the second after a word that may place the statement, all of
+    // those decided by what follows and the first of each element of a declaration: the rest
+    // only as far as its end, and in a declaration where its elements begin (a BEGIN OF or END
+    // OF comes first in one).
+    if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_) {
+      return Skip::None;
+    }
+    return declares_ ? Skip::ToSeparator : Skip::ToEnd;
+  }
   // The reader's record of a statement read.
   void statement(const Statement& s) {
     if (spans_ != nullptr) spans_->emplace_back(s.firstLine, s.lastLine);
