@@ -635,7 +635,7 @@ std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index
 
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
 // `generated`: the text's generated lines, where they are kept; `read`: the whole text's
-// indentation, where it is read already (then no range is given).
+// indentation, where it is read already (its statements' lines too where no range is given).
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
                     std::vector<std::size_t>* changedLines, const Generated& generated,
@@ -721,11 +721,18 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   const std::vector<LineRange> offLines = KeptLinesOf(view, index, rules, generated);
   if (ranges == nullptr && offLines.empty()) {
-    if (!moved) return Whole(text, size, capacity, rules, grown, changedLines);
+    if (!moved) return Whole(text, size, capacity, rules, grown, changedLines, read);
     Indentation whole{std::move(moves), {}, std::move(starts)};
     return Whole(text, size, capacity, rules, grown, changedLines, &whole);
   }
-  if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
+  if (rules.indent && !moved) {
+    if (read != nullptr) {
+      moves = std::move(read->moves);
+      starts = std::move(read->starts);
+    } else {
+      moves = MovesOf(view, rules, nullptr, &starts);
+    }
+  }
   std::vector<abap::LayoutEdit> layout;
   if (rules.layout.any()) {
     Spans allowed;
@@ -794,13 +801,15 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
   const bool noSwitch = lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty());
   Generated generated;
   // Where the indentation reads the whole text by itself, the generated lines are found in its
-  // reading (the keyword style's reading indents, when there is nothing to keep).
+  // reading: for ranges always, for the whole text unless the keyword style's reading indents it
+  // (when there is nothing to keep).
   std::optional<Indentation> read;
   if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
-    if (lines == nullptr && rules.indent && rules.caseStyle != CaseStyle::Keywords &&
+    if (rules.indent && (lines != nullptr || rules.caseStyle != CaseStyle::Keywords) &&
         abap::MayHoldGenerated({text, size})) {
       read.emplace();
-      read->moves = MovesOf({text, size}, rules, &read->spans, &read->starts, &generated);
+      read->moves = MovesOf({text, size}, rules, lines == nullptr ? &read->spans : nullptr,
+                            &read->starts, &generated);
     } else {
       generated = abap::GeneratedLines(text, size);
     }
