@@ -212,18 +212,20 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
 }
 
 // Where the whole text's indentation puts each line, read by the indenter's own reader.
-// `generated`: the text's generated lines are found in the same reading (abap::GeneratedLines).
+// `generated`: the text's generated lines are found in the same reading (abap::GeneratedLines), and
+// `macros`, where given, the macros it defines.
 std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
                                     Spans* spans = nullptr,
                                     std::vector<abap::StatementColumn>* starts = nullptr,
-                                    Spans* generated = nullptr) {
+                                    Spans* generated = nullptr,
+                                    std::vector<abap::MacroDefinition>* macros = nullptr) {
   std::optional<abap::Indenter> reader(std::in_place);
   reader->keepOlderLayout(rules.flatScreenBlocks);
   reader->readFlowLogic(rules.flowLogic);
   reader->recordStatements(spans);
   reader->recordInlineStarts(starts);
   if (generated != nullptr) {
-    *generated = abap::GeneratedLines(text.data(), text.size(), *reader);
+    *generated = abap::GeneratedLines(text.data(), text.size(), *reader, macros);
   } else {
     reader->scan(text.data(), text.size());
   }
@@ -635,11 +637,13 @@ std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index
 
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
 // `generated`: the text's generated lines, where they are kept; `read`: the whole text's
-// indentation, where it is read already (its statements' lines too where no range is given).
+// indentation, where it is read already (its statements' lines too where no range is given);
+// `known`: the macros the text defines, where they are read already.
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
                     std::vector<std::size_t>* changedLines, const Generated& generated,
-                    Indentation* read = nullptr) {
+                    Indentation* read = nullptr,
+                    std::vector<abap::MacroDefinition>* known = nullptr) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -741,7 +745,9 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     layout = abap::LayoutEdits(view, rules.layout, &allowed);
   }
   std::vector<abap::MacroDefinition> macros;
-  if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
+  if (rules.caseStyle == CaseStyle::Keywords) {
+    macros = known != nullptr ? std::move(*known) : abap::MacroDefinitions(text, size);
+  }
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
                      selected, rules, grown, changedLines, layout);
 }
@@ -803,22 +809,28 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
   // Where the indentation reads the whole text by itself, the generated lines are found in its
   // reading: for ranges always, for the whole text unless the keyword style's reading indents it
   // (when there is nothing to keep).
+  // The keyword style's pieces know the macros the text defines: read in the same reading too.
   std::optional<Indentation> read;
+  std::optional<std::vector<abap::MacroDefinition>> macros;
   if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
-    if (rules.indent && (lines != nullptr || rules.caseStyle != CaseStyle::Keywords) &&
-        abap::MayHoldGenerated({text, size})) {
+    const bool keywords = rules.caseStyle == CaseStyle::Keywords;
+    const bool may = abap::MayHoldGenerated({text, size});
+    if (may && keywords) macros.emplace();
+    std::vector<abap::MacroDefinition>* found = macros ? &*macros : nullptr;
+    if (may && rules.indent && (lines != nullptr || !keywords)) {
       read.emplace();
       read->moves = MovesOf({text, size}, rules, lines == nullptr ? &read->spans : nullptr,
-                            &read->starts, &generated);
-    } else {
-      generated = abap::GeneratedLines(text, size);
+                            &read->starts, &generated, found);
+    } else if (may) {
+      generated = abap::GeneratedLines(text, size, found);
     }
   }
   Indentation* indentation = read ? &*read : nullptr;
   if (noSwitch && generated.empty()) {
     return Whole(text, size, capacity, rules, grown, changedLines, indentation);
   }
-  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, indentation);
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, indentation,
+                   macros ? &*macros : nullptr);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

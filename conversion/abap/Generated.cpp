@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "conversion/abap/Indenter.h"
+#include "conversion/abap/KeywordStyle.h"
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
 #include "conversion/text/LineIndex.h"
@@ -314,12 +315,34 @@ std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text
   return lines;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
-                                                                Indenter& indenter) {
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, Indenter& indenter, std::vector<MacroDefinition>* macros) {
   // The indenter's words are enough: every word that begins or decides a row is among them.
   std::vector<std::pair<std::size_t, std::size_t>> lines;
   Finder finder(text, size, lines);
-  indenter.scanWith(text, size, finder);
+  if (macros == nullptr) {
+    indenter.scanWith(text, size, finder);
+    return lines;
+  }
+  MacroFinder definitions;
+  Alongside<Finder, MacroFinder> both(finder, definitions);
+  indenter.scanWith(text, size, both);
+  *macros = std::move(definitions.found);
+  return lines;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, std::vector<MacroDefinition>* macros) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  Finder finder(text, size, lines);
+  if (macros == nullptr) {
+    StatementReader(Vocabulary::Get().words()).text(text, size, finder);
+    return lines;
+  }
+  MacroFinder definitions;
+  Alongside<Finder, MacroFinder> both(finder, definitions);
+  StatementReader(Vocabulary::Get().words()).text(text, size, both);
+  *macros = std::move(definitions.found);
   return lines;
 }
 

@@ -27,10 +27,17 @@ std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text
 bool MayHoldGenerated(std::string_view text);
 
 class Indenter;
+struct MacroDefinition;
 // The same lines, found in the indentation's own reading of the whole text (Indenter::scanWith),
-// which `indenter` has done then: one reading for both. Where the text may hold none
-// (MayHoldGenerated), the indenter's scan alone does it sooner.
-std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size,
-                                                                Indenter& indenter);
+// which `indenter` has done then: one reading for both; and the macros the text defines
+// (MacroDefinitions) in it too, where `macros` is given. Where the text may hold no generated
+// lines (MayHoldGenerated), the indenter's scan alone does it sooner.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, Indenter& indenter,
+    std::vector<MacroDefinition>* macros = nullptr);
+// The same lines, read whatever MayHoldGenerated says (asked already), and the macros the text
+// defines (MacroDefinitions) in the same reading, where `macros` is given.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, std::vector<MacroDefinition>* macros);
 
 }  // namespace zindle::abap

@@ -207,73 +207,10 @@ class Indenter {
   std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
 
-namespace indenting {
-
-// Two consumers on one reading. The reader passes what both let pass; one that lets the rest of a
-// statement pass while the other reads on is told nothing more of it up to its end, as if it had
-// been passed. Where one lets pass only to a separator and the other reads, both read on: a
-// separator read as a token is one too.
-template <typename Other>
-class Alongside {
- public:
-  Alongside(Indenter& first, Other& second) noexcept : first_(first), second_(second) {}
-  void beginLine(const char* line, std::size_t size) {
-    first_.beginLine(line, size);
-    second_.beginLine(line, size);
-  }
-  void statementStart() {
-    first_.statementStart();
-    second_.statementStart();
-  }
-  void statementEnd() {
-    firstPasses_ = secondPasses_ = false;
-    first_.statementEnd();
-    second_.statementEnd();
-  }
-  void chainStart() {
-    if (!firstPasses_) first_.chainStart();
-    if (!secondPasses_) second_.chainStart();
-  }
-  void chainElement() {
-    if (!firstPasses_) first_.chainElement();
-    if (!secondPasses_) second_.chainElement();
-  }
-  void token(const Token* tokens, std::size_t count, std::size_t i) {
-    if (!firstPasses_) first_.token(tokens, count, i);
-    if (!secondPasses_) second_.token(tokens, count, i);
-  }
-  Skip skip() {
-    const Skip a = firstPasses_ ? Skip::ToEnd : first_.skip();
-    const Skip b = secondPasses_ ? Skip::ToEnd : second_.skip();
-    if (a == b) return a;
-    if (a == Skip::ToEnd) {
-      firstPasses_ = true;
-      return b;
-    }
-    if (b == Skip::ToEnd) {
-      secondPasses_ = true;
-      return a;
-    }
-    return Skip::None;
-  }
-  void statement(const Statement& s) {
-    first_.statement(s);
-    if constexpr (requires { second_.statement(s); }) second_.statement(s);
-  }
-
- private:
-  Indenter& first_;
-  Other& second_;
-  bool firstPasses_ = false;  // to the statement's end
-  bool secondPasses_ = false;
-};
-
-}  // namespace indenting
-
 template <typename Other>
 void Indenter::scanWith(const char* text, std::size_t size, Other& other) {
   StatementReader reader(*ownWords_);
-  indenting::Alongside<Other> both(*this, other);
+  Alongside<Indenter, Other> both(*this, other);
   reader.text(text, size, both);
   finish();
 }

@@ -10,6 +10,7 @@
 #include "conversion/SourceText.h"
 #include "conversion/abap/Generated.h"
 #include "conversion/abap/Indenter.h"
+#include "conversion/abap/KeywordStyle.h"
 
 namespace zindle {
 namespace {
@@ -196,6 +197,26 @@ TEST(GeneratedTest, TheIndentationsReadingFindsTheSameLines) {
     EXPECT_EQ(abap::GeneratedLines(c.text.data(), c.text.size(), along), c.generated) << c.name;
     EXPECT_EQ(moves(along), moves(alone)) << c.name;
     EXPECT_EQ(along.startsInside(), alone.startsInside()) << c.name;
+  }
+}
+
+// The macros a text defines, read along with the generated lines, alone or with the indentation.
+TEST(GeneratedTest, TheMacrosAreReadAlong) {
+  const std::string macro = "DEFINE fill.\n  x = &1.\nEND-OF-DEFINITION.\nfill 1.\n";
+  for (const std::string& text : {std::string(kExceptionClass) + macro, macro}) {
+    const auto expected = abap::MacroDefinitions(text.data(), text.size());
+    ASSERT_EQ(expected.size(), 1u);
+    const auto generated = abap::GeneratedLines(text.data(), text.size());
+    std::vector<abap::MacroDefinition> read;
+    std::vector<abap::MacroDefinition> along;
+    EXPECT_EQ(abap::GeneratedLines(text.data(), text.size(), &read), generated);
+    abap::Indenter indenter;
+    EXPECT_EQ(abap::GeneratedLines(text.data(), text.size(), indenter, &along), generated);
+    for (const auto* found : {&read, &along}) {
+      ASSERT_EQ(found->size(), 1u);
+      EXPECT_EQ((*found)[0].at, expected[0].at);
+      EXPECT_EQ((*found)[0].name, expected[0].name);
+    }
   }
 }
 
