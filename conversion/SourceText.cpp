@@ -819,6 +819,8 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
     std::vector<abap::MacroDefinition>* found = macros ? &*macros : nullptr;
     if (may && rules.indent && (lines != nullptr || !keywords)) {
       read.emplace();
+      // About a statement every 70 bytes in the corpus: reserved at once, not grown by copies.
+      if (lines == nullptr) read->spans.reserve(size / 64 + 16);
       read->moves = MovesOf({text, size}, rules, lines == nullptr ? &read->spans : nullptr,
                             &read->starts, &generated, found);
     } else if (may) {
