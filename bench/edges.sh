@@ -13,11 +13,19 @@ source bench/corpus-file.sh
 zindle=(build/cli/zindle --no-config)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# A one-line file: the start-up is all there is, timed 20 runs at a time.
+# A one-line file: the start-up is all there is, timed 20 runs at a time, the two alternating
+# (a loaded machine drifts between batches).
 printf 'write x.\n' > "$work/one.abap"
 twenty() { for ((n = 0; n < 20; n++)); do "${zindle[@]}" "$1" - < "$work/one.abap" > /dev/null; done; }
-t_upper=$(runs=11 median_seconds twenty --upper)
-t_keywords=$(runs=11 median_seconds twenty --keywords=upper)
+nanos() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $((end - start)); }
+ups=() kws=()
+for ((r = 0; r < 11; r++)); do
+  ups+=("$(nanos twenty --upper)")
+  kws+=("$(nanos twenty --keywords=upper)")
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]/1e9}'; }
+t_upper=$(median "${ups[@]}")
+t_keywords=$(median "${kws[@]}")
 echo "one line, 20 runs: --upper ${t_upper}s, --keywords=upper ${t_keywords}s =" \
   "$(ratio "$t_keywords" "$t_upper")x (goal <= 1.1)"
 
