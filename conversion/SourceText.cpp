@@ -224,11 +224,64 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
   }
 }
 
+// Where the whole text's indentation puts each line, read by the indenter's own reader.
+// `generated`: the text's generated lines are found in the same reading (abap::GeneratedLines), and
+// `macros`, where given, the macros it defines.
+std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
+                                    Spans* spans = nullptr,
+                                    std::vector<abap::StatementColumn>* starts = nullptr,
+                                    Spans* generated = nullptr,
+                                    std::vector<abap::MacroDefinition>* macros = nullptr) {
+  std::optional<abap::Indenter> reader(std::in_place);
+  reader->keepOlderLayout(rules.flatScreenBlocks);
+  reader->readFlowLogic(rules.flowLogic);
+  reader->recordStatements(spans);
+  reader->recordInlineStarts(starts);
+  if (generated != nullptr) {
+    *generated = abap::GeneratedLines(text.data(), text.size(), *reader, macros);
+  } else {
+    reader->scan(text.data(), text.size());
+  }
+  if (const int levels = reader->startsInside(); levels > 0) {
+    // As the whole text's indentation reads it: again, from inside.
+    if (spans != nullptr) spans->clear();
+    if (starts != nullptr) starts->clear();
+    reader.emplace();
+    reader->keepOlderLayout(rules.flatScreenBlocks);
+    reader->readFlowLogic(rules.flowLogic);
+    reader->recordStatements(spans);
+    reader->recordInlineStarts(starts);
+    reader->beginInside(levels);
+    reader->scan(text.data(), text.size());
+  }
+  return reader->moves();
+}
+
+// The indentation of a whole text as one reading gives it: where its lines move, each
+// statement's first and last line, the columns of the statements that begin inside a line.
+struct Indentation {
+  std::vector<abap::LineMove> moves;
+  Spans spans;
+  std::vector<abap::StatementColumn> starts;
+};
+
 // Case and indentation of a whole text: the case where the text lies, the indentation as the
 // edits it takes (the keyword style reads the statements for both in one pass).
 bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
-                   std::vector<abap::LineEdit>& edits, long long& growth) {
+                   std::vector<abap::LineEdit>& edits, long long& growth,
+                   const Indentation* read = nullptr) {
   growth = 0;
+  if (rules.indent && read != nullptr && rules.caseStyle != CaseStyle::Keywords) {
+    // The indentation is read already (the case leaves it as it is).
+    const bool changed = CaseInPlace(text, size, CaseOnly(rules));
+    if (!read->moves.empty()) growth = abap::CollectEdits({text, size}, read->moves, edits);
+    if (rules.layout.any()) {
+      const std::vector<abap::StatementColumn> none;
+      growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
+                          &read->moves, rules.layout.oneStatementPerLine ? &read->starts : &none);
+    }
+    return changed;
+  }
   if (!rules.indent) {
     const bool changed = CaseInPlace(text, size, CaseOnly(rules));
     growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits, nullptr);
@@ -271,31 +324,6 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
                         &indenter->moves(), &starts);
   }
   return changed;
-}
-
-// Where the whole text's indentation puts each line, read by the indenter's own reader.
-std::vector<abap::LineMove> MovesOf(std::string_view text, const TextRules& rules,
-                                    Spans* spans = nullptr,
-                                    std::vector<abap::StatementColumn>* starts = nullptr) {
-  std::optional<abap::Indenter> reader(std::in_place);
-  reader->keepOlderLayout(rules.flatScreenBlocks);
-  reader->readFlowLogic(rules.flowLogic);
-  reader->recordStatements(spans);
-  reader->recordInlineStarts(starts);
-  reader->scan(text.data(), text.size());
-  if (const int levels = reader->startsInside(); levels > 0) {
-    // As the whole text's indentation reads it: again, from inside.
-    if (spans != nullptr) spans->clear();
-    if (starts != nullptr) starts->clear();
-    reader.emplace();
-    reader->keepOlderLayout(rules.flatScreenBlocks);
-    reader->readFlowLogic(rules.flowLogic);
-    reader->recordStatements(spans);
-    reader->recordInlineStarts(starts);
-    reader->beginInside(levels);
-    reader->scan(text.data(), text.size());
-  }
-  return reader->moves();
 }
 
 // The text with its edits made, and line ends by the rule on the lines of `rewritten`: where the
@@ -609,13 +637,14 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
 }
 
 // The whole text, by any rules but the window's.
+// `read`: the indentation, where it is read already.
 Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                 std::string& grown, std::vector<std::size_t>* changedLines = nullptr,
-                std::vector<ChangedRun>* runs = nullptr) {
+                std::vector<ChangedRun>* runs = nullptr, const Indentation* read = nullptr) {
   std::vector<abap::LineEdit> edits;
   long long growth = 0;
   if (changedLines == nullptr) {
-    const bool changed = CaseAndIndent(text, size, rules, edits, growth);
+    const bool changed = CaseAndIndent(text, size, rules, edits, growth, read);
     return Written(text, size, capacity, changed, edits, growth, rules.lineEnds, {{0, size}},
                    grown);
   }
@@ -655,7 +684,12 @@ Converted Whole(char* text, std::size_t size, std::size_t capacity, const TextRu
   std::vector<abap::LineMove> moves;
   std::vector<abap::StatementColumn> starts;
   if (rules.indent) {
-    moves = MovesOf(view, rules, nullptr, rules.layout.oneStatementPerLine ? &starts : nullptr);
+    if (read != nullptr) {
+      moves = read->moves;
+      if (rules.layout.oneStatementPerLine) starts = read->starts;
+    } else {
+      moves = MovesOf(view, rules, nullptr, rules.layout.oneStatementPerLine ? &starts : nullptr);
+    }
     if (!moves.empty()) growth = abap::CollectEdits(view, moves, edits);
   }
   if (rules.layout.any()) {
@@ -688,11 +722,14 @@ std::vector<LineRange> KeptLinesOf(std::string_view text, const LineIndex& index
 }
 
 // The lines of the units that have a line in a range, or all lines; the off switch's lines stay.
-// `generated`: the text's generated lines, where they are kept.
+// `generated`: the text's generated lines, where they are kept; `read`: the whole text's
+// indentation, where it is read already (its statements' lines too where no range is given);
+// `known`: the macros the text defines, where they are read already.
 Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const TextRules& rules,
                     const std::vector<LineRange>* ranges, std::string& grown,
                     std::vector<std::size_t>* changedLines, const Generated& generated,
-                    std::vector<ChangedRun>* runs) {
+                    std::vector<ChangedRun>* runs, Indentation* read = nullptr,
+                    std::vector<abap::MacroDefinition>* known = nullptr) {
   const std::string_view view(text, size);
   if (ranges != nullptr && ranges->empty()) return {view, false};
   std::size_t needed = 0;  // lines the index and the units must reach
@@ -735,7 +772,13 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     spans.reserve(index.lines() / 2 + 16);
     if (ranges == nullptr && rules.indent && index.start(index.lines()) == size) {
       // The indentation's reading of the whole text records its statements too: one reading.
-      moves = MovesOf(view, rules, &spans, &starts);
+      if (read != nullptr) {
+        moves = std::move(read->moves);
+        spans = std::move(read->spans);
+        starts = std::move(read->starts);
+      } else {
+        moves = MovesOf(view, rules, &spans, &starts);
+      }
       moved = true;
     } else {
       abap::StatementLines(text, index.start(index.lines()), spans);
@@ -768,9 +811,18 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   const std::vector<LineRange> offLines = KeptLinesOf(view, index, rules, generated);
   if (ranges == nullptr && offLines.empty()) {
-    return Whole(text, size, capacity, rules, grown, changedLines, runs);
+    if (!moved) return Whole(text, size, capacity, rules, grown, changedLines, runs, read);
+    Indentation whole{std::move(moves), {}, std::move(starts)};
+    return Whole(text, size, capacity, rules, grown, changedLines, runs, &whole);
   }
-  if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
+  if (rules.indent && !moved) {
+    if (read != nullptr) {
+      moves = std::move(read->moves);
+      starts = std::move(read->starts);
+    } else {
+      moves = MovesOf(view, rules, nullptr, &starts);
+    }
+  }
   std::vector<abap::LayoutEdit> layout;
   if (rules.layout.any()) {
     Spans allowed;
@@ -779,7 +831,9 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     layout = abap::LayoutEdits(view, rules.layout, &allowed);
   }
   std::vector<abap::MacroDefinition> macros;
-  if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
+  if (rules.caseStyle == CaseStyle::Keywords) {
+    macros = known != nullptr ? std::move(*known) : abap::MacroDefinitions(text, size);
+  }
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
                      selected, rules, grown, changedLines, layout, runs);
 }
@@ -840,13 +894,33 @@ Converted Format(char* text, std::size_t size, const TextRules& given, std::stri
   // The generated lines are found once, for the look and the lines kept.
   const bool noSwitch = lines == nullptr && (!rules.offSwitch || OffRegions({text, size}).empty());
   Generated generated;
+  // Where the indentation reads the whole text by itself, the generated lines are found in its
+  // reading: for ranges always, for the whole text unless the keyword style's reading indents it
+  // (when there is nothing to keep).
+  // The keyword style's pieces know the macros the text defines: read in the same reading too.
+  std::optional<Indentation> read;
+  std::optional<std::vector<abap::MacroDefinition>> macros;
   if (rules.keepGenerated && (lines == nullptr || !lines->empty())) {
-    generated = abap::GeneratedLines(text, size);
+    const bool keywords = rules.caseStyle == CaseStyle::Keywords;
+    const bool may = abap::MayHoldGenerated({text, size});
+    if (may && keywords) macros.emplace();
+    std::vector<abap::MacroDefinition>* found = macros ? &*macros : nullptr;
+    if (may && rules.indent && (lines != nullptr || !keywords)) {
+      read.emplace();
+      // About a statement every 70 bytes in the corpus: reserved at once, not grown by copies.
+      if (lines == nullptr) read->spans.reserve(size / 64 + 16);
+      read->moves = MovesOf({text, size}, rules, lines == nullptr ? &read->spans : nullptr,
+                            &read->starts, &generated, found);
+    } else if (may) {
+      generated = abap::GeneratedLines(text, size, found);
+    }
   }
+  Indentation* indentation = read ? &*read : nullptr;
   if (noSwitch && generated.empty()) {
-    return Whole(text, size, capacity, rules, grown, changedLines, changedRuns);
+    return Whole(text, size, capacity, rules, grown, changedLines, changedRuns, indentation);
   }
-  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, changedRuns);
+  return SomeLines(text, size, capacity, rules, lines, grown, changedLines, generated, changedRuns,
+                   indentation, macros ? &*macros : nullptr);
 }
 
 void ConvertText(std::string_view text, const TextRules& rules, std::string& out) {

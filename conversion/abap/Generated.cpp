@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/abap/Indenter.h"
+#include "conversion/abap/KeywordStyle.h"
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
 #include "conversion/text/LineIndex.h"
@@ -254,9 +256,9 @@ bool WordAt(std::string_view text, std::size_t from, const std::string& word) no
   return text.compare(from, word.size(), word) == 0 && (to == text.size() || !IsWordByte(text[to]));
 }
 
-// Whether a line begins with one of those words written in lower case, as the builder's first
-// statement does: the rest of the text is read only then. Sixteen bytes a step, for a line end
-// with one of the words' first letters after it.
+}  // namespace
+
+// Sixteen bytes a step, for a line end with one of the words' first letters after it.
 bool MayHoldGenerated(std::string_view text) {
   const std::vector<std::string>& words = OuterOpeners();
   const auto startsHere = [&](std::size_t from) {
@@ -303,8 +305,6 @@ bool MayHoldGenerated(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text,
                                                                 std::size_t size) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
@@ -312,6 +312,37 @@ std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text
   Finder finder(text, size, lines);
   StatementReader reader(Vocabulary::Get().words());
   reader.text(text, size, finder);
+  return lines;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, Indenter& indenter, std::vector<MacroDefinition>* macros) {
+  // The indenter's words are enough: every word that begins or decides a row is among them.
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  Finder finder(text, size, lines);
+  if (macros == nullptr) {
+    indenter.scanWith(text, size, finder);
+    return lines;
+  }
+  MacroFinder definitions;
+  Alongside<Finder, MacroFinder> both(finder, definitions);
+  indenter.scanWith(text, size, both);
+  *macros = std::move(definitions.found);
+  return lines;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, std::vector<MacroDefinition>* macros) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  Finder finder(text, size, lines);
+  if (macros == nullptr) {
+    StatementReader(Vocabulary::Get().words()).text(text, size, finder);
+    return lines;
+  }
+  MacroFinder definitions;
+  Alongside<Finder, MacroFinder> both(finder, definitions);
+  StatementReader(Vocabulary::Get().words()).text(text, size, both);
+  *macros = std::move(definitions.found);
   return lines;
 }
 

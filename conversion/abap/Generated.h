@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,5 +21,23 @@ namespace zindle::abap {
 //     at column 0, where the builder writes the bodies it generates.
 // The comment and blank lines between two such statements belong to them.
 std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(const char* text, std::size_t size);
+
+// Whether a line begins with the first word of a class's or an interface's definition written in
+// lower case, as the builder's first statement does: the rest of the text is read only then.
+bool MayHoldGenerated(std::string_view text);
+
+class Indenter;
+struct MacroDefinition;
+// The same lines, found in the indentation's own reading of the whole text (Indenter::scanWith),
+// which `indenter` has done then: one reading for both; and the macros the text defines
+// (MacroDefinitions) in it too, where `macros` is given. Where the text may hold no generated
+// lines (MayHoldGenerated), the indenter's scan alone does it sooner.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, Indenter& indenter,
+    std::vector<MacroDefinition>* macros = nullptr);
+// The same lines, read whatever MayHoldGenerated says (asked already), and the macros the text
+// defines (MacroDefinitions) in the same reading, where `macros` is given.
+std::vector<std::pair<std::size_t, std::size_t>> GeneratedLines(
+    const char* text, std::size_t size, std::vector<MacroDefinition>* macros);
 
 }  // namespace zindle::abap

@@ -65,17 +65,6 @@ void Indenter::scan(const char* text, std::size_t size) {
   finish();
 }
 
-Skip Indenter::skip() const noexcept {
-  // A statement's first token, the second after a word that may place the statement, all of
-  // those decided by what follows and the first of each element of a declaration: the rest only
-  // as far as its end, and in a declaration where its elements begin (a BEGIN OF or END OF comes
-  // first in one).
-  if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_) {
-    return Skip::None;
-  }
-  return declares_ ? Skip::ToSeparator : Skip::ToEnd;
-}
-
 void Indenter::beginLine(const char* line, std::size_t size) {
   if (text_ != nullptr) {
     ++line_;

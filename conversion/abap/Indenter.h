@@ -41,6 +41,12 @@ class Indenter {
 
   // Reads a whole text whose lines end in LF, CR LF or CR, then finishes.
   void scan(const char* text, std::size_t size);
+  // Reads it as scan does and hands the same reading to `other` too, a consumer of the reader's
+  // events that decides its own skips (the class builder's finder): one reading for both, each
+  // told what it would be told reading alone. `other` must number words as the vocabulary does
+  // and need no word that places no statement.
+  template <typename Other>
+  void scanWith(const char* text, std::size_t size, Other& other);
 
   // The layout of releases before 7.54: the statements of the blocks indented only since then
   // (SELECTION-SCREEN BEGIN OF BLOCK) stay at the block's column. Before the first line.
@@ -60,7 +66,16 @@ class Indenter {
   void chainElement() { separator_ = true; }
   void token(const Token* tokens, std::size_t count, std::size_t i);
   // How far the reader may pass the statement unread: once its place is decided, to its end.
-  Skip skip() const noexcept;
+  Skip skip() const noexcept {
+    // A statement's first token, the second after a word that may place the statement, all of
+    // those decided by what follows and the first of each element of a declaration: the rest
+    // only as far as its end, and in a declaration where its elements begin (a BEGIN OF or END
+    // OF comes first in one).
+    if (!inStatement_ || words_ == 0 || (words_ == 1 && head_ != 0) || readsAll_ || separator_) {
+      return Skip::None;
+    }
+    return declares_ ? Skip::ToSeparator : Skip::ToEnd;
+  }
   // The reader's record of a statement read.
   void statement(const Statement& s) {
     if (spans_ != nullptr) spans_->emplace_back(s.firstLine, s.lastLine);
@@ -194,6 +209,14 @@ class Indenter {
   std::vector<StatementColumn>* starts_ = nullptr;
   std::size_t headAt_ = 0;  // the statement's first byte in the text
 };
+
+template <typename Other>
+void Indenter::scanWith(const char* text, std::size_t size, Other& other) {
+  StatementReader reader(*ownWords_);
+  Alongside<Indenter, Other> both(*this, other);
+  reader.text(text, size, both);
+  finish();
+}
 
 // Whether the text is dynpro flow logic: its first statement begins as one of that language's
 // events does (PROCESS BEFORE OUTPUT, …). Reads no further than that statement's head.

@@ -70,39 +70,7 @@ bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
 }
 
 std::vector<MacroDefinition> MacroDefinitions(const char* text, std::size_t size) {
-  // Each statement's first token decides; only a definition's second is read: the rest of every
-  // statement is passed unread.
-  struct Finder {
-    const Grammar::Word define = KeywordClassifier::MacroDefinition();
-    std::vector<MacroDefinition> found;
-    const char* line = nullptr;
-    const char* base = nullptr;
-    int read = 0;  // tokens of the statement read
-    bool defines = false;
-    void beginLine(const char* l, std::size_t) {
-      if (base == nullptr) base = l;
-      line = l;
-    }
-    void statementStart() {
-      read = 0;
-      defines = false;
-    }
-    void statementEnd() {}
-    void chainStart() {}
-    void chainElement() {}
-    Skip skip() const noexcept { return read >= (defines ? 2 : 1) ? Skip::ToEnd : Skip::None; }
-    void token(const Token* tokens, std::size_t, std::size_t i) {
-      const Token& t = tokens[i];
-      if (t.kind == Token::Comment || t.kind == Token::Foreign || t.kind == Token::Pragma) return;
-      if (read++ == 0) {
-        defines = define != 0 && t.kind == Token::Word && t.id == define;
-      } else if (defines && read == 2 && t.kind == Token::Word) {
-        std::string name(line + t.begin, t.size);
-        for (char& c : name) c = UpperWordByte(c) != '\0' ? UpperWordByte(c) : c;
-        found.push_back({static_cast<std::size_t>(line - base) + t.begin, std::move(name)});
-      }
-    }
-  } finder;
+  MacroFinder finder;
   StatementReader(Grammar::Get().words()).text(text, size, finder);
   return std::move(finder.found);
 }

@@ -155,9 +155,9 @@ class Lexer {
   // Skip mode: passes the line up to the first of `stops` in code, without cutting tokens: true
   // there (the stop is the next token, see stopToken), false at the line's end.
   template <bool kText, char... stops>
-  bool skip() {
+  [[gnu::always_inline]] bool skip() {
     const auto none = [](std::size_t, std::size_t) {};
-    return walk<kText, true, stops...>(none);
+    return walkInline<kText, true, stops...>(none);
   }
   // Another language's code, from the position on: up to the first of the `ends` words, which
   // ends it (`ended`; the lexer reads ABAP from there), or to the line's end. Its '…' and "…"
@@ -379,6 +379,11 @@ class Lexer {
   // false at the line's end (kLines; its CR or LF in a whole text) or the text's.
   template <bool kText, bool kLines, char... stops, typename Code>
   bool walk(Code& code) {
+    return walkInline<kText, kLines, stops...>(code);
+  }
+  // The same in place: the readers' skip mode, which each reading loop takes for itself.
+  template <bool kText, bool kLines, char... stops, typename Code>
+  [[gnu::always_inline]] bool walkInline(Code& code) {
     // The position in locals: `code` may write through a char*, which the compiler must take to
     // alias every member.
     const char* const text = line_;

@@ -203,7 +203,7 @@ class StatementReader {
 
   // The rest of the line, a token at a time, passing what the consumer lets pass.
   template <bool kText, typename Consumer>
-  void stream(Consumer& consumer) {
+  [[gnu::always_inline]] void stream(Consumer& consumer) {
     for (;;) {
       Token t;
       if (!ends_.empty()) {
@@ -349,6 +349,66 @@ class StatementReader {
   std::size_t openerCount_ = 0;
   std::uint32_t met_[kOpeners] = {};
   std::vector<std::uint16_t> ends_;  // inside another language's body: the words ending it
+};
+
+// Two consumers that skip on one reading (StatementReader::text), each told what it would be told
+// reading alone. The reader passes what both let pass; one that lets the rest of a
+// statement pass while the other reads on is told nothing more of it up to its end, as if it had
+// been passed. Where one lets pass only to a separator and the other reads, both read on: a
+// separator read as a token is one too.
+template <typename First, typename Second>
+class Alongside {
+ public:
+  Alongside(First& first, Second& second) noexcept : first_(first), second_(second) {}
+  void beginLine(const char* line, std::size_t size) {
+    first_.beginLine(line, size);
+    second_.beginLine(line, size);
+  }
+  void statementStart() {
+    first_.statementStart();
+    second_.statementStart();
+  }
+  void statementEnd() {
+    firstPasses_ = secondPasses_ = false;
+    first_.statementEnd();
+    second_.statementEnd();
+  }
+  void chainStart() {
+    if (!firstPasses_) first_.chainStart();
+    if (!secondPasses_) second_.chainStart();
+  }
+  void chainElement() {
+    if (!firstPasses_) first_.chainElement();
+    if (!secondPasses_) second_.chainElement();
+  }
+  void token(const Token* tokens, std::size_t count, std::size_t i) {
+    if (!firstPasses_) first_.token(tokens, count, i);
+    if (!secondPasses_) second_.token(tokens, count, i);
+  }
+  Skip skip() {
+    const Skip a = firstPasses_ ? Skip::ToEnd : first_.skip();
+    const Skip b = secondPasses_ ? Skip::ToEnd : second_.skip();
+    if (a == b) return a;
+    if (a == Skip::ToEnd) {
+      firstPasses_ = true;
+      return b;
+    }
+    if (b == Skip::ToEnd) {
+      secondPasses_ = true;
+      return a;
+    }
+    return Skip::None;
+  }
+  void statement(const Statement& s) {
+    if constexpr (requires { first_.statement(s); }) first_.statement(s);
+    if constexpr (requires { second_.statement(s); }) second_.statement(s);
+  }
+
+ private:
+  First& first_;
+  Second& second_;
+  bool firstPasses_ = false;  // to the statement's end
+  bool secondPasses_ = false;
 };
 
 }  // namespace zindle::abap

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "conversion/SourceText.h"
 #include "conversion/abap/Generated.h"
+#include "conversion/abap/Indenter.h"
+#include "conversion/abap/KeywordStyle.h"
 
 namespace zindle {
 namespace {
@@ -179,17 +182,56 @@ TEST(GeneratedTest, FindsWhatTheClassBuilderWritesByItsForm) {
   }
 }
 
+// Read along with the indentation, which then places every line as it places them alone.
+TEST(GeneratedTest, TheIndentationsReadingFindsTheSameLines) {
+  const auto moves = [](const abap::Indenter& indenter) {
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t, int>> all;
+    for (const abap::LineMove& m : indenter.moves())
+      all.emplace_back(m.first, m.offset, m.count, m.columns);
+    return all;
+  };
+  for (const Case& c : Cases()) {
+    abap::Indenter alone;
+    alone.scan(c.text.data(), c.text.size());
+    abap::Indenter along;
+    EXPECT_EQ(abap::GeneratedLines(c.text.data(), c.text.size(), along), c.generated) << c.name;
+    EXPECT_EQ(moves(along), moves(alone)) << c.name;
+    EXPECT_EQ(along.startsInside(), alone.startsInside()) << c.name;
+  }
+}
+
+// The macros a text defines, read along with the generated lines, alone or with the indentation.
+TEST(GeneratedTest, TheMacrosAreReadAlong) {
+  const std::string macro = "DEFINE fill.\n  x = &1.\nEND-OF-DEFINITION.\nfill 1.\n";
+  for (const std::string& text : {std::string(kExceptionClass) + macro, macro}) {
+    const auto expected = abap::MacroDefinitions(text.data(), text.size());
+    ASSERT_EQ(expected.size(), 1u);
+    const auto generated = abap::GeneratedLines(text.data(), text.size());
+    std::vector<abap::MacroDefinition> read;
+    std::vector<abap::MacroDefinition> along;
+    EXPECT_EQ(abap::GeneratedLines(text.data(), text.size(), &read), generated);
+    abap::Indenter indenter;
+    EXPECT_EQ(abap::GeneratedLines(text.data(), text.size(), indenter, &along), generated);
+    for (const auto* found : {&read, &along}) {
+      ASSERT_EQ(found->size(), 1u);
+      EXPECT_EQ((*found)[0].at, expected[0].at);
+      EXPECT_EQ((*found)[0].name, expected[0].name);
+    }
+  }
+}
+
 std::vector<std::string_view> LinesOf(std::string_view text) { return SplitLines(text); }
 
 // Whole, by ranges, by a layout read once, and the lines reported changed: all keep the
 // generated lines, and format the others as the rule's absence would.
 TEST(GeneratedTest, EveryWayOfFormattingKeepsTheGeneratedLines) {
   for (const Case& c : Cases()) {
-    for (const bool indent : {false, true}) {
-      const TextRules kept{.caseStyle = CaseStyle::Keywords,
-                           .indent = indent,
-                           .offSwitch = true,
-                           .keepGenerated = true};
+    // Keywords read by the keyword style; kept as written, the indentation reads by itself.
+    for (const auto& [style, indent] : {std::pair{CaseStyle::Keywords, false},
+                                        {CaseStyle::Keywords, true},
+                                        {CaseStyle::Keep, true}}) {
+      const TextRules kept{
+          .caseStyle = style, .indent = indent, .offSwitch = true, .keepGenerated = true};
       TextRules formatted = kept;
       formatted.keepGenerated = false;
       std::string whole(c.text);
