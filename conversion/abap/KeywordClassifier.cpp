@@ -529,6 +529,19 @@ void KeywordClassifier::close(char closer) {
   }
 }
 
+// A frame that an addition opens without brackets (its logical expression: `ON a = b`,
+// `WHERE c = d`) holds no comma of its own outside a list: where it is complete, a comma after
+// its operand ends it and belongs to the frame around, between the elements of that one's list
+// (WITH ASSOCIATIONS ( JOIN … ON …, JOIN … )). The statement's own frame, a list of operands and
+// a frame in brackets go on after a comma with another operand.
+bool KeywordClassifier::endsAtComma() const {
+  const Frame& f = frames_.back();
+  if (f.closer != 0 || f.list || frames_.size() < 2) return false;
+  Frame probe = f;
+  Complete(probe);
+  return g_.at(probe.state).complete;
+}
+
 void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std::size_t i) {
   const Token& t = tokens[i];
   const char c = t.text[0];
@@ -642,8 +655,10 @@ void KeywordClassifier::punctuation(const Token* tokens, std::size_t count, std:
     if (f.phase == Phase::After) {
       if ((t.length == 1 && c != '=' && c != '<' && c != '>') || t.is('*', '*') || t.is('&', '&')) {
         if (mark == 0 || g_.next(f.afterOperand, mark) == nullptr) {
-          f.phase = Phase::Primary;  // arithmetic: another operand follows
-          return;
+          if (!(c == ',' && endsAtComma())) {
+            f.phase = Phase::Primary;  // arithmetic: another operand follows
+            return;
+          }
         }
       }
       Complete(f);

@@ -70,6 +70,8 @@ class KeywordClassifier {
   bool word(const Token* tokens, std::size_t count, std::size_t i);
   bool primary(const Token* tokens, std::size_t count, std::size_t i);
   void punctuation(const Token* tokens, std::size_t count, std::size_t i);
+  // Whether the frame ends at a comma after its operand.
+  bool endsAtComma() const;
   void operand();  // a literal, a template, a field symbol
   void open(Grammar::Syntax syntax, char closer);
   void close(char closer);

@@ -618,6 +618,31 @@ const Row kSql[] = {
      "     +many AS ( SELECT FROM +tree FIELDS id )\n"
      "       WITH ASSOCIATIONS ( JOIN TO MANY +tree AS _to ON _to~id = +many~id )\n"
      "  SELECT FROM +many FIELDS id INTO TABLE @DATA(ids)."},
+    {"CteAssociationsInAList",
+     "WITH +t AS ( SELECT FROM zlines FIELDS id, parent )\n"
+     "       WITH ASSOCIATIONS ( \\_text, JOIN MANY TO ONE zold AS _old ON _old~id = +t~id,\n"
+     "                           JOIN TO ONE zlines AS _up ON _up~id = +t~parent )\n"
+     "  SELECT FROM +t FIELDS id INTO TABLE @DATA(ids)."},
+    {"CteAssociationsOnOneLine",
+     "WITH +t AS ( SELECT FROM zlines FIELDS id, parent, text )\n"
+     "       WITH ASSOCIATIONS ( JOIN TO ONE zold AS _old ON _old~id = +t~id, JOIN TO MANY zlines\n"
+     "         AS _down ON _down~parent = +t~id AND _down~id <> +t~id, \\_text AS _t\n"
+     "         REDIRECTED TO +u VIA _old )\n"
+     "  SELECT FROM +t FIELDS id, parent INTO TABLE @DATA(ids)."},
+    {"CursorForCteAssociationsInAList",
+     "OPEN CURSOR @DATA(cursor) FOR\n"
+     "  WITH +t AS ( SELECT FROM zlines FIELDS id, parent )\n"
+     "       WITH ASSOCIATIONS ( \\_text, JOIN MANY TO ONE zold AS _old ON _old~id = +t~id,\n"
+     "                           JOIN TO ONE zlines AS _up ON _up~id = +t~parent )\n"
+     "  SELECT FROM +t FIELDS id, parent ORDER BY id, parent."},
+    {"NamesAfterACommaInALevelHierarchy",
+     "SELECT FROM HIERARCHY( SOURCE @levels AS lt LEVELS ( lt~col1, lt~col2, lt~col3 )\n"
+     "                       SIBLINGS ORDER BY lt~col1, lt~col2 )\n"
+     "  FIELDS col1, col2 INTO TABLE @DATA(rows)."},
+    {"NamesAfterACommaInAListOfACte",
+     "WITH +t AS ( SELECT FROM zlines FIELDS id, join, parent WHERE id = @id ),\n"
+     "     +u AS ( SELECT FROM +t FIELDS id, group, offset )\n"
+     "  SELECT FROM +u FIELDS id ORDER BY id, group INTO TABLE @DATA(ids)."},
 };
 
 // SQL expressions: CAST and its types, window expressions, SQL functions and aggregates, NULL,
