@@ -60,6 +60,19 @@ const char* const kPieces[] = {
     "private section.\nENDCLASS.",
     "perform f using a\n                b.",
     "é = 'ü😀'.",
+    "define mac.\n  write &1.\nend-of-definition.",
+    "mac a.",
+    "try.\ncatch cx_root into data(e).\nendtry.",
+    "form f.\nendform.",
+    "x = |a{\n b }c|.",
+    "select * from t\n  where a = @b\n  into table @data(r).",
+    "write 'unclosed",
+    "  .",
+    ")",
+    "a = b( ) \" c\n  + 1.",
+    "methods m importing a type i\n  returning value(r) type i.",
+    "\f",
+    "loop at t into w. endloop.",
 };
 
 const char* const kBlank[] = {"", "\t", "   "};
@@ -69,11 +82,11 @@ const char* const kEnds[] = {"\n", "\r\n", "\r"};
 std::string RandomText(std::mt19937& random) {
   // Now and then a text of a line or two: sides of no lines in a hunk.
   const bool short_ = random() % 8 == 0;
+  std::string text = random() % 16 == 0 ? "\xEF\xBB\xBF" : "";  // a byte order mark
   const std::size_t pieces = short_ ? random() % 3 : random() % 24;
   // Mostly one kind of line end per text, sometimes any.
   const int kind = static_cast<int>(random() % 4);
   const auto end = [&] { return kEnds[kind < 3 ? kind : random() % 3]; };
-  std::string text;
   for (std::size_t p = 0; p < pieces; ++p) {
     // A short text mostly of blank lines, which a rule of no blank lines removes.
     const char* piece = short_ && random() % 2 == 0 ? kBlank[random() % std::size(kBlank)]
@@ -98,6 +111,14 @@ std::string RandomStyle(std::mt19937& random) {
   if (random() % 2 == 0) style += "indent = true\n";
   style += std::string("line-ends = ") + kEndsRule[random() % 4] + "\n";
   if (random() % 3 == 0) style += "keep-generated = false\n";
+  static const char* const kMore[] = {"spaces = condense",
+                                      "missing-spaces = add",
+                                      "declarations-apart = true",
+                                      "keep-one-liners = true",
+                                      "literals = recase",
+                                      "screen-blocks = flat",
+                                      "names = keep"};
+  if (random() % 3 == 0) style += std::string(kMore[random() % std::size(kMore)]) + "\n";
   switch (random() % 6) {
     case 0:
       style += "layout = clean\n";
@@ -321,14 +342,19 @@ TEST(DiffPropertyTest, RunsDiffAndEditsGiveTheFormattedText) {
   for (int n = 0; n < kCases && failures < 5; ++n) {
     const std::string text = RandomText(random);
     const std::string style = RandomStyle(random);
-    const Settings settings = ParseConfig(style, "style", "/");
+    TextRules chosen;
+    try {
+      chosen = RulesOf(ParseConfig(style, "style", "/"));
+    } catch (const ConfigError&) {
+      continue;  // settings that do not go together
+    }
     // Now and then the window's rules, whose runs come from comparing the texts.
     const bool window = random() % 8 == 0;
     const TextRules rules = window ? TextRules{.choice = CaseChoice::Upper,
                                                .lineEnds = LineEnds::Window,
                                                .codeRule = CodeRule::FirstQuote,
                                                .caseStyle = CaseStyle::AllCode}
-                                   : RulesOf(settings);
+                                   : chosen;
     const std::size_t lines = LineIndex(text).lines();
     std::vector<LineRange> ranges;
     const bool someLines = !window && lines > 0 && random() % 4 == 0;
