@@ -361,6 +361,7 @@ TEST(DiffPropertyTest, RunsDiffAndEditsGiveTheFormattedText) {
     if (someLines) {
       const std::size_t first = random() % lines;
       ranges.push_back({first, first + random() % (lines - first)});
+      if (random() % 8 == 0) ranges[0].last = lines + 3;  // past the end, as --lines=N:999 is
       if (random() % 2 == 0 && ranges[0].last + 2 < lines) {
         const std::size_t second = ranges[0].last + 2 + random() % (lines - ranges[0].last - 2);
         ranges.push_back({second, second});
@@ -398,13 +399,18 @@ TEST(DiffPropertyTest, RunsDiffAndEditsGiveTheFormattedText) {
       now = run.now.end;
     }
     if (inOrder) rebuilt.append(text, was);
-    // The lines --check and --report=lines name are those of the runs; where no layout moved a
-    // line, those whose bytes differ.
     std::vector<std::size_t> ofRuns;
     for (const ChangedRun& run : runs) {
       for (std::size_t line = run.lines.first; line <= run.lines.last; ++line)
         ofRuns.push_back(line);
     }
+    if (!window && ofRuns != changed) {
+      ++failures;
+      ADD_FAILURE() << "the runs' lines are not the changed lines in " << what;
+      continue;
+    }
+    // The lines --check and --report=lines name; where no layout moved a line, those whose bytes
+    // differ.
     const LineIndex beforeLines(text), afterLines(result);
     if (!window && !rules.layout.any() && beforeLines.lines() == afterLines.lines()) {
       std::vector<std::size_t> differ;
