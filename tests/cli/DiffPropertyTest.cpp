@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -56,8 +57,8 @@ const char* const kPieces[] = {
     "",
     "\t",
     "   ",
-    "class ZCX_A definition\n  public\n  create public .\npublic section.\nprotected section.\n"
-    "private section.\nENDCLASS.",
+    ("class ZCX_A definition\n  public\n  create public .\npublic section.\nprotected section.\n"
+     "private section.\nENDCLASS."),
     "perform f using a\n                b.",
     "é = 'ü😀'.",
     "define mac.\n  write &1.\nend-of-definition.",
