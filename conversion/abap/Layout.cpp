@@ -433,7 +433,10 @@ class Pass {
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
       const Tok& last = lastCode(before);
-      if (last.role == Role::Period && blankBetween(last.statement, first.statement)) {
+      // The line before is judged after this: its statements are counted here already.
+      bool only = declarationsOnly_;
+      for (const Tok& t : before.toks) only = declarationsOnlyAfter(only, t);
+      if (last.role == Role::Period && blankBetween(last.statement, first.statement, only)) {
         add(before.end, 0, 0, before.number, &before);
       }
     }
@@ -778,23 +781,25 @@ class Pass {
   // Whether a blank line goes between a statement that begins with `was` and the next, with
   // `is`: between procedures, and after a procedure's declarations where they stand apart.
   bool blankBetween(std::uint16_t was, std::uint16_t is) const noexcept {
+    return blankBetween(was, is, declarationsOnly_);
+  }
+  // `only`: whether the procedure has had declarations only so far.
+  bool blankBetween(std::uint16_t was, std::uint16_t is, bool only) const noexcept {
     if (rules_.blankLines < 1) return false;
     const std::uint8_t a = kinds_(was);
     const std::uint8_t b = kinds_(is);
     if ((a & Kinds::Closer) && (b & Kinds::Opener)) return true;
-    return rules_.declarationsApart && declarationsOnly_ && (a & Kinds::Declares) &&
-           !(b & Kinds::Declares) && !(b & Kinds::Closer);
+    return rules_.declarationsApart && only && (a & Kinds::Declares) && !(b & Kinds::Declares) &&
+           !(b & Kinds::Closer);
   }
 
   // Where the procedure's statements stand: declarations only so far, or more.
-  void headSeen(const Tok& t) {
-    if (!t.head) return;
+  void headSeen(const Tok& t) { declarationsOnly_ = declarationsOnlyAfter(declarationsOnly_, t); }
+  bool declarationsOnlyAfter(bool only, const Tok& t) const noexcept {
+    if (!t.head) return only;
     const std::uint8_t kind = kinds_(t.statement);
-    if (kind & Kinds::Opener) {
-      declarationsOnly_ = true;
-    } else if (!(kind & Kinds::Declares)) {
-      declarationsOnly_ = false;
-    }
+    if (kind & Kinds::Opener) return true;
+    return only && (kind & Kinds::Declares) != 0;
   }
   void updateState(const LineInfo& line) {
     for (const Tok& t : line.toks) headSeen(t);

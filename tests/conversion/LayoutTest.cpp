@@ -215,6 +215,10 @@ TEST(LayoutTest, BlankLines) {
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
+  // The method's first line split: its declarations are counted before the next line comes.
+  Check({{"declarations apart after a split line", "METHOD m. DATA a TYPE i.\na = 1.",
+          "METHOD m.\nDATA a TYPE i.\n\na = 1."}},
+        {.oneStatementPerLine = true, .declarationsApart = true, .blankLines = 1});
   Check({{"a blank line inside another language's code stays",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC.",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC."}},
