@@ -72,6 +72,7 @@ struct LineInfo {
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
+  bool gone = false;        // a '.' or ',' alone that went up to the code line before
   std::size_t splitAt = 0;  // its first token that begins a line of its own, or toks.size()
 
   bool code() const noexcept {
@@ -229,6 +230,7 @@ class Pass {
       current_.toks.clear();
       current_.read = false;
       current_.joined = false;
+      current_.gone = false;
       current_.foreign = reader_.inForeignBody();
       reading_.line = &current_;
       reader_.line(p + at, end - at, size - at, reading_);
@@ -351,8 +353,11 @@ class Pass {
     const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
     if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
-    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
-    if (afterCode && !pending_.foreign) {
+    // A '.' gone up to the line right before it ends that line, as a second run finds it.
+    const bool gone = pending_.gone;
+    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_ &&
+                           (!gone || prev_.number + 1 == pending_.number);
+    if (afterCode && (!pending_.foreign || gone)) {
       // Right after a procedure's first statement or a class section's: none.
       const Tok& last = lastCode(pending_);
       if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
@@ -385,9 +390,13 @@ class Pass {
   // What goes between the code line before and the next one, `line`: the bracket that begins it,
   // a blank line between procedures or after the declarations.
   void between(LineInfo& line) {
-    const LineInfo& before = pending_;
+    // Where a '.' or ',' alone went up to the code line before it, that line stands before this
+    // one, as a second run finds it.
+    const bool gone = pending_.gone;
+    const LineInfo& before = gone ? prev_ : pending_;
     const Tok& first = line.toks[0];
-    const bool adjacent = before.number + 1 == line.number && !before.foreign;
+    const bool adjacent = (gone ? pending_.number == prev_.number + 1 : true) &&
+                          pending_.number + 1 == line.number && !before.foreign;
     // Blank lines between them that all go come together with the join: the edit that takes
     // them (before the edits of the line before, which are judged after it) is replaced.
     auto blanks = edits_.end();
@@ -403,7 +412,17 @@ class Pass {
         !endsOpen(before) &&
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
-      if (!adjacent) edits_.erase(blanks);
+      if (gone) {
+        // The join takes the line gone along: its edit goes.
+        for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
+          if (e->edit.at == pending_.begin && e->edit.old > 0) {
+            edits_.erase(std::prev(e.base()));
+            break;
+          }
+        }
+      } else if (!adjacent) {
+        edits_.erase(blanks);
+      }
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
@@ -418,21 +437,31 @@ class Pass {
       bool open = true;
       for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
       if (open) {
-        add(before.begin + before.toks.back().end, 0, 0, before.number);
-        edits_.back().edit.mark = text_[line.begin + first.start];
-        // The last line without a line end takes the one before it along.
+        // The last line without a line end takes the one before it along, and with it the
+        // blank lines before it that go (or a line gone before it): their edit ends where it
+        // begins.
         std::size_t from = line.begin;
         if (line.next == line.end && from > 0) {
+          for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at > before.begin; ++e) {
+            if (e->edit.old > 0 && e->edit.at + e->edit.old == line.begin) {
+              from = e->edit.at;
+              edits_.erase(std::prev(e.base()));
+              break;
+            }
+          }
           from -= EndLength(text_.substr(0, from));
         }
+        add(before.begin + before.toks.back().end, 0, 0, before.number);
+        edits_.back().edit.mark = text_[line.begin + first.start];
         add(from, line.next - from, 0, line.number);
         line.foreign = true;  // gone: nothing more of it
+        line.gone = true;
         return;
       }
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
-      const Tok& last = lastCode(before);
+      const Tok& last = lastCode(gone ? pending_ : before);
       if (last.role == Role::Period && blankBetween(last.statement, first.statement)) {
         add(before.end, 0, 0, before.number, &before);
       }

@@ -215,6 +215,17 @@ TEST(LayoutTest, BlankLines) {
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
+  // A '.' or ',' alone on its line goes up to the code: the lines are judged as they will stand.
+  Check({{"a last line's period takes the blank lines before it along", "x\n\n\n.", "x."},
+         {"and a comma after a comment line", "DATA: a\n\" c\n\n,", "DATA: a,\n\" c"}},
+        {.condense = true, .blankLines = 0});
+  Check({{"one between methods where the period came up", "METHOD m.\nENDMETHOD\n.\nMETHOD n.",
+          "METHOD m.\nENDMETHOD.\n\nMETHOD n."},
+         {"none after the method's line its period came up to", "METHOD m\n.\n\n  a = 1.",
+          "METHOD m.\n  a = 1."}},
+        {.condense = true, .blankLines = 1});
+  Check({{"a bracket joins the line a comma came up to", "a: b\n,\n) .", "a: b, )."}},
+        {.condense = true, .bracketsAtLineEnd = true});
   Check({{"a blank line inside another language's code stays",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC.",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC."}},
