@@ -27,6 +27,10 @@ restore_figures() {
        "$(fig "$i" "^comment lines between statements restored: .* = $n %") % of" \
        "$(fig "$i" "^comment lines between statements restored: [0-9]* of $n =.*");" \
        "continuation lines $(fig "$i" "^continuation lines restored: .* = $n %;.*") %"
+  echo "outside the files laid out otherwise:" \
+       "$(fig "$i" "^statement starts restored outside the .*: $n %") % of starts;" \
+       "comment lines $(fig "$i" "^outside them: .*comment lines between statements $n % .*") %"
+  grep '^  laid out otherwise: ' "$i" || true
   echo "lowered and flattened, then --indent --keywords=upper:" \
        "$(fig "$i" "^lowered and flattened.*: $n % of lines exact") % of lines exact"
   local clines cout

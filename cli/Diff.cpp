@@ -124,15 +124,59 @@ void AppendHunkHeader(std::size_t fromA, std::size_t countA, std::size_t fromB, 
   out += " @@\n";
 }
 
+// Appends a file's name as patch and git apply read it from a "---" or "+++" line: with a tab
+// after it where it holds a blank (else the name would end there), C-quoted where it holds a quote
+// or a control character (a tab or a line end would end it), as git writes names.
+void AppendName(std::string_view path, std::string& out) {
+  const bool quoted = std::any_of(path.begin(), path.end(), [](char c) {
+    return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+  });
+  if (!quoted) {
+    out.append(path);
+    if (path.find(' ') != std::string_view::npos) out += '\t';
+    return;
+  }
+  out += '"';
+  for (const char c : path) {
+    switch (c) {
+      case '"':
+      case '\\':
+        out += '\\';
+        out += c;
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+          const auto byte = static_cast<unsigned char>(c);
+          out += '\\';
+          out += static_cast<char>('0' + (byte >> 6));
+          out += static_cast<char>('0' + ((byte >> 3) & 7));
+          out += static_cast<char>('0' + (byte & 7));
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
 }  // namespace
 
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        const std::vector<ChangedRun>& runs, std::string& out) {
   const std::vector<Piece> pieces = Pieces(before, after, runs);
   out += "--- ";
-  out.append(path);
+  AppendName(path, out);
   out += "\n+++ ";
-  out.append(path);
+  AppendName(path, out);
   out += '\n';
   for (std::size_t k = 0; k < pieces.size();) {
     // Changes fewer than twice the context apart share a hunk.

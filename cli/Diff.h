@@ -9,10 +9,11 @@
 
 namespace zindle::cli {
 
-// Appends a unified diff (three lines of context) from `before` to `after`, both named `path`, of
-// the runs the formatting changed (as Format gives them, in order; the bytes between two runs the
-// same in both texts). Lines are counted at LF, as patch counts them, and each keeps any CR it
-// ends with: a run's hunk takes the whole LF lines its bytes touch.
+// Appends a unified diff (three lines of context) from `before` to `after`, both named `path` (in
+// the form patch and git apply read whole), of the runs the formatting changed (as Format gives
+// them, in order; the bytes between two runs the same in both texts). Lines are counted at LF, as
+// patch counts them, and each keeps any CR it ends with: a run's hunk takes the whole LF lines its
+// bytes touch.
 void AppendUnifiedDiff(std::string_view path, std::string_view before, std::string_view after,
                        const std::vector<ChangedRun>& runs, std::string& out);
 

@@ -461,8 +461,12 @@ class Pass {
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
-      const Tok& last = lastCode(gone ? pending_ : before);
-      if (last.role == Role::Period && blankBetween(last.statement, first.statement)) {
+      const Tok& last = lastCode(pending_);
+      // The line before is judged after this: its statements are counted here already. (A line
+      // gone has none; the line it went up to was judged.)
+      bool only = declarationsOnly_;
+      for (const Tok& t : pending_.toks) only = declarationsOnlyAfter(only, t);
+      if (last.role == Role::Period && blankBetween(last.statement, first.statement, only)) {
         add(before.end, 0, 0, before.number, &before);
       }
     }
@@ -690,8 +694,13 @@ class Pass {
     }
     std::vector<Tok>& toks = line.toks;
     std::size_t statements = 0;
-    // A line split: the line below stands below its last piece.
-    if (line.splitAt < toks.size()) below = nullptr;
+    // A line split: its first piece stands above the next piece, the line below below its last.
+    LineInfo piece;
+    if (line.splitAt < toks.size()) {
+      piece = pieceAfterSplit(line);
+      below = &piece;
+    }
+    std::size_t lastSplit = 0;
     moves_.assign(toks.size(), 0);
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
@@ -726,8 +735,11 @@ class Pass {
         if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
         track(t, call);
         headSeen(t);
-        shift = 0;
+        // It begins its line in its statement's first column.
+        shift = static_cast<long long>(t.start) - static_cast<long long>(toks[0].start);
+        moves_[k] = shift;
         split = true;
+        lastSplit = k;
         continue;
       }
       std::size_t blanks = gap;
@@ -751,6 +763,11 @@ class Pass {
     for (std::size_t k = 0; k < toks.size(); ++k) {
       toks[k].start = static_cast<std::uint32_t>(toks[k].start - moves_[k]);
       toks[k].end = static_cast<std::uint32_t>(toks[k].end - moves_[k]);
+    }
+    // Split: its last piece is the line above the next one.
+    if (split) {
+      toks.erase(toks.begin(), toks.begin() + static_cast<std::ptrdiff_t>(lastSplit));
+      line.splitAt = toks.size();
     }
   }
 
@@ -781,49 +798,101 @@ class Pass {
   // A text literal glued to a word before it or to a call's bracket, or a call's ')' glued to
   // the literal before it.
   bool LiteralGlued(const LineInfo& line, const Tok& before, const Tok& t) const {
+    return LiteralGlued(line, before, t, calls_);
+  }
+  bool LiteralGlued(const LineInfo& line, const Tok& before, const Tok& t,
+                    const std::vector<bool>& calls) const {
     const auto text = [&](const Tok& x) {
       if (x.kind != Token::Literal) return false;
       const char c = text_[line.begin + x.from];
       return c == '\'' || c == '`';
     };
     if (text(t)) {
-      return before.kind == Token::Word ||
-             (before.punct == '(' && !calls_.empty() && calls_.back());
+      return before.kind == Token::Word || (before.punct == '(' && !calls.empty() && calls.back());
     }
-    return t.punct == ')' && text(before) && !calls_.empty() && calls_.back();
+    return t.punct == ')' && text(before) && !calls.empty() && calls.back();
   }
 
   // The brackets open in the statement: whether each is a call's.
-  void track(const Tok& t, bool call) {
+  void track(const Tok& t, bool call) { Track(calls_, t, call); }
+  static void Track(std::vector<bool>& calls, const Tok& t, bool call) {
     if (t.punct == '(' || t.punct == '[') {
-      calls_.push_back(call);
-    } else if ((t.punct == ')' || t.punct == ']') && !calls_.empty()) {
-      calls_.pop_back();
+      calls.push_back(call);
+    } else if ((t.punct == ')' || t.punct == ']') && !calls.empty()) {
+      calls.pop_back();
     } else if (t.role == Role::Period) {
-      calls_.clear();
+      calls.clear();
     }
+  }
+
+  // The line that the first split of `line` begins, as this run leaves it: its first statement's
+  // column, then each token after the blanks the split line's rules leave before it (condensed
+  // whole). The first piece is judged beside it, as a second run finds them.
+  LineInfo pieceAfterSplit(const LineInfo& line) const {
+    const std::vector<Tok>& toks = line.toks;
+    LineInfo piece;
+    piece.number = line.number + 1;
+    piece.begin = line.begin;
+    std::vector<bool> calls = calls_;
+    std::size_t statements = 0;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+      const Tok& t = toks[k];
+      if (t.head) ++statements;
+      const bool call = isCall(toks, k);
+      if (k > line.splitAt && t.kind != Token::Comment && !AfterTemplateText(t.kind) &&
+          splitsBefore(line, k, statements)) {
+        break;
+      }
+      if (k >= line.splitAt) {
+        Tok& p = piece.toks.emplace_back(t);
+        if (k == line.splitAt) {
+          p.start = toks[0].start;
+        } else {
+          const Tok& before = toks[k - 1];
+          const std::size_t gap = t.start - before.end;
+          std::size_t blanks = gap;
+          if (t.kind == Token::Comment) {
+            if (rules_.spaceMissing && gap == 0) blanks = 1;
+          } else if (AfterTemplateText(t.kind)) {
+          } else if (rules_.condense && (t.role == Role::Period || t.role == Role::Comma)) {
+            blanks = 0;
+          } else if (rules_.spaceMissing && gap == 0 && LiteralGlued(line, before, t, calls)) {
+            blanks = 1;
+          } else if (rules_.condense && gap > 1) {
+            blanks = 1;
+          }
+          p.start = static_cast<std::uint32_t>(piece.toks[piece.toks.size() - 2].end + blanks);
+        }
+        p.end = p.start + (t.end - t.start);
+      }
+      if (t.kind != Token::Comment) Track(calls, t, call);
+    }
+    piece.splitAt = piece.toks.size();
+    return piece;
   }
 
   // Whether a blank line goes between a statement that begins with `was` and the next, with
   // `is`: between procedures, and after a procedure's declarations where they stand apart.
   bool blankBetween(std::uint16_t was, std::uint16_t is) const noexcept {
+    return blankBetween(was, is, declarationsOnly_);
+  }
+  // `only`: whether the procedure has had declarations only so far.
+  bool blankBetween(std::uint16_t was, std::uint16_t is, bool only) const noexcept {
     if (rules_.blankLines < 1) return false;
     const std::uint8_t a = kinds_(was);
     const std::uint8_t b = kinds_(is);
     if ((a & Kinds::Closer) && (b & Kinds::Opener)) return true;
-    return rules_.declarationsApart && declarationsOnly_ && (a & Kinds::Declares) &&
-           !(b & Kinds::Declares) && !(b & Kinds::Closer);
+    return rules_.declarationsApart && only && (a & Kinds::Declares) && !(b & Kinds::Declares) &&
+           !(b & Kinds::Closer);
   }
 
   // Where the procedure's statements stand: declarations only so far, or more.
-  void headSeen(const Tok& t) {
-    if (!t.head) return;
+  void headSeen(const Tok& t) { declarationsOnly_ = declarationsOnlyAfter(declarationsOnly_, t); }
+  bool declarationsOnlyAfter(bool only, const Tok& t) const noexcept {
+    if (!t.head) return only;
     const std::uint8_t kind = kinds_(t.statement);
-    if (kind & Kinds::Opener) {
-      declarationsOnly_ = true;
-    } else if (!(kind & Kinds::Declares)) {
-      declarationsOnly_ = false;
-    }
+    if (kind & Kinds::Opener) return true;
+    return only && (kind & Kinds::Declares) != 0;
   }
   void updateState(const LineInfo& line) {
     for (const Tok& t : line.toks) headSeen(t);

@@ -493,5 +493,23 @@ TEST(DiffTest, HunksAreTheChangedRunsInLinesAsPatchCountsThem) {
   }
 }
 
+// A name patch and git apply read whole: a blank does not end it, nor does a quote, a tab or a
+// line end (git's forms of these).
+TEST(DiffTest, NamesReadWholeByPatch) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"src/a.abap", "src/a.abap"},
+      {"my file.abap", "my file.abap\t"},
+      {"a\"b.abap", "\"a\\\"b.abap\""},
+      {"tab\there\\x.abap", "\"tab\\there\\\\x.abap\""},
+      {"line\nend\x01.abap", "\"line\\nend\\001.abap\""},
+      {"dir\\ü.abap", "dir\\ü.abap"},
+  };
+  for (const auto& [name, shown] : names) {
+    std::string out;
+    AppendUnifiedDiff(name, "a\n", "A\n", {{{0, 0}, {0, 2}, {0, 2}}}, out);
+    EXPECT_EQ(out, "--- " + shown + "\n+++ " + shown + "\n@@ -1 +1 @@\n-a\n+A\n") << name;
+  }
+}
+
 }  // namespace
 }  // namespace zindle::cli

@@ -892,5 +892,16 @@ done
 grep -c '^@@' "$dif/d" | grep -qx 2 || fail "--diff of two changes apart is not two hunks: $(cat "$dif/d")"
 rm -rf "$dif"
 
+# --diff of a file whose name holds a blank: patch finds the file by the whole name.
+blank=$work/diff-blank
+mkdir -p "$blank"
+printf 'write a.\r\n' > "$blank/my prog.abap"
+if command -v patch > /dev/null; then
+  (cd "$blank" && "$zindle" --no-config --upper --diff "my prog.abap" > d 2> /dev/null;
+   patch -s -p0 --binary < d) && [[ $(cat "$blank/my prog.abap") == $'WRITE A.\r' ]] ||
+    fail "--diff of a name with a blank does not patch the file"
+fi
+rm -rf "$blank"
+
 [[ $failures -eq 0 ]] || exit 1
 echo "ok"

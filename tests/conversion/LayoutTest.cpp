@@ -140,6 +140,9 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
            "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
+  Check({{"a line split stands above its next piece: a column of a pair only goes",
+          "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
+        {.condense = true, .oneStatementPerLine = true});
 }
 
 TEST(LayoutTest, MissingSpacesAreAdded) {
@@ -226,6 +229,10 @@ TEST(LayoutTest, BlankLines) {
         {.condense = true, .blankLines = 1});
   Check({{"a bracket joins the line a comma came up to", "a: b\n,\n) .", "a: b, )."}},
         {.condense = true, .bracketsAtLineEnd = true});
+  // The method's first line split: its declarations are counted before the next line comes.
+  Check({{"declarations apart after a split line", "METHOD m. DATA a TYPE i.\na = 1.",
+          "METHOD m.\nDATA a TYPE i.\n\na = 1."}},
+        {.oneStatementPerLine = true, .declarationsApart = true, .blankLines = 1});
   Check({{"a blank line inside another language's code stays",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC.",
           "EXEC SQL.\n  SELECT\n\n\n  FROM t\nENDEXEC."}},
