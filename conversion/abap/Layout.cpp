@@ -65,6 +65,7 @@ struct Tok {
 
 struct LineInfo {
   std::size_t number = 0;
+  std::size_t row = 0;    // its number once the blank lines before it that go are gone
   std::size_t begin = 0;  // in the text
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
@@ -87,6 +88,12 @@ struct LineInfo {
     return !toks.empty() && toks.back().kind == Token::Comment;
   }
 };
+
+// Whether two lines stand right beside each other once the blank lines between them that go
+// are gone, as a second run finds them.
+bool Beside(const LineInfo& a, const LineInfo& b) noexcept {
+  return a.row + 1 == b.row || b.row + 1 == a.row;
+}
 
 // The statements' kinds that the blank-line rules ask, by first word, from the rows.
 struct Kinds {
@@ -282,6 +289,7 @@ class Pass {
       return;
     }
     closeRun(line.begin, &line);
+    line.row = line.number - linesGone_;
     if (!line.code()) {
       commentBlank(line);
       afterComment_ = true;
@@ -378,7 +386,10 @@ class Pass {
     std::size_t from = runBegin_;
     LineSplitter splitter(text_, LineBreaks::Any, runBegin_);
     for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
-    if (from < to) add(from, to - from, 0, first);
+    if (from < to) {
+      add(from, to - from, 0, first);
+      linesGone_ += runFirst_ + count - first;
+    }
   }
 
   static const Tok& lastCode(const LineInfo& line) noexcept {
@@ -559,7 +570,7 @@ class Pass {
   // natural place (with one blank before each token, as condensing leaves it).
   bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
     if (x == nullptr || x->foreign) return false;
-    if (x->number + 1 != a.number && a.number + 1 != x->number) return false;
+    if (!Beside(*x, a)) return false;
     if (x->number < a.number && x->splitAt < x->toks.size()) return false;
     const std::vector<Tok>& l = a.toks;
     const std::vector<Tok>& m = x->toks;
@@ -649,7 +660,7 @@ class Pass {
       // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
-          other->number + 1 != line.number && line.number + 1 != other->number) {
+          !Beside(*other, line)) {
         continue;
       }
       const auto j = static_cast<std::size_t>(
@@ -832,6 +843,7 @@ class Pass {
     const std::vector<Tok>& toks = line.toks;
     LineInfo piece;
     piece.number = line.number + 1;
+    piece.row = line.row + 1;
     piece.begin = line.begin;
     std::vector<bool> calls = calls_;
     std::size_t statements = 0;
@@ -917,6 +929,7 @@ class Pass {
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
+  std::size_t linesGone_ = 0;     // blank lines that go, before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
   std::vector<long long> moves_;  // how far each token of the line judged moves to the left

@@ -218,9 +218,12 @@ TEST(LayoutTest, BlankLines) {
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
-  // A '.' or ',' alone on its line goes up to the code: the lines are judged as they will stand.
+  // The lines as they will stand: a '.' or ',' alone goes up to the code, and blank lines that
+  // go bring the lines around them beside each other.
   Check({{"a last line's period takes the blank lines before it along", "x\n\n\n.", "x."},
-         {"and a comma after a comment line", "DATA: a\n\" c\n\n,", "DATA: a,\n\" c"}},
+         {"and a comma after a comment line", "DATA: a\n\" c\n\n,", "DATA: a,\n\" c"},
+         {"lines beside each other once the blank lines between go", "a = 1\n\nb  = 2\nbb = 2.",
+          "a = 1\nb = 2\nbb = 2."}},
         {.condense = true, .blankLines = 0});
   Check({{"one between methods where the period came up", "METHOD m.\nENDMETHOD\n.\nMETHOD n.",
           "METHOD m.\nENDMETHOD.\n\nMETHOD n."},
