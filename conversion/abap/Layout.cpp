@@ -65,6 +65,7 @@ struct Tok {
 
 struct LineInfo {
   std::size_t number = 0;
+  std::size_t row = 0;    // its number once the blank lines before it that go are gone
   std::size_t begin = 0;  // in the text
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
@@ -72,6 +73,7 @@ struct LineInfo {
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
+  bool gone = false;        // a '.' or ',' alone that went up to the code line before
   std::size_t splitAt = 0;  // its first token that begins a line of its own, or toks.size()
 
   bool code() const noexcept {
@@ -86,6 +88,12 @@ struct LineInfo {
     return !toks.empty() && toks.back().kind == Token::Comment;
   }
 };
+
+// Whether two lines stand right beside each other once the blank lines between them that go
+// are gone, as a second run finds them.
+bool Beside(const LineInfo& a, const LineInfo& b) noexcept {
+  return a.row + 1 == b.row || b.row + 1 == a.row;
+}
 
 // The statements' kinds that the blank-line rules ask, by first word, from the rows.
 struct Kinds {
@@ -229,6 +237,7 @@ class Pass {
       current_.toks.clear();
       current_.read = false;
       current_.joined = false;
+      current_.gone = false;
       current_.foreign = reader_.inForeignBody();
       reading_.line = &current_;
       reader_.line(p + at, end - at, size - at, reading_);
@@ -280,6 +289,7 @@ class Pass {
       return;
     }
     closeRun(line.begin, &line);
+    line.row = line.number - linesGone_;
     if (!line.code()) {
       commentBlank(line);
       afterComment_ = true;
@@ -351,8 +361,11 @@ class Pass {
     const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
     if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
-    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
-    if (afterCode && !pending_.foreign) {
+    // A '.' gone up to the line right before it ends that line, as a second run finds it.
+    const bool gone = pending_.gone;
+    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_ &&
+                           (!gone || prev_.number + 1 == pending_.number);
+    if (afterCode && (!pending_.foreign || gone)) {
       // Right after a procedure's first statement or a class section's: none.
       const Tok& last = lastCode(pending_);
       if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
@@ -373,7 +386,10 @@ class Pass {
     std::size_t from = runBegin_;
     LineSplitter splitter(text_, LineBreaks::Any, runBegin_);
     for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
-    if (from < to) add(from, to - from, 0, first);
+    if (from < to) {
+      add(from, to - from, 0, first);
+      linesGone_ += runFirst_ + count - first;
+    }
   }
 
   static const Tok& lastCode(const LineInfo& line) noexcept {
@@ -385,9 +401,13 @@ class Pass {
   // What goes between the code line before and the next one, `line`: the bracket that begins it,
   // a blank line between procedures or after the declarations.
   void between(LineInfo& line) {
-    const LineInfo& before = pending_;
+    // Where a '.' or ',' alone went up to the code line before it, that line stands before this
+    // one, as a second run finds it.
+    const bool gone = pending_.gone;
+    const LineInfo& before = gone ? prev_ : pending_;
     const Tok& first = line.toks[0];
-    const bool adjacent = before.number + 1 == line.number && !before.foreign;
+    const bool adjacent = (gone ? pending_.number == prev_.number + 1 : true) &&
+                          pending_.number + 1 == line.number && !before.foreign;
     // Blank lines between them that all go come together with the join: the edit that takes
     // them (before the edits of the line before, which are judged after it) is replaced.
     auto blanks = edits_.end();
@@ -403,7 +423,17 @@ class Pass {
         !endsOpen(before) &&
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
-      if (!adjacent) edits_.erase(blanks);
+      if (gone) {
+        // The join takes the line gone along: its edit goes.
+        for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
+          if (e->edit.at == pending_.begin && e->edit.old > 0) {
+            edits_.erase(std::prev(e.base()));
+            break;
+          }
+        }
+      } else if (!adjacent) {
+        edits_.erase(blanks);
+      }
       const std::size_t at = before.begin + before.toks.back().end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
@@ -418,24 +448,35 @@ class Pass {
       bool open = true;
       for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
       if (open) {
-        add(before.begin + before.toks.back().end, 0, 0, before.number);
-        edits_.back().edit.mark = text_[line.begin + first.start];
-        // The last line without a line end takes the one before it along.
+        // The last line without a line end takes the one before it along, and with it the
+        // blank lines before it that go (or a line gone before it): their edit ends where it
+        // begins.
         std::size_t from = line.begin;
         if (line.next == line.end && from > 0) {
+          for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at > before.begin; ++e) {
+            if (e->edit.old > 0 && e->edit.at + e->edit.old == line.begin) {
+              from = e->edit.at;
+              edits_.erase(std::prev(e.base()));
+              break;
+            }
+          }
           from -= EndLength(text_.substr(0, from));
         }
+        add(before.begin + before.toks.back().end, 0, 0, before.number);
+        edits_.back().edit.mark = text_[line.begin + first.start];
         add(from, line.next - from, 0, line.number);
         line.foreign = true;  // gone: nothing more of it
+        line.gone = true;
         return;
       }
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
-      const Tok& last = lastCode(before);
-      // The line before is judged after this: its statements are counted here already.
+      const Tok& last = lastCode(pending_);
+      // The line before is judged after this: its statements are counted here already. (A line
+      // gone has none; the line it went up to was judged.)
       bool only = declarationsOnly_;
-      for (const Tok& t : before.toks) only = declarationsOnlyAfter(only, t);
+      for (const Tok& t : pending_.toks) only = declarationsOnlyAfter(only, t);
       if (last.role == Role::Period && blankBetween(last.statement, first.statement, only)) {
         add(before.end, 0, 0, before.number, &before);
       }
@@ -529,7 +570,7 @@ class Pass {
   // natural place (with one blank before each token, as condensing leaves it).
   bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
     if (x == nullptr || x->foreign) return false;
-    if (x->number + 1 != a.number && a.number + 1 != x->number) return false;
+    if (!Beside(*x, a)) return false;
     if (x->number < a.number && x->splitAt < x->toks.size()) return false;
     const std::vector<Tok>& l = a.toks;
     const std::vector<Tok>& m = x->toks;
@@ -619,7 +660,7 @@ class Pass {
       // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
-          other->number + 1 != line.number && line.number + 1 != other->number) {
+          !Beside(*other, line)) {
         continue;
       }
       const auto j = static_cast<std::size_t>(
@@ -802,6 +843,7 @@ class Pass {
     const std::vector<Tok>& toks = line.toks;
     LineInfo piece;
     piece.number = line.number + 1;
+    piece.row = line.row + 1;
     piece.begin = line.begin;
     std::vector<bool> calls = calls_;
     std::size_t statements = 0;
@@ -887,6 +929,7 @@ class Pass {
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
+  std::size_t linesGone_ = 0;     // blank lines that go, before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
   std::vector<long long> moves_;  // how far each token of the line judged moves to the left

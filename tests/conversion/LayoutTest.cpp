@@ -218,6 +218,20 @@ TEST(LayoutTest, BlankLines) {
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
+  // The lines as they will stand: a '.' or ',' alone goes up to the code, and blank lines that
+  // go bring the lines around them beside each other.
+  Check({{"a last line's period takes the blank lines before it along", "x\n\n\n.", "x."},
+         {"and a comma after a comment line", "DATA: a\n\" c\n\n,", "DATA: a,\n\" c"},
+         {"lines beside each other once the blank lines between go", "a = 1\n\nb  = 2\nbb = 2.",
+          "a = 1\nb = 2\nbb = 2."}},
+        {.condense = true, .blankLines = 0});
+  Check({{"one between methods where the period came up", "METHOD m.\nENDMETHOD\n.\nMETHOD n.",
+          "METHOD m.\nENDMETHOD.\n\nMETHOD n."},
+         {"none after the method's line its period came up to", "METHOD m\n.\n\n  a = 1.",
+          "METHOD m.\n  a = 1."}},
+        {.condense = true, .blankLines = 1});
+  Check({{"a bracket joins the line a comma came up to", "a: b\n,\n) .", "a: b, )."}},
+        {.condense = true, .bracketsAtLineEnd = true});
   // The method's first line split: its declarations are counted before the next line comes.
   Check({{"declarations apart after a split line", "METHOD m. DATA a TYPE i.\na = 1.",
           "METHOD m.\nDATA a TYPE i.\n\na = 1."}},
