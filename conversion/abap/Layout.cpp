@@ -583,15 +583,19 @@ class Pass {
   // before k that keeps its own.
   bool steady(const LineInfo& line, std::size_t k, const LineInfo& below, std::size_t j) const {
     const std::vector<Tok>& o = below.toks;
+    bool run = false;  // a run of blanks before it that could go
     for (std::size_t i = 1; i <= j; ++i) {
       const std::uint32_t gap = o[i].start - o[i - 1].end;
       if (AfterTemplateText(o[i].kind)) continue;
+      // Glued to the token before it, it has no blanks to take up what goes before it.
+      if (i == j && gap == 0 && run) return false;
       if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
       if (gap == 0 && rules_.spaceMissing &&
           (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {
         return false;
       }
       if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
+      run = true;
       bool held = false;
       for (std::size_t m = 0; m < k && !held; ++m) {
         held = line.toks[m].start == o[i].start && moves_[m] == 0;

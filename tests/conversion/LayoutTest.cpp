@@ -138,6 +138,8 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
           {"a line beside padded to another column counts where it will stand",
            "f( is_opts            = 1\n   iv_data   = 2\n   is_prefix = 3 ).",
            "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
+          {"nor one glued to a token that moves with blanks before it that go",
+           "abc( d  ( 2 ) ).\ny  = fgh( 2 ).", "abc( d ( 2 ) ).\ny = fgh( 2 )."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
   Check({{"a line split stands above its next piece: a column of a pair only goes",
