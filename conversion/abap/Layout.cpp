@@ -628,8 +628,9 @@ class Pass {
     for (std::size_t i = 1; i <= j; ++i) {
       const std::uint32_t gap = o[i].start - o[i - 1].end;
       if (AfterTemplateText(o[i].kind)) continue;
-      // Glued to the token before it, it has no blanks to take up what goes before it.
-      if (i == j && gap == 0 && run) return false;
+      // Glued to the token before it, it has no blanks to take up what goes before it; a
+      // comment keeps the blanks before it.
+      if (i == j && (gap == 0 || o[j].kind == Token::Comment) && run) return false;
       if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
       if (gap == 0 && rules_.spaceMissing &&
           (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {

@@ -140,6 +140,8 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
            "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
           {"nor one glued to a token that moves with blanks before it that go",
            "abc( d  ( 2 ) ).\ny  = fgh( 2 ).", "abc( d ( 2 ) ).\ny = fgh( 2 )."},
+          {"nor a comment, which keeps the blanks before it", "abc( d  = 1 ).\ny  = fgh    \" c",
+           "abc( d = 1 ).\ny = fgh    \" c"},
           {"a '.' after a ',' that goes up goes up too", "WRITE: a\n  ,\n  .", "WRITE: a,."},
           {"or joins the code with the ',' gone between", "WRITE: a\n,\n.", "WRITE: a,."},
       },
