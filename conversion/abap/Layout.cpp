@@ -543,10 +543,15 @@ class Pass {
       while (i > 0 && v[i].start == v[i - 1].end) --i;  // glued: one cell
       return i;
     };
+    // On the line judged, glued as it will stand: a blank put between them parts them.
+    const auto own = [&](std::size_t i) {
+      while (i > 0 && placed(l, i) == l[i - 1].end - moves_[i - 1]) --i;
+      return i;
+    };
     // A statement's line beside another statement's line that goes on: the cells before the
     // column begin in one column too (parameters of calls of one shape).
     if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
-        placed(l, cell(l, k - 1)) != o[cell(o, j - 1)].start) {
+        placed(l, own(k - 1)) != o[cell(o, j - 1)].start) {
       return true;
     }
     // Out of step: a token before it, as far back on both lines, is the same on both but in
@@ -554,7 +559,7 @@ class Pass {
     // tokens and closing brackets move with what they are glued to or close.
     for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
       const std::size_t b = a + j - k;
-      if (placed(l, a) == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+      if (placed(l, a) == o[b].start || own(a) != a || cell(o, b) != b || l[a].punct == ')' ||
           l[a].punct == ']') {
         continue;
       }
@@ -712,7 +717,7 @@ class Pass {
     std::size_t statements = 0;
     // A line split: its first piece stands above the next piece, the line below below its last.
     LineInfo piece;
-    if (line.splitAt < toks.size()) {
+    if (line.splitAt < toks.size() && !line.joined) {
       piece = pieceAfterSplit(line);
       below = &piece;
     }

@@ -154,6 +154,13 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
+  Check({{"a line that joins the one before is no line above the next piece either",
+          "x = f( a\n)  + b. yy + b.", "x = f( a ) + b.\nyy + b."}},
+        {.condense = true, .bracketsAtLineEnd = true, .oneStatementPerLine = true});
+  // Tokens glued are one cell as the line will stand: a blank put between them parts them.
+  Check({{"a literal parted from the word before it", "x = -f'y' TO c.\nx = f'y'   TO d.",
+          "x = -f 'y' TO c.\nx = f 'y' TO d."}},
+        {.condense = true, .spaceMissing = true});
 }
 
 TEST(LayoutTest, MissingSpacesAreAdded) {
