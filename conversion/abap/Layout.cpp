@@ -295,6 +295,7 @@ class Pass {
       // A line gone is no line: the code before stays the line before the next one.
       if (line.gone) {
         ++gone_;
+        goneTok_ = line.toks[0];
         return;
       }
       line.splitAt = firstSplit(line);
@@ -365,10 +366,12 @@ class Pass {
     const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
     if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
-    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
+    const bool afterCode =
+        pendingCode_ && !afterComment_ && pending_.number + 1 + gone_ == runFirst_;
     if (afterCode && !pending_.foreign) {
-      // Right after a procedure's first statement or a class section's: none.
-      const Tok& last = lastCode(pending_);
+      // Right after a procedure's first statement or a class section's: none. (Its '.' may
+      // come up from a line gone.)
+      const Tok& last = gone_ > 0 ? goneTok_ : lastCode(pending_);
       if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
         keep = 0;
     }
@@ -607,10 +610,12 @@ class Pass {
     return natural < l[k].start;
   }
 
-  // Whether the line closes a bracket it does not open.
+  // Whether the line (its first piece, where it is split) closes a bracket it does not open.
   static bool closes(const LineInfo& line) noexcept {
     int depth = 0;
-    for (const Tok& t : line.toks) {
+    const std::size_t n = std::min(line.splitAt, line.toks.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const Tok& t = line.toks[k];
       if (t.punct == '(' || t.punct == '[') ++depth;
       if ((t.punct == ')' || t.punct == ']') && --depth < 0) return true;
     }
@@ -948,6 +953,7 @@ class Pass {
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   std::size_t gone_ = 0;          // lines gone since the line of code before
+  Tok goneTok_{};                 // the '.' or ',' of the last of them
   long long rows_ = 0;            // lines this run adds, less those it takes, so far
   std::size_t added_ = 0;         // lines the splits of the line judged add
   bool declarationsOnly_ = false;
