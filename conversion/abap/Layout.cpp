@@ -633,9 +633,16 @@ class Pass {
         return false;
       }
       if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
+      // Held where a token of `line` that keeps its column stands there: the blanks that go
+      // before the token lined up are taken up by those before it. A token glued to the one
+      // before it takes up none: there only the same token held in the column keeps its blanks.
+      const bool glued = o[j].start == o[j - 1].end;
       bool held = false;
       for (std::size_t m = 0; m < k && !held; ++m) {
-        held = line.toks[m].start == o[i].start && moves_[m] == 0;
+        const Tok& h = line.toks[m];
+        held = h.start == o[i].start && moves_[m] == 0 &&
+               (!glued || (h.punct != ')' && h.punct != ']' &&
+                           SameBytes(bytes(line, h), bytes(below, o[i]))));
       }
       if (!held) return false;
     }

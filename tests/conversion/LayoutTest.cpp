@@ -140,6 +140,9 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
            "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
+  Check({{"a line below whose token glued to the one before moves with the blanks that go",
+          "TTY#  1\n#  1+#1", "TTY# 1\n# 1+#1"}},
+        {.condense = true});
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
