@@ -65,7 +65,6 @@ struct Tok {
 
 struct LineInfo {
   std::size_t number = 0;
-  std::size_t row = 0;    // its number once the blank lines before it that go are gone
   std::size_t begin = 0;  // in the text
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
@@ -73,7 +72,8 @@ struct LineInfo {
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
-  bool gone = false;        // a '.' or ',' alone that went up to the code line before
+  bool gone = false;        // its '.' or ',' goes up to the code before: the line goes
+  std::size_t row = 0;      // its number once this run's lines come and go, for lines beside
   std::size_t splitAt = 0;  // its first token that begins a line of its own, or toks.size()
 
   bool code() const noexcept {
@@ -88,12 +88,6 @@ struct LineInfo {
     return !toks.empty() && toks.back().kind == Token::Comment;
   }
 };
-
-// Whether two lines stand right beside each other once the blank lines between them that go
-// are gone, as a second run finds them.
-bool Beside(const LineInfo& a, const LineInfo& b) noexcept {
-  return a.row + 1 == b.row || b.row + 1 == a.row;
-}
 
 // The statements' kinds that the blank-line rules ask, by first word, from the rows.
 struct Kinds {
@@ -289,7 +283,7 @@ class Pass {
       return;
     }
     closeRun(line.begin, &line);
-    line.row = line.number - linesGone_;
+    line.row = static_cast<std::size_t>(static_cast<long long>(line.number) + rows_);
     if (!line.code()) {
       commentBlank(line);
       afterComment_ = true;
@@ -298,8 +292,18 @@ class Pass {
     if (pendingCode_) {
       // First what goes between them: a line that joins the one before is no line beside it.
       if (!line.foreign) between(line);
+      // A line gone is no line: the code before stays the line before the next one.
+      if (line.gone) {
+        ++gone_;
+        goneTok_ = line.toks[0];
+        return;
+      }
       line.splitAt = firstSplit(line);
+      added_ = 0;
       judge(pending_, above(), pending_.joined || line.joined ? nullptr : &line);
+      // The lines its splits add come before this one.
+      line.row += added_;
+      rows_ += static_cast<long long>(added_);
       // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
       // comment line is: the parameters under it line up with those before it.
       const std::vector<Tok>& t = pending_.toks;
@@ -311,6 +315,7 @@ class Pass {
     }
     if (!pendingCode_) line.splitAt = firstSplit(line);
     std::swap(pending_, current_);
+    gone_ = 0;
     pendingCode_ = true;
     afterComment_ = false;
     blankSinceCode_ = false;
@@ -361,13 +366,12 @@ class Pass {
     const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
     if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
-    // A '.' gone up to the line right before it ends that line, as a second run finds it.
-    const bool gone = pending_.gone;
-    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_ &&
-                           (!gone || prev_.number + 1 == pending_.number);
-    if (afterCode && (!pending_.foreign || gone)) {
-      // Right after a procedure's first statement or a class section's: none.
-      const Tok& last = lastCode(pending_);
+    const bool afterCode =
+        pendingCode_ && !afterComment_ && pending_.number + 1 + gone_ == runFirst_;
+    if (afterCode && !pending_.foreign) {
+      // Right after a procedure's first statement or a class section's: none. (Its '.' may
+      // come up from a line gone.)
+      const Tok& last = gone_ > 0 ? goneTok_ : lastCode(pending_);
       if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
         keep = 0;
     }
@@ -388,7 +392,7 @@ class Pass {
     for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
     if (from < to) {
       add(from, to - from, 0, first);
-      linesGone_ += runFirst_ + count - first;
+      rows_ -= static_cast<long long>(runFirst_ + count - first);
     }
   }
 
@@ -401,17 +405,14 @@ class Pass {
   // What goes between the code line before and the next one, `line`: the bracket that begins it,
   // a blank line between procedures or after the declarations.
   void between(LineInfo& line) {
-    // Where a '.' or ',' alone went up to the code line before it, that line stands before this
-    // one, as a second run finds it.
-    const bool gone = pending_.gone;
-    const LineInfo& before = gone ? prev_ : pending_;
+    const LineInfo& before = pending_;
     const Tok& first = line.toks[0];
-    const bool adjacent = (gone ? pending_.number == prev_.number + 1 : true) &&
-                          pending_.number + 1 == line.number && !before.foreign;
+    const bool adjacent = before.number + 1 + gone_ == line.number && !before.foreign;
     // Blank lines between them that all go come together with the join: the edit that takes
     // them (before the edits of the line before, which are judged after it) is replaced.
     auto blanks = edits_.end();
-    if (!afterComment_ && !before.foreign && before.number + 1 + blanksBefore_ == line.number) {
+    if (!afterComment_ && !before.foreign &&
+        before.number + 1 + gone_ + blanksBefore_ == line.number) {
       for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
         if (e->edit.at == before.next && e->edit.at + e->edit.old == line.begin) {
           blanks = std::prev(e.base());
@@ -423,21 +424,19 @@ class Pass {
         !endsOpen(before) &&
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
-      if (gone) {
-        // The join takes the line gone along: its edit goes.
-        for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
-          if (e->edit.at == pending_.begin && e->edit.old > 0) {
-            edits_.erase(std::prev(e.base()));
-            break;
-          }
-        }
-      } else if (!adjacent) {
-        edits_.erase(blanks);
-      }
+      if (!adjacent) edits_.erase(blanks);
       const std::size_t at = before.begin + before.toks.back().end;
+      // The lines gone between them (their '.' or ',' before the join's) go with the join.
+      if (gone_ > 0) {
+        std::erase_if(edits_, [&](const LayoutEdit& e) {
+          return e.edit.at > at && e.edit.at + e.edit.old <= line.begin && e.edit.blanks == 0 &&
+                 e.edit.breaks == 0 && e.edit.mark == 0 && e.line > before.number;
+        });
+      }
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
       line.joined = true;
+      --rows_;
       return;
     }
     // A '.' or a chain's ',' alone on its line after the code's line, or after comment lines
@@ -448,37 +447,42 @@ class Pass {
       bool open = true;
       for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
       if (open) {
-        // The last line without a line end takes the one before it along, and with it the
-        // blank lines before it that go (or a line gone before it): their edit ends where it
-        // begins.
-        std::size_t from = line.begin;
-        if (line.next == line.end && from > 0) {
-          for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at > before.begin; ++e) {
-            if (e->edit.old > 0 && e->edit.at + e->edit.old == line.begin) {
-              from = e->edit.at;
-              edits_.erase(std::prev(e.base()));
-              break;
-            }
-          }
-          from -= EndLength(text_.substr(0, from));
-        }
         add(before.begin + before.toks.back().end, 0, 0, before.number);
         edits_.back().edit.mark = text_[line.begin + first.start];
-        add(from, line.next - from, 0, line.number);
+        // Blank lines or a line gone right before it go with it, in one edit.
+        std::size_t from = line.begin;
+        std::size_t of = line.number;
+        for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
+          const LineEdit& g = e->edit;
+          if (g.at + g.old == line.begin && g.blanks == 0 && g.breaks == 0 && g.mark == 0) {
+            from = g.at;
+            of = e->line;
+            edits_.erase(std::prev(e.base()));
+            break;
+          }
+        }
+        // The last line without a line end takes the one before it along.
+        if (line.next == line.end && from > 0) {
+          from -= EndLength(text_.substr(0, from));
+        }
+        add(from, line.next - from, 0, of);
         line.foreign = true;  // gone: nothing more of it
         line.gone = true;
+        --rows_;
         return;
       }
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
-      const Tok& last = lastCode(pending_);
-      // The line before is judged after this: its statements are counted here already. (A line
-      // gone has none; the line it went up to was judged.)
+      // Its '.' may come up from a line gone.
+      const Tok& last = gone_ > 0 ? goneTok_ : lastCode(before);
+      // The line before is judged after this: its statements are counted here already.
       bool only = declarationsOnly_;
-      for (const Tok& t : pending_.toks) only = declarationsOnlyAfter(only, t);
+      for (const Tok& t : before.toks) only = declarationsOnlyAfter(only, t);
       if (last.role == Role::Period && blankBetween(last.statement, first.statement, only)) {
         add(before.end, 0, 0, before.number, &before);
+        ++line.row;
+        ++rows_;
       }
     }
   }
@@ -543,10 +547,15 @@ class Pass {
       while (i > 0 && v[i].start == v[i - 1].end) --i;  // glued: one cell
       return i;
     };
+    // On the line judged, glued as it will stand: a blank put between them parts them.
+    const auto own = [&](std::size_t i) {
+      while (i > 0 && placed(l, i) == l[i - 1].end - moves_[i - 1]) --i;
+      return i;
+    };
     // A statement's line beside another statement's line that goes on: the cells before the
     // column begin in one column too (parameters of calls of one shape).
     if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
-        placed(l, cell(l, k - 1)) != o[cell(o, j - 1)].start) {
+        placed(l, own(k - 1)) != o[cell(o, j - 1)].start) {
       return true;
     }
     // Out of step: a token before it, as far back on both lines, is the same on both but in
@@ -554,7 +563,7 @@ class Pass {
     // tokens and closing brackets move with what they are glued to or close.
     for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
       const std::size_t b = a + j - k;
-      if (placed(l, a) == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+      if (placed(l, a) == o[b].start || own(a) != a || cell(o, b) != b || l[a].punct == ')' ||
           l[a].punct == ']') {
         continue;
       }
@@ -570,7 +579,7 @@ class Pass {
   // natural place (with one blank before each token, as condensing leaves it).
   bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
     if (x == nullptr || x->foreign) return false;
-    if (!Beside(*x, a)) return false;
+    if (x->row + 1 != a.row && a.row + 1 != x->row) return false;
     if (x->number < a.number && x->splitAt < x->toks.size()) return false;
     const std::vector<Tok>& l = a.toks;
     const std::vector<Tok>& m = x->toks;
@@ -602,10 +611,12 @@ class Pass {
     return natural < l[k].start;
   }
 
-  // Whether the line closes a bracket it does not open.
+  // Whether the line (its first piece, where it is split) closes a bracket it does not open.
   static bool closes(const LineInfo& line) noexcept {
     int depth = 0;
-    for (const Tok& t : line.toks) {
+    const std::size_t n = std::min(line.splitAt, line.toks.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const Tok& t = line.toks[k];
       if (t.punct == '(' || t.punct == '[') ++depth;
       if ((t.punct == ')' || t.punct == ']') && --depth < 0) return true;
     }
@@ -624,25 +635,23 @@ class Pass {
   // before k that keeps its own.
   bool steady(const LineInfo& line, std::size_t k, const LineInfo& below, std::size_t j) const {
     const std::vector<Tok>& o = below.toks;
+    bool run = false;  // a run of blanks before it that could go
     for (std::size_t i = 1; i <= j; ++i) {
       const std::uint32_t gap = o[i].start - o[i - 1].end;
       if (AfterTemplateText(o[i].kind)) continue;
+      // Glued to the token before it, it has no blanks to take up what goes before it; a
+      // comment keeps the blanks before it.
+      if (i == j && (gap == 0 || o[j].kind == Token::Comment) && run) return false;
       if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
       if (gap == 0 && rules_.spaceMissing &&
           (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {
         return false;
       }
       if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
-      // Held where a token of `line` that keeps its column stands there: the blanks that go
-      // before the token lined up are taken up by those before it. A token glued to the one
-      // before it takes up none: there only the same token held in the column keeps its blanks.
-      const bool glued = o[j].start == o[j - 1].end;
+      run = true;
       bool held = false;
       for (std::size_t m = 0; m < k && !held; ++m) {
-        const Tok& h = line.toks[m];
-        held = h.start == o[i].start && moves_[m] == 0 &&
-               (!glued || (h.punct != ')' && h.punct != ']' &&
-                           SameBytes(bytes(line, h), bytes(below, o[i]))));
+        held = line.toks[m].start == o[i].start && moves_[m] == 0;
       }
       if (!held) return false;
     }
@@ -667,7 +676,7 @@ class Pass {
       // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
-          !Beside(*other, line)) {
+          other->row + 1 != line.row && line.row + 1 != other->row) {
         continue;
       }
       const auto j = static_cast<std::size_t>(
@@ -714,12 +723,13 @@ class Pass {
     std::size_t statements = 0;
     // A line split: its first piece stands above the next piece, the line below below its last.
     LineInfo piece;
-    if (line.splitAt < toks.size()) {
+    if (line.splitAt < toks.size() && !line.joined) {
       piece = pieceAfterSplit(line);
       below = &piece;
     }
     std::size_t lastSplit = 0;
     moves_.assign(toks.size(), 0);
+    added_ = 0;
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
@@ -751,6 +761,7 @@ class Pass {
       if (splitsBefore(line, k, statements)) {
         add(at, gap, toks[0].start, line.number, &line, true);
         if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
+        added_ += edits_.back().edit.breaks;
         track(t, call);
         headSeen(t);
         // It begins its line in its statement's first column.
@@ -786,6 +797,7 @@ class Pass {
     if (split) {
       toks.erase(toks.begin(), toks.begin() + static_cast<std::ptrdiff_t>(lastSplit));
       line.splitAt = toks.size();
+      line.row += added_;
     }
   }
 
@@ -850,7 +862,12 @@ class Pass {
     const std::vector<Tok>& toks = line.toks;
     LineInfo piece;
     piece.number = line.number + 1;
-    piece.row = line.row + 1;
+    piece.row = line.row + 1;  // with a blank line between where the split puts one
+    bool only = declarationsOnly_;
+    for (std::size_t k = 0; k < line.splitAt; ++k) only = declarationsOnlyAfter(only, toks[k]);
+    if (blankBetween(toks[line.splitAt - 1].statement, toks[line.splitAt].statement, only)) {
+      ++piece.row;
+    }
     piece.begin = line.begin;
     std::vector<bool> calls = calls_;
     std::size_t statements = 0;
@@ -936,7 +953,10 @@ class Pass {
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
-  std::size_t linesGone_ = 0;     // blank lines that go, before the line arriving
+  std::size_t gone_ = 0;          // lines gone since the line of code before
+  Tok goneTok_{};                 // the '.' or ',' of the last of them
+  long long rows_ = 0;            // lines this run adds, less those it takes, so far
+  std::size_t added_ = 0;         // lines the splits of the line judged add
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
   std::vector<long long> moves_;  // how far each token of the line judged moves to the left
