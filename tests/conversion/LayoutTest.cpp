@@ -146,6 +146,9 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
           {"or joins the code with the ',' gone between", "WRITE: a\n,\n.", "WRITE: a,."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
+  Check({{"a line below whose token glued to the one before moves with the blanks that go",
+          "TTY#  1\n#  1+#1", "TTY# 1\n# 1+#1"}},
+        {.condense = true});
   // Lines beside are those the run leaves: a blank line it puts between them parts them.
   Check({{"a blank line after the declarations",
           "METHOD m.\n  DATA: a TYPE i,\n  b  TYPE i.\n  c  TYPE i.",
