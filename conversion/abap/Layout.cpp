@@ -307,8 +307,7 @@ class Pass {
       // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
       // comment line is: the parameters under it line up with those before it.
       const std::vector<Tok>& t = pending_.toks;
-      // (Not one that a '.' or ',' comes up to.)
-      if (!(havePrev_ && t.size() == 1 && gone_ == 0 && !t[0].head && t[0].kind == Token::Word &&
+      if (!(havePrev_ && t.size() == 1 && !t[0].head && t[0].kind == Token::Word &&
             prev_.toks[0].serial == t[0].serial)) {
         std::swap(prev_, pending_);
       }
@@ -328,8 +327,6 @@ class Pass {
   const LineInfo* above() const noexcept {
     return havePrev_ && !prev_.joined && !pending_.joined ? &prev_ : nullptr;
   }
-  const LineInfo* prev() const noexcept { return havePrev_ ? &prev_ : nullptr; }
-  bool aboveJoined() const noexcept { return havePrev_ && prev_.joined && !pending_.joined; }
 
   // Whether token k of `line` begins a line of its own: a statement after another's '.'.
   // (Not a '*': in the first column it would make a comment of its line. Nor after a '.' that
@@ -572,9 +569,6 @@ class Pass {
       }
       if (SameBytes(bytes(line, l[a]), bytes(other, o[b]))) return true;
     }
-    // A line above that joins the one before it stands where it is not yet: the column may
-    // be a pair's only.
-    if (beside == nullptr && &other != prev() && aboveJoined()) return true;
     return pairOnly(line, k, other, beside);
   }
 
