@@ -1,6 +1,7 @@
 #include "conversion/abap/Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "conversion/abap/FindAny.h"
@@ -8,6 +9,10 @@
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
 #include "conversion/text/LineIndex.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zindle::abap {
 
@@ -67,7 +72,11 @@ struct LineInfo {
   std::size_t begin = 0;  // in the text
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
-  std::vector<Tok> toks;
+  // Its tokens; of a line passed in skip mode (`passed`) only the first, until a rule looks at
+  // the others (Pass::toksOf cuts them then).
+  mutable std::vector<Tok> toks;
+  mutable bool passed = false;
+  Tok last;              // of a line passed: its last token (its role and statement, its end)
   bool foreign = false;  // another language's, or read twice: kept as it is
   bool read = false;     // lineRead came
 
@@ -133,6 +142,7 @@ struct Reading {
   bool headNext = false;
   std::uint16_t statement = 0;
   std::uint32_t serial = 0;
+  bool passing = false;  // the line is read in the reader's pass mode: its first token is kept
 
   void lineRead(const Token* tokens, std::size_t count) {
     if (line->read) {
@@ -161,6 +171,10 @@ struct Reading {
   void chainElement() { mark(Role::Comma); }
   void token(const Token* tokens, std::size_t, std::size_t i) {
     if (tokens[i].kind == Token::Foreign) line->foreign = true;
+    if (passing) {
+      pass(tokens[i]);
+      return;
+    }
     if (!line->read || i >= line->toks.size()) return;
     cursor = i;
     if (headNext && tokens[i].kind != Token::Comment) {
@@ -174,7 +188,34 @@ struct Reading {
     }
     cursor = i + 1;
   }
+  // A token of a line passed: the first is kept as the line's first and last token so far.
+  void pass(const Token& t) {
+    if (!line->toks.empty()) {
+      line->last.role = Role::Plain;
+      return;
+    }
+    Tok& tok = line->toks.emplace_back();
+    tok.start = static_cast<std::uint32_t>(StartOf(t));
+    tok.kind = t.kind;
+    tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
+    if (headNext) {
+      tok.head = true;
+      statement = t.kind == Token::Word ? t.id : 0;
+      headNext = false;
+    }
+    tok.statement = statement;
+    tok.serial = serial;
+    line->last = tok;
+  }
   void mark(Role role) {
+    if (passing) {
+      // Of what is passed, only a '.' that ends the statement at the line's end is looked at.
+      line->last.role = role == Role::Period ? Role::Period : Role::Plain;
+      headNext = false;
+      line->last.statement = statement;
+      line->last.serial = serial;
+      return;
+    }
     if (!line->read || cursor >= line->toks.size()) return;
     Tok& t = line->toks[cursor++];
     t.role = role;
@@ -186,6 +227,106 @@ struct Reading {
     t.serial = serial;
   }
 };
+
+// Whether no rule can change the line, so that the reader may pass it after its first token: code
+// only (no literal, template, comment, pragma, macro placeholder or tab), single blanks between
+// its tokens and none before a '.' or ',', no '.' but at its end, and none of ')', ']', '.', ','
+// and ':' at its start. Most lines of code are such. `readable` bytes from `line` on may be read;
+// `last` is set to the end of its last token.
+bool Plain(const char* line, std::size_t size, std::size_t readable, std::size_t& last) noexcept {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; readable >= at + 16 && at < size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    const unsigned others =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')))) ^
+        0xFFFFu;
+    if (others != 0) {
+      at += static_cast<std::size_t>(__builtin_ctz(others));
+      break;
+    }
+  }
+  at = std::min(at, size);
+#endif
+  while (at < size && line[at] == ' ') ++at;
+  if (at == size || line[0] == '*') return false;
+  last = size;
+  while (line[last - 1] == ' ') --last;
+  // The byte at `i` (after the first of the line's code), with the one before it.
+  const auto fits = [line, last](std::size_t i) {
+    const char c = line[i];
+    const char before = line[i - 1];
+    switch (c) {
+      case '\'':
+      case '`':
+      case '"':
+      case '|':
+      case '{':
+      case '}':
+      case '\t':
+        return false;
+      case ' ':
+      case ',':
+        return before != ' ';
+      case '.':
+        return before != ' ' && i + 1 == last;
+      case '#':
+        return before != '#';
+      default:
+        return !(before == '&' && c >= '0' && c <= '9');
+    }
+  };
+  switch (line[at]) {
+    case ')':
+    case ']':
+    case '.':
+    case ',':
+    case ':':
+    case '\'':
+    case '`':
+    case '"':
+    case '|':
+    case '{':
+    case '}':
+    case '\t':
+      return false;
+    default:
+      break;
+  }
+  std::size_t i = at + 1;
+#if defined(__SSE2__)
+  const auto bytes = [](char b) { return _mm_set1_epi8(b); };
+  for (; i < last && readable >= i + 16; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i - 1));
+    const auto is = [](__m128i v, char x) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(x)); };
+    __m128i bad =
+        _mm_or_si128(_mm_or_si128(is(c, '\''), is(c, '`')), _mm_or_si128(is(c, '"'), is(c, '|')));
+    bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(is(c, '{'), is(c, '}')), is(c, '\t')));
+    const __m128i blankBefore = is(b, ' ');
+    const __m128i period = is(c, '.');
+    const __m128i closes = _mm_or_si128(_mm_or_si128(is(c, ' '), is(c, ',')), period);
+    bad = _mm_or_si128(bad, _mm_and_si128(blankBefore, closes));
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '#'), is(c, '#')));
+    const __m128i digit = _mm_sub_epi8(c, bytes('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, bytes(9)), digit);
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '&'), isDigit));
+    const std::size_t n = std::min<std::size_t>(16, last - i);
+    const unsigned in = n == 16 ? 0xFFFFu : (1u << n) - 1;
+    // A '.' only as the last byte.
+    const unsigned allowedPeriod = i + n == last ? 1u << (n - 1) : 0u;
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(bad)) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(period)) & ~allowedPeriod);
+    if ((hits & in) != 0) return false;
+  }
+#else
+  static_cast<void>(readable);
+#endif
+  for (; i < last; ++i) {
+    if (!fits(i)) return false;
+  }
+  return true;
+}
 
 bool SameBytes(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
@@ -217,7 +358,8 @@ class Pass {
       const std::size_t at = l.begin, end = l.end, next = l.next;
       if (next > end) {
         endSize_ = next - end;
-        std::memcpy(end_, p + end, endSize_);
+        end_[0] = p[end];
+        if (endSize_ > 1) end_[1] = p[end + 1];
       }
       current_.number = number;
       current_.begin = at;
@@ -226,9 +368,21 @@ class Pass {
       current_.toks.clear();
       current_.read = false;
       current_.foreign = reader_.inForeignBody();
+      std::size_t last = 0;
+      current_.passed =
+          !current_.foreign && !reader_.inExpression() && Plain(p + at, end - at, size - at, last);
       reading_.line = &current_;
-      reader_.line(p + at, end - at, size - at, reading_);
-      SetEnds(current_.toks, p + at, end - at);
+      if (current_.passed) {
+        reading_.passing = true;
+        reader_.passLine(p + at, end - at, size - at, reading_);
+        reading_.passing = false;
+        // What the rules ask of its last token: whether it ends the statement, and where.
+        current_.last.end = static_cast<std::uint32_t>(last);
+        current_.last.start = static_cast<std::uint32_t>(last - 1);
+      } else {
+        reader_.line(p + at, end - at, size - at, reading_);
+        SetEnds(current_.toks, p + at, end - at);
+      }
       arrive();
     }
     closeRun(size, nullptr);
@@ -246,6 +400,42 @@ class Pass {
         allowed_->begin(), allowed_->end(), line,
         [](std::size_t l, const std::pair<std::size_t, std::size_t>& r) { return l < r.first; });
     return it != allowed_->begin() && std::prev(it)->second >= line;
+  }
+  // The tokens of a line, all of them: a line passed has them cut now, as the reader cuts them
+  // (no literal, template or comment in it), with its statement's and its last token's roles;
+  // the roles of a chain's ':' and ',' on it stay plain, which no rule on such a line asks.
+  const std::vector<Tok>& toksOf(const LineInfo& line) const {
+    if (!line.passed) return line.toks;
+    const Tok first = line.toks[0];
+    Cut(line, line.toks);
+    line.toks[0].head = first.head;
+    for (Tok& t : line.toks) {
+      t.statement = first.statement;
+      t.serial = first.serial;
+    }
+    line.toks.back().role = line.last.role;
+    line.passed = false;
+    return line.toks;
+  }
+  // The tokens of a line passed, with their kinds and bytes.
+  void Cut(const LineInfo& line, std::vector<Tok>& toks) const {
+    cutter_.line(text_.data() + line.begin, line.end - line.begin, text_.size() - line.begin, cut_);
+    toks.clear();
+    for (const Token& t : cut_) {
+      Tok& tok = toks.emplace_back();
+      tok.start = static_cast<std::uint32_t>(StartOf(t));
+      tok.kind = t.kind;
+      tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
+    }
+    SetEnds(toks, text_.data() + line.begin, line.end - line.begin);
+  }
+  // Whether a token of a line passed may begin in the column: a byte of its code stands there.
+  bool mayBeginAt(const LineInfo& line, std::size_t column) const noexcept {
+    return column < line.last.end && text_[line.begin + column] != ' ';
+  }
+  // A line's last token, and its last token of code (a line passed has no comment).
+  static const Tok& Back(const LineInfo& line) noexcept {
+    return line.passed ? line.last : line.toks.back();
   }
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
     return text_.substr(line.begin + t.start, t.end - t.start);
@@ -327,6 +517,7 @@ class Pass {
   }
 
   static const Tok& lastCode(const LineInfo& line) noexcept {
+    if (line.passed) return line.last;
     std::size_t k = line.toks.size();
     while (k > 0 && line.toks[k - 1].kind == Token::Comment) --k;
     return line.toks[k == 0 ? 0 : k - 1];
@@ -354,7 +545,7 @@ class Pass {
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
       if (!adjacent) edits_.erase(blanks);
-      const std::size_t at = before.begin + before.toks.back().end;
+      const std::size_t at = before.begin + Back(before).end;
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
       return;
@@ -367,7 +558,7 @@ class Pass {
       bool open = true;
       for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
       if (open) {
-        add(before.begin + before.toks.back().end, 0, 0, before.number);
+        add(before.begin + Back(before).end, 0, 0, before.number);
         edits_.back().edit.mark = text_[line.begin + first.start];
         // The last line without a line end takes the one before it along.
         std::size_t from = line.begin;
@@ -392,7 +583,7 @@ class Pass {
   // left open (what came after it would be its text).
   bool endsOpen(const LineInfo& line) const noexcept {
     if (line.toks.empty()) return true;
-    const Tok& last = line.toks.back();
+    const Tok& last = Back(line);
     if (last.kind == Token::Comment || last.kind == Token::TemplateStart ||
         last.kind == Token::ExpressionEnd) {
       return true;
@@ -431,7 +622,8 @@ class Pass {
     Column found = Column::None;
     for (const LineInfo* other : {above, below}) {
       if (other == nullptr || other->foreign) continue;
-      const std::vector<Tok>& o = other->toks;
+      if (other->passed && !mayBeginAt(*other, t.start)) continue;
+      const std::vector<Tok>& o = toksOf(*other);
       // Lines of the same kind: statements with the same first word (assignments: a name),
       // or a line that goes on with a statement.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
@@ -467,6 +659,20 @@ class Pass {
 
   // The edits inside a line of code, with its neighbours of code for the columns meant.
   void judge(const LineInfo& line, const LineInfo* above, const LineInfo* below) {
+    if (line.passed) {
+      // No rule changes it: what it does to the state. Its brackets are tracked when a line
+      // after it in the statement asks (a literal glued to a call's bracket).
+      headSeen(line.toks[0]);
+      if (!rules_.spaceMissing) return;
+      if (line.last.role == Role::Period) {
+        untracked_.clear();
+        calls_.clear();
+      } else {
+        untracked_.emplace_back(line.begin, line.end);
+      }
+      return;
+    }
+    if (rules_.spaceMissing && !untracked_.empty()) trackPassed();
     if (line.foreign || !allowed(line.number) || !mayChange(line)) {
       for (std::size_t k = 0; k < line.toks.size(); ++k) {
         if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
@@ -582,6 +788,19 @@ class Pass {
     return t.punct == ')' && text(before) && !calls_.empty() && calls_.back();
   }
 
+  // The brackets of the lines of the statement passed so far.
+  void trackPassed() {
+    LineInfo line;
+    std::vector<Tok> toks;
+    for (const auto& [begin, end] : untracked_) {
+      line.begin = begin;
+      line.end = end;
+      Cut(line, toks);
+      for (std::size_t k = 0; k < toks.size(); ++k) track(toks[k], isCall(toks, k));
+    }
+    untracked_.clear();
+  }
+
   // The brackets open in the statement: whether each is a call's.
   void track(const Tok& t, bool call) {
     if (t.punct == '(' || t.punct == '[') {
@@ -639,6 +858,9 @@ class Pass {
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
+  Runs untracked_;  // the lines passed since calls_ was last tracked: their bytes
+  mutable Lexer cutter_{Vocabulary::Get().words()};
+  mutable std::vector<Token> cut_;
   std::vector<LayoutEdit> edits_;
 };
 
