@@ -228,12 +228,18 @@ struct Reading {
   }
 };
 
-// Whether no rule can change the line, so that the reader may pass it after its first token: code
-// only (no literal, template, comment, pragma, macro placeholder or tab), single blanks between
-// its tokens and none before a '.' or ',', no '.' but at its end, and none of ')', ']', '.', ','
-// and ':' at its start. Most lines of code are such. `readable` bytes from `line` on may be read;
-// `last` is set to the end of its last token.
-bool Plain(const char* line, std::size_t size, std::size_t readable, std::size_t& last) noexcept {
+// How a line may be read. Most lines of code have only single blanks between their tokens, none
+// before a '.' or ',', no literal, template, comment, pragma, macro placeholder or tab, no '.' but
+// at their end, and none of ')', ']', '.', ',' and ':' at their start: no rule changes such a line
+// (Pass), and the reader passes it after its first token. One that has runs of blanks too
+// (Aligned) is passed as well, and its tokens are cut for the alignment rule. (No "%_" either:
+// those words are cut as the table knows them.)
+enum class ReadAs : std::uint8_t { Full, Aligned, Pass };
+
+// `readable` bytes from `line` on may be read; `last` is set to the end of its last token.
+// `runs`: runs of blanks matter (the rule that condenses them is on).
+ReadAs HowToRead(const char* line, std::size_t size, std::size_t readable, bool runs,
+                 std::size_t& last) noexcept {
   std::size_t at = 0;
 #if defined(__SSE2__)
   for (; readable >= at + 16 && at < size; at += 16) {
@@ -249,33 +255,7 @@ bool Plain(const char* line, std::size_t size, std::size_t readable, std::size_t
   at = std::min(at, size);
 #endif
   while (at < size && line[at] == ' ') ++at;
-  if (at == size || line[0] == '*') return false;
-  last = size;
-  while (line[last - 1] == ' ') --last;
-  // The byte at `i` (after the first of the line's code), with the one before it.
-  const auto fits = [line, last](std::size_t i) {
-    const char c = line[i];
-    const char before = line[i - 1];
-    switch (c) {
-      case '\'':
-      case '`':
-      case '"':
-      case '|':
-      case '{':
-      case '}':
-      case '\t':
-        return false;
-      case ' ':
-      case ',':
-        return before != ' ';
-      case '.':
-        return before != ' ' && i + 1 == last;
-      case '#':
-        return before != '#';
-      default:
-        return !(before == '&' && c >= '0' && c <= '9');
-    }
-  };
+  if (at == size || line[0] == '*') return ReadAs::Full;
   switch (line[at]) {
     case ')':
     case ']':
@@ -289,43 +269,77 @@ bool Plain(const char* line, std::size_t size, std::size_t readable, std::size_t
     case '{':
     case '}':
     case '\t':
-      return false;
+      return ReadAs::Full;
     default:
       break;
   }
+  last = size;
+  while (line[last - 1] == ' ') --last;
+  bool aligned = false;  // a run of blanks
   std::size_t i = at + 1;
 #if defined(__SSE2__)
-  const auto bytes = [](char b) { return _mm_set1_epi8(b); };
+  const auto is = [](__m128i v, char x) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(x)); };
   for (; i < last && readable >= i + 16; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i - 1));
-    const auto is = [](__m128i v, char x) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(x)); };
     __m128i bad =
         _mm_or_si128(_mm_or_si128(is(c, '\''), is(c, '`')), _mm_or_si128(is(c, '"'), is(c, '|')));
     bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(is(c, '{'), is(c, '}')), is(c, '\t')));
     const __m128i blankBefore = is(b, ' ');
     const __m128i period = is(c, '.');
-    const __m128i closes = _mm_or_si128(_mm_or_si128(is(c, ' '), is(c, ',')), period);
-    bad = _mm_or_si128(bad, _mm_and_si128(blankBefore, closes));
+    bad = _mm_or_si128(bad, _mm_and_si128(blankBefore, _mm_or_si128(is(c, ','), period)));
     bad = _mm_or_si128(bad, _mm_and_si128(is(b, '#'), is(c, '#')));
-    const __m128i digit = _mm_sub_epi8(c, bytes('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, bytes(9)), digit);
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '%'), is(c, '_')));
+    const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
     bad = _mm_or_si128(bad, _mm_and_si128(is(b, '&'), isDigit));
     const std::size_t n = std::min<std::size_t>(16, last - i);
     const unsigned in = n == 16 ? 0xFFFFu : (1u << n) - 1;
     // A '.' only as the last byte.
-    const unsigned allowedPeriod = i + n == last ? 1u << (n - 1) : 0u;
+    const unsigned lastPeriod = i + n == last ? 1u << (n - 1) : 0u;
     const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(bad)) |
-                          (static_cast<unsigned>(_mm_movemask_epi8(period)) & ~allowedPeriod);
-    if ((hits & in) != 0) return false;
+                          (static_cast<unsigned>(_mm_movemask_epi8(period)) & ~lastPeriod);
+    if ((hits & in) != 0) return ReadAs::Full;
+    const unsigned blankRuns =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(blankBefore, is(c, ' '))));
+    aligned |= (blankRuns & in) != 0;
   }
 #else
   static_cast<void>(readable);
 #endif
   for (; i < last; ++i) {
-    if (!fits(i)) return false;
+    const char c = line[i];
+    const char before = line[i - 1];
+    switch (c) {
+      case '\'':
+      case '`':
+      case '"':
+      case '|':
+      case '{':
+      case '}':
+      case '\t':
+        return ReadAs::Full;
+      case ' ':
+        aligned |= before == ' ';
+        break;
+      case ',':
+        if (before == ' ') return ReadAs::Full;
+        break;
+      case '.':
+        if (before == ' ' || i + 1 != last) return ReadAs::Full;
+        break;
+      case '#':
+        if (before == '#') return ReadAs::Full;
+        break;
+      case '_':
+        if (before == '%') return ReadAs::Full;
+        break;
+      default:
+        if (before == '&' && c >= '0' && c <= '9') return ReadAs::Full;
+        break;
+    }
   }
-  return true;
+  return aligned && runs ? ReadAs::Aligned : ReadAs::Pass;
 }
 
 bool SameBytes(std::string_view a, std::string_view b) noexcept {
@@ -367,18 +381,22 @@ class Pass {
       current_.next = next;
       current_.toks.clear();
       current_.read = false;
+      current_.passed = false;
       current_.foreign = reader_.inForeignBody();
       std::size_t last = 0;
-      current_.passed =
-          !current_.foreign && !reader_.inExpression() && Plain(p + at, end - at, size - at, last);
+      const ReadAs how = current_.foreign || reader_.inExpression()
+                             ? ReadAs::Full
+                             : HowToRead(p + at, end - at, size - at, rules_.condense, last);
       reading_.line = &current_;
-      if (current_.passed) {
+      if (how != ReadAs::Full) {
+        current_.passed = true;
         reading_.passing = true;
         reader_.passLine(p + at, end - at, size - at, reading_);
         reading_.passing = false;
         // What the rules ask of its last token: whether it ends the statement, and where.
         current_.last.end = static_cast<std::uint32_t>(last);
         current_.last.start = static_cast<std::uint32_t>(last - 1);
+        if (how == ReadAs::Aligned) toksOf(current_);
       } else {
         reader_.line(p + at, end - at, size - at, reading_);
         SetEnds(current_.toks, p + at, end - at);
@@ -858,8 +876,8 @@ class Pass {
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
-  Runs untracked_;  // the lines passed since calls_ was last tracked: their bytes
-  mutable Lexer cutter_{Vocabulary::Get().words()};
+  Runs untracked_;        // the lines passed since calls_ was last tracked: their bytes
+  mutable Lexer cutter_;  // no word is looked up: the tokens' kinds and bytes are all it gives
   mutable std::vector<Token> cut_;
   std::vector<LayoutEdit> edits_;
 };

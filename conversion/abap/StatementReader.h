@@ -71,10 +71,10 @@ class StatementReader {
   }
 
   // A line of which the consumer needs only its first token and the statement's structure: read
-  // in skip mode after that token, stopping only where the structure changes ('.', ':', ',' and
-  // brackets), whose tokens it is handed one at a time (count 1) with their events; in full where
-  // a statement may open another language's body. The consumer has made sure the line holds no
-  // literal, template or comment, and that no embedded expression is open before it.
+  // in skip mode after that token, stopping only where the structure changes: at a '.', ':' or
+  // ',', handed one at a time (count 1) with its event, and at brackets, which are counted; in
+  // full where a statement may open another language's body. The consumer has made sure the line
+  // holds no literal, template or comment, and that no embedded expression is open before it.
   template <typename Consumer>
   void passLine(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
     if (base_ == nullptr) {
@@ -100,6 +100,14 @@ class StatementReader {
       } else {
         if (!lexer_.template skip<false, '.', ':', ',', '(', ')', '[', ']'>()) return;
         lexer_.stopToken(t);
+        if (t.text[0] == '(' || t.text[0] == '[') {
+          ++depth_;
+          continue;
+        }
+        if (t.text[0] == ')' || t.text[0] == ']') {
+          if (depth_ > 0) --depth_;
+          continue;
+        }
       }
       take(&t, 1, 0, false, consumer);
     }
