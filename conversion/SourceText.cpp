@@ -688,7 +688,7 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     Spans allowed;
     for (const LineRange& run : Without(selected, offLines))
       allowed.emplace_back(run.first, run.last);
-    layout = abap::LayoutEdits(view, rules.layout, &allowed);
+    layout = abap::LayoutEditsAround(view, index, spans, rules.layout, allowed);
   }
   std::vector<abap::MacroDefinition> macros;
   if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
@@ -838,6 +838,7 @@ TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& giv
   layout.flatScreenBlocks = rules.flatScreenBlocks;
   layout.flowLogic = rules.flowLogic;
   layout.units = UnitsOf(spans, layout.index.lines());
+  layout.statements = std::move(spans);
   layout.offLines = OffLines(text, layout.index);
   for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
     layout.generated.push_back({first, last});
@@ -886,7 +887,7 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     for (const LineRange& run : Without({{result.first, result.last}}, kept)) {
       allowed.emplace_back(run.first, run.last);
     }
-    edits = abap::LayoutEdits(text, rules.layout, &allowed);
+    edits = abap::LayoutEditsAround(text, layout.index, layout.statements, rules.layout, allowed);
     for (abap::LayoutEdit& e : edits) e.edit.at -= begin;
   }
   std::vector<abap::MacroDefinition> macros;

@@ -882,12 +882,105 @@ class Pass {
   std::vector<LayoutEdit> edits_;
 };
 
+// Whether the layout edits of a text's later lines are the same read from the statement that
+// begins `line` (its bytes, without its line end, the statement's first token its first) as
+// from the text's start: nothing the rules carry from statement to statement reaches past it (a
+// procedure begins there, or a statement that declares nothing), as long as the lines read hold
+// a statement before the lines asked and one after them.
+// The first token of a line that a statement begins: false for a pragma or a comment.
+bool FirstOf(std::string_view line, Token& t) {
+  Lexer lexer(Vocabulary::Get().words());
+  lexer.begin(line.data(), line.size(), line.size());
+  // (A pragma before the statement's first word: not looked at further.)
+  return lexer.next(t) && t.kind != Token::Pragma && t.kind != Token::Comment;
+}
+bool MayBeginAt(std::string_view line) {
+  Token t;
+  if (!FirstOf(line, t)) return false;
+  const std::uint8_t kind = Kinds::Get()(t.kind == Token::Word ? t.id : 0);
+  return (kind & Kinds::Opener) != 0 || (kind & Kinds::Declares) == 0;
+}
+// Whether a statement that begins `line` may open another language's body, whose end word begins
+// the statement after it on the body's last line.
+bool MayOpenForeign(std::string_view line) {
+  Token t;
+  if (!FirstOf(line, t)) return true;
+  for (const Vocabulary::ForeignOpener& o : Vocabulary::Get().foreignOpeners()) {
+    if (t.kind == Token::Word && o.first == t.id) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<LayoutEdit> LayoutEdits(std::string_view text, const LayoutRules& rules,
                                     const Runs* allowed) {
   if (!rules.any() || text.empty()) return {};
   return Pass(text, rules, allowed).run();
+}
+
+// Each run from the start of a line where a statement before it begins that no statement before
+// ends on and that MayBeginAt, to the end of the first statement that begins after it; runs whose
+// readings overlap read as one.
+std::vector<LayoutEdit> LayoutEditsAround(std::string_view text, const LineIndex& index,
+                                          const Runs& statements, const LayoutRules& rules,
+                                          const Runs& allowed) {
+  std::vector<LayoutEdit> edits;
+  if (allowed.empty()) return edits;
+  const auto since = [&](std::size_t line) {  // the first statement that begins at `line` or after
+    return static_cast<std::size_t>(
+        std::lower_bound(statements.begin(), statements.end(), line,
+                         [](const std::pair<std::size_t, std::size_t>& s, std::size_t l) {
+                           return s.first < l;
+                         }) -
+        statements.begin());
+  };
+  const auto windowOf = [&](const std::pair<std::size_t, std::size_t>& run) {
+    std::size_t from = 0;
+    // A statement that begins its line, after one that does too and opens no other language's
+    // body (whose end word begins the line of the statement after it).
+    const auto clean = [&](std::size_t k) {
+      return k == 0 || statements[k - 1].second < statements[k].first;
+    };
+    for (std::size_t k = since(run.first); k-- > 0;) {
+      const std::pair<std::size_t, std::size_t>& s = statements[k];
+      if (clean(k) &&
+          (k == 0 ||
+           (clean(k - 1) && !MayOpenForeign(index.content(text, statements[k - 1].first)))) &&
+          MayBeginAt(index.content(text, s.first))) {
+        from = s.first;
+        break;
+      }
+    }
+    const std::size_t after = since(run.second + 1);
+    // Without a statement after the run among those known: on to the text's end.
+    const std::size_t to = after < statements.size() && statements[after].second + 1 < index.lines()
+                               ? statements[after].second
+                               : std::string_view::npos;
+    return std::pair{from, to};
+  };
+  constexpr std::size_t kEnd = std::string_view::npos;
+  for (std::size_t r = 0; r < allowed.size();) {
+    auto [from, to] = windowOf(allowed[r]);
+    Runs inside;
+    for (; r < allowed.size(); ++r) {
+      if (!inside.empty() && to != kEnd) {
+        const auto [first, last] = windowOf(allowed[r]);
+        if (first > to) break;
+        to = last == kEnd ? kEnd : std::max(to, last);
+      }
+      inside.emplace_back(allowed[r].first - from, allowed[r].second - from);
+    }
+    const std::size_t begin = index.start(from);
+    const std::size_t end = to == kEnd ? text.size() : index.start(to + 1);
+    for (LayoutEdit e : LayoutEdits(text.substr(begin, end - begin), rules, &inside)) {
+      e.edit.at += begin;
+      e.line += from;
+      edits.push_back(e);
+    }
+    if (to == kEnd) break;
+  }
+  return edits;
 }
 
 TokenSequence TokensOf(std::string_view text, bool commentBlank) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/text/LineIndex.h"
 #include "conversion/text/LineMoves.h"
 
 namespace zindle::abap {
@@ -57,6 +58,16 @@ struct LayoutEdit {
 std::vector<LayoutEdit> LayoutEdits(
     std::string_view text, const LayoutRules& rules,
     const std::vector<std::pair<std::size_t, std::size_t>>* allowed);
+
+// The same edits, of a text whose statements span `statements` (each one's first and last line,
+// in order, as far as `index` reaches at least), read only around the runs `allowed`: each from
+// the start of a statement before it at which nothing the rules carry from statement to
+// statement reaches on (a procedure begins there, or a statement that declares nothing) to the end
+// of the first statement after it. What range formatting reads.
+std::vector<LayoutEdit> LayoutEditsAround(
+    std::string_view text, const LineIndex& index,
+    const std::vector<std::pair<std::size_t, std::size_t>>& statements, const LayoutRules& rules,
+    const std::vector<std::pair<std::size_t, std::size_t>>& allowed);
 
 // The code's tokens of a text, each as its bytes, then its comments, each as its bytes: what
 // a layout keeps. With `commentBlank`, a comment's blank right after its '"' is left out.
