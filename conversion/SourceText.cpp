@@ -226,13 +226,15 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   std::vector<abap::StatementColumn>* recorded =
       rules.layout.oneStatementPerLine ? &starts : nullptr;
   std::optional<abap::Indenter> indenter;
+  std::optional<abap::LayoutReading> layout;  // the layout read in the same pass
   if (rules.caseStyle == CaseStyle::Keywords) {
     indenter.emplace(abap::Grammar::Get());
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
     indenter->readFlowLogic(rules.flowLogic);
+    layout.emplace(std::string_view(text, size), rules.layout);
     changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic)
-                  .convertText(text, size, &*indenter);
+                  .convertText(text, size, &*indenter, 0, &*layout);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
@@ -254,8 +256,9 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   if (!indenter->moves().empty())
     growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
   if (rules.layout.any()) {
-    growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
-                        &indenter->moves(), &starts);
+    growth = WithLayout(
+        layout ? layout->edits() : abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
+        &indenter->moves(), &starts);
   }
   return changed;
 }

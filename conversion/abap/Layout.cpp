@@ -366,28 +366,14 @@ class Pass {
   std::vector<LayoutEdit> run() {
     const char* p = text_.data();
     const std::size_t size = text_.size();
-    std::size_t number = 0;
     LineSplitter splitter(text_);
-    for (Line l{}; splitter.next(l); ++number) {
-      const std::size_t at = l.begin, end = l.end, next = l.next;
-      if (next > end) {
-        endSize_ = next - end;
-        end_[0] = p[end];
-        if (endSize_ > 1) end_[1] = p[end + 1];
-      }
-      current_.number = number;
-      current_.begin = at;
-      current_.end = end;
-      current_.next = next;
-      current_.toks.clear();
-      current_.read = false;
-      current_.passed = false;
-      current_.foreign = reader_.inForeignBody();
+    for (Line l{}; splitter.next(l);) {
+      const std::size_t at = l.begin, end = l.end;
+      beginLine(l, reader_.inForeignBody());
       std::size_t last = 0;
       const ReadAs how = current_.foreign || reader_.inExpression()
                              ? ReadAs::Full
                              : HowToRead(p + at, end - at, size - at, rules_.condense, last);
-      reading_.line = &current_;
       if (how != ReadAs::Full) {
         current_.passed = true;
         reading_.passing = true;
@@ -397,13 +383,40 @@ class Pass {
         current_.last.end = static_cast<std::uint32_t>(last);
         current_.last.start = static_cast<std::uint32_t>(last - 1);
         if (how == ReadAs::Aligned) toksOf(current_);
+        arrive();
       } else {
         reader_.line(p + at, end - at, size - at, reading_);
-        SetEnds(current_.toks, p + at, end - at);
+        endLine();
       }
-      arrive();
     }
-    closeRun(size, nullptr);
+    return finish();
+  }
+
+  // Fed by another's reading, line by line: `foreign`, the line begins inside another
+  // language's body.
+  void beginLine(const Line& l, bool foreign) {
+    if (l.next > l.end) {
+      endSize_ = l.next - l.end;
+      end_[0] = text_[l.end];
+      if (endSize_ > 1) end_[1] = text_[l.end + 1];
+    }
+    current_.number = number_++;
+    current_.begin = l.begin;
+    current_.end = l.end;
+    current_.next = l.next;
+    current_.toks.clear();
+    current_.read = false;
+    current_.passed = false;
+    current_.foreign = foreign;
+    reading_.line = &current_;
+  }
+  Reading& reading() noexcept { return reading_; }
+  void endLine() {
+    SetEnds(current_.toks, text_.data() + current_.begin, current_.end - current_.begin);
+    arrive();
+  }
+  std::vector<LayoutEdit> finish() {
+    closeRun(text_.size(), nullptr);
     if (pendingCode_) judge(pending_, havePrev_ ? &prev_ : nullptr, nullptr);
     std::stable_sort(edits_.begin(), edits_.end(), [](const LayoutEdit& a, const LayoutEdit& b) {
       return a.edit.at < b.edit.at;
@@ -861,7 +874,8 @@ class Pass {
   const Kinds& kinds_;
   StatementReader reader_;
   Reading reading_;
-  char end_[2] = {};  // the last line end seen
+  std::size_t number_ = 0;  // of the next line
+  char end_[2] = {};        // the last line end seen
   std::size_t endSize_ = 0;
   LineInfo current_;
   LineInfo pending_;  // the last line of code, its own edits still to come
@@ -912,6 +926,31 @@ bool MayOpenForeign(std::string_view line) {
 }
 
 }  // namespace
+
+struct LayoutReading::Impl {
+  Pass pass;
+};
+
+LayoutReading::LayoutReading(std::string_view text, const LayoutRules& rules)
+    : impl_(rules.any() ? new Impl{Pass(text, rules, nullptr)} : nullptr) {}
+LayoutReading::~LayoutReading() = default;
+void LayoutReading::beginLine(std::size_t begin, std::size_t end, std::size_t next, bool foreign) {
+  impl_->pass.beginLine(Line{begin, end, next}, foreign);
+}
+void LayoutReading::lineRead(const Token* tokens, std::size_t count) {
+  impl_->pass.reading().lineRead(tokens, count);
+}
+void LayoutReading::statementStart() { impl_->pass.reading().statementStart(); }
+void LayoutReading::statementEnd() { impl_->pass.reading().statementEnd(); }
+void LayoutReading::chainStart() { impl_->pass.reading().chainStart(); }
+void LayoutReading::chainElement() { impl_->pass.reading().chainElement(); }
+void LayoutReading::token(const Token* tokens, std::size_t count, std::size_t i) {
+  impl_->pass.reading().token(tokens, count, i);
+}
+void LayoutReading::endLine() { impl_->pass.endLine(); }
+std::vector<LayoutEdit> LayoutReading::edits() {
+  return impl_ == nullptr ? std::vector<LayoutEdit>{} : impl_->pass.finish();
+}
 
 std::vector<LayoutEdit> LayoutEdits(std::string_view text, const LayoutRules& rules,
                                     const Runs* allowed) {

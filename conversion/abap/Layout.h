@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,38 @@ struct LayoutEdit {
 std::vector<LayoutEdit> LayoutEdits(
     std::string_view text, const LayoutRules& rules,
     const std::vector<std::pair<std::size_t, std::size_t>>* allowed);
+
+struct Token;
+
+// The layout's edits of a whole text (as LayoutEdits without `allowed`) from another's reading of
+// it, so that the text is read once for letter case, indentation and layout: for each line,
+// beginLine, the reader's events (StatementReader's, lineRead included), endLine; then edits().
+// Without any rule it only gives no edits: `active` says whether to feed it.
+class LayoutReading {
+ public:
+  LayoutReading(std::string_view text, const LayoutRules& rules);
+  ~LayoutReading();
+  LayoutReading(const LayoutReading&) = delete;
+  LayoutReading& operator=(const LayoutReading&) = delete;
+
+  bool active() const noexcept { return impl_ != nullptr; }
+  // The line's bytes [begin, end), the next line's begin; `foreign`: it begins inside another
+  // language's body, as the reader says.
+  void beginLine(std::size_t begin, std::size_t end, std::size_t next, bool foreign);
+  void lineRead(const Token* tokens, std::size_t count);
+  void statementStart();
+  void statementEnd();
+  void chainStart();
+  void chainElement();
+  void token(const Token* tokens, std::size_t count, std::size_t i);
+  void endLine();
+  // After the last line, once.
+  std::vector<LayoutEdit> edits();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The same edits, of a text whose statements span `statements` (each one's first and last line,
 // in order, as far as `index` reaches at least), read only around the runs `allowed`: each from
