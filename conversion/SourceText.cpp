@@ -216,6 +216,14 @@ void WindowText(std::string_view text, const TextRules& rules, std::string& out)
 bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
                    std::vector<abap::LineEdit>& edits, long long& growth) {
   growth = 0;
+  if (!rules.indent && rules.caseStyle == CaseStyle::Keywords && rules.layout.any()) {
+    // The keyword style's reading feeds the layout.
+    abap::LayoutReading layout(std::string_view(text, size), rules.layout);
+    const bool changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic)
+                             .convertText(text, size, nullptr, 0, &layout);
+    growth = WithLayout(layout.edits(), edits, nullptr);
+    return changed;
+  }
   if (!rules.indent) {
     const bool changed = CaseInPlace(text, size, CaseOnly(rules));
     growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits, nullptr);
