@@ -428,12 +428,15 @@ struct LinesOfText {
 
 // Formats the lines of `selected` (runs of whole units, in order) in `buffer`, which holds the
 // text's bytes from its line `base` on, as the whole text's formatting gives them.
-// `layout`: the layout's edits of the selected lines, in the buffer's bytes.
+// `layout`: the layout's edits of the selected lines, in the buffer's bytes; or `feed`, with the
+// keyword style, a layout of the whole buffer that the case's reading feeds (every run beginning
+// its unit, and the layout may be read apart from each run's start and end: LayoutMayReadFrom).
 Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std::size_t base,
                       const LinesOfText& of, const std::vector<LineRange>& selected,
                       const TextRules& rules, std::string& grown,
                       std::vector<std::size_t>* changedLines = nullptr,
-                      const std::vector<abap::LayoutEdit>& layout = {}) {
+                      const std::vector<abap::LayoutEdit>& given = {},
+                      abap::LayoutReading* feed = nullptr) {
   const std::size_t origin = of.index.start(base);
   const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
   const std::vector<LineRange> open = Without(selected, of.offLines);
@@ -452,9 +455,33 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       }
       return &known;
     };
+    if (feed != nullptr) {
+      // Each run from its start, in order, the lines between read by the layout itself.
+      std::size_t read = 0;
+      for (const LineRange& run : open) {
+        char* begin = buffer + at(run.first);
+        const std::size_t length = at(run.last + 1) - at(run.first);
+        feed->readLines(read, at(run.first));
+        if (changedLines != nullptr) was.assign(begin, length);
+        abap::KeywordStyle style(rules.choice, rules.keepNames, rules.flowLogic);
+        if (const std::vector<std::string>* macros = knownBefore(run.first); macros != nullptr) {
+          style.knowMacros(*macros);
+        }
+        feed->setOrigin(at(run.first));
+        if (style.convertText(begin, length, nullptr, 0, feed)) {
+          changed = true;
+          if (changedLines != nullptr) {
+            Differing(of.index, of.index.start(run.first), was.data(), begin, run.first, run.last,
+                      *changedLines);
+          }
+        }
+        read = at(run.last + 1);
+      }
+      feed->readLines(read, size);
+    }
     // From the last run back, so that a run converted aside from the start of its unit reads
     // the lines before it as they were.
-    for (auto r = open.rbegin(); r != open.rend(); ++r) {
+    for (auto r = feed != nullptr ? open.rend() : open.rbegin(); r != open.rend(); ++r) {
       const LineRange run = *r;
       // A unit begins where no statement, literal or template is open, and a line's case
       // depends on nothing after it: from the start of its unit, the run converts as the whole
@@ -509,6 +536,9 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     }
     growth = abap::CollectEdits({buffer, size}, moves, edits);
   }
+  std::vector<abap::LayoutEdit> fed;
+  if (feed != nullptr) fed = feed->edits();
+  const std::vector<abap::LayoutEdit>& layout = feed != nullptr ? fed : given;
   if (!layout.empty()) {
     growth = WithLayout(layout, edits, rules.indent ? &of.moves : nullptr, of.starts, origin);
   }
@@ -695,16 +725,33 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
   }
   if (rules.indent && !moved) moves = MovesOf(view, rules, nullptr, &starts);
   std::vector<abap::LayoutEdit> layout;
+  Spans allowed;
+  std::optional<abap::LayoutReading> feed;
   if (rules.layout.any()) {
-    Spans allowed;
-    for (const LineRange& run : Without(selected, offLines))
-      allowed.emplace_back(run.first, run.last);
-    layout = abap::LayoutEditsAround(view, index, spans, rules.layout, allowed);
+    const std::vector<LineRange> open = Without(selected, offLines);
+    for (const LineRange& run : open) allowed.emplace_back(run.first, run.last);
+    // The whole text with kept lines: the case's reading of each run feeds the layout where the
+    // runs begin their units, and the layout reads the kept lines between apart.
+    bool fed = ranges == nullptr && rules.caseStyle == CaseStyle::Keywords;
+    for (auto run = open.begin(); fed && run != open.end(); ++run) {
+      const auto in =
+          std::upper_bound(units.begin(), units.end(), run->first,
+                           [](std::size_t line, const LineRange& u) { return line < u.first; });
+      fed = in != units.begin() && std::prev(in)->first == run->first &&
+            abap::LayoutMayReadFrom(view, index, spans, run->first) &&
+            (run->last + 1 >= index.lines() ||
+             abap::LayoutMayReadFrom(view, index, spans, run->last + 1));
+    }
+    if (fed) {
+      feed.emplace(view, rules.layout, &allowed);
+    } else {
+      layout = abap::LayoutEditsAround(view, index, spans, rules.layout, allowed);
+    }
   }
   std::vector<abap::MacroDefinition> macros;
   if (rules.caseStyle == CaseStyle::Keywords) macros = abap::MacroDefinitions(text, size);
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
-                     selected, rules, grown, changedLines, layout);
+                     selected, rules, grown, changedLines, layout, feed ? &*feed : nullptr);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }

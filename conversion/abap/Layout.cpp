@@ -364,9 +364,18 @@ class Pass {
         reader_(Vocabulary::Get().words()) {}
 
   std::vector<LayoutEdit> run() {
+    readLines(0, text_.size());
+    return finish();
+  }
+
+  // Reads the lines from byte `from` to `to` (their starts) itself; `fresh`: with a reader that
+  // begins anew there.
+  void readLines(std::size_t from, std::size_t to, bool fresh = false) {
+    if (from >= to) return;
+    if (fresh) reader_ = StatementReader(Vocabulary::Get().words());
     const char* p = text_.data();
     const std::size_t size = text_.size();
-    LineSplitter splitter(text_);
+    LineSplitter splitter(text_.substr(0, to), LineBreaks::Any, from);
     for (Line l{}; splitter.next(l);) {
       const std::size_t at = l.begin, end = l.end;
       beginLine(l, reader_.inForeignBody());
@@ -389,7 +398,6 @@ class Pass {
         endLine();
       }
     }
-    return finish();
   }
 
   // Fed by another's reading, line by line: `foreign`, the line begins inside another
@@ -916,6 +924,23 @@ bool MayBeginAt(std::string_view line) {
 }
 // Whether a statement that begins `line` may open another language's body, whose end word begins
 // the statement after it on the body's last line.
+bool MayOpenForeign(std::string_view line);
+
+}  // namespace
+
+bool LayoutMayReadFrom(std::string_view text, const LineIndex& index, const Runs& statements,
+                       std::size_t line) {
+  const auto k =
+      static_cast<std::size_t>(std::lower_bound(statements.begin(), statements.end(), line,
+                                                [](const std::pair<std::size_t, std::size_t>& s,
+                                                   std::size_t l) { return s.first < l; }) -
+                               statements.begin());
+  return k == 0 || (statements[k - 1].second < line &&
+                    !MayOpenForeign(index.content(text, statements[k - 1].first)));
+}
+
+namespace {
+
 bool MayOpenForeign(std::string_view line) {
   Token t;
   if (!FirstOf(line, t)) return true;
@@ -931,11 +956,14 @@ struct LayoutReading::Impl {
   Pass pass;
 };
 
-LayoutReading::LayoutReading(std::string_view text, const LayoutRules& rules)
-    : impl_(rules.any() ? new Impl{Pass(text, rules, nullptr)} : nullptr) {}
+LayoutReading::LayoutReading(std::string_view text, const LayoutRules& rules, const Runs* allowed)
+    : impl_(rules.any() ? new Impl{Pass(text, rules, allowed)} : nullptr) {}
 LayoutReading::~LayoutReading() = default;
 void LayoutReading::beginLine(std::size_t begin, std::size_t end, std::size_t next, bool foreign) {
-  impl_->pass.beginLine(Line{begin, end, next}, foreign);
+  impl_->pass.beginLine(Line{origin_ + begin, origin_ + end, origin_ + next}, foreign);
+}
+void LayoutReading::readLines(std::size_t from, std::size_t to) {
+  impl_->pass.readLines(from, to, true);
 }
 void LayoutReading::lineRead(const Token* tokens, std::size_t count) {
   impl_->pass.reading().lineRead(tokens, count);

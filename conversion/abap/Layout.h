@@ -65,10 +65,13 @@ struct Token;
 // The layout's edits of a whole text (as LayoutEdits without `allowed`) from another's reading of
 // it, so that the text is read once for letter case, indentation and layout: for each line,
 // beginLine, the reader's events (StatementReader's, lineRead included), endLine; then edits().
-// Without any rule it only gives no edits: `active` says whether to feed it.
+// Runs of lines that no one else reads it reads itself (readLines); `allowed` (which must
+// outlive it) is as LayoutEdits'. Without any rule it only gives no edits: `active` says whether
+// to feed it.
 class LayoutReading {
  public:
-  LayoutReading(std::string_view text, const LayoutRules& rules);
+  LayoutReading(std::string_view text, const LayoutRules& rules,
+                const std::vector<std::pair<std::size_t, std::size_t>>* allowed = nullptr);
   ~LayoutReading();
   LayoutReading(const LayoutReading&) = delete;
   LayoutReading& operator=(const LayoutReading&) = delete;
@@ -84,13 +87,26 @@ class LayoutReading {
   void chainElement();
   void token(const Token* tokens, std::size_t count, std::size_t i);
   void endLine();
+  // The lines fed from here on are the text's from byte `origin` on.
+  void setOrigin(std::size_t origin) noexcept { origin_ = origin; }
+  // Reads the lines from byte `from` to byte `to` (line starts) itself, from a point where no
+  // statement is open (LayoutMayReadFrom).
+  void readLines(std::size_t from, std::size_t to);
   // After the last line, once.
   std::vector<LayoutEdit> edits();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::size_t origin_ = 0;
 };
+
+// Whether a text may be read from the start of `line` on as from its start by another reader:
+// no statement is open across it (`statements` as LayoutEditsAround's) and no other language's
+// body.
+bool LayoutMayReadFrom(std::string_view text, const LineIndex& index,
+                       const std::vector<std::pair<std::size_t, std::size_t>>& statements,
+                       std::size_t line);
 
 // The same edits, of a text whose statements span `statements` (each one's first and last line,
 // in order, as far as `index` reaches at least), read only around the runs `allowed`: each from

@@ -275,5 +275,32 @@ TEST(LayoutTest, ReadAroundARangeAsFromTheStart) {
   }
 }
 
+// With parts kept (the class builder's, the off switch's), the case's reading of the other runs
+// feeds the layout, which reads the kept lines between apart: the same as case, then layout.
+TEST(LayoutTest, KeptPartsAndTheKeywordStylesReadingGiveTheLayoutOfItsOwnReading) {
+  const std::string text =
+      "class ZCL_A definition\n  public\n  create public .\n\npublic section.\n\n"
+      "  methods RUN .\n  PROTECTED SECTION.\n    METHODS helper.\n  PRIVATE SECTION.\n"
+      "    data  x   type i .\nENDCLASS.\nclass zcl_a implementation.\n  method run.\n\n\n"
+      "    x  = 1 .   y = 2.\n  endmethod.\nendclass.\n\" zindle:off\nx  =  1 .\n"
+      "\" zindle:on\na  =  meth( 'x'\n  ).\n";
+  const TextRules cased{.caseStyle = CaseStyle::Keywords, .offSwitch = true, .keepGenerated = true};
+  TextRules both = cased;
+  both.layout = Clean();
+  std::string once;
+  ConvertText(text, both, once);
+  std::string caseFirst;
+  ConvertText(text, cased, caseFirst);
+  std::string then;
+  ConvertText(
+      caseFirst,
+      {.caseStyle = CaseStyle::Keep, .offSwitch = true, .keepGenerated = true, .layout = Clean()},
+      then);
+  EXPECT_EQ(once, then);
+  EXPECT_NE(once.find("  METHODS helper.\n"), std::string::npos);  // kept, but for its case
+  EXPECT_NE(once.find("x  =  1 .\n"), std::string::npos);          // the off switch's
+  EXPECT_NE(once.find("\n    x = 1.\n    y = 2.\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zindle
