@@ -72,15 +72,16 @@ bool KeywordStyle::convertText(char* text, std::size_t size, Indenter* indenter,
                                std::size_t readable, LayoutReading* layout) {
   changed_ = false;
   if (readable < size) readable = size;
-  if (layout != nullptr && !layout->active()) layout = nullptr;
   LineSplitter lines(std::string_view(text, size));
-  for (Line l{}; lines.next(l);) {
-    // The bytes after the line may be read, and written back unchanged, sixteen at a time.
-    if (layout != nullptr) {
+  // The bytes after the line may be read, and written back unchanged, sixteen at a time.
+  if (layout != nullptr && layout->active()) {
+    for (Line l{}; lines.next(l);) {
       layout->beginLine(l.begin, l.end, l.next, reader_.inForeignBody());
       line<true>(text + l.begin, l.end - l.begin, readable - l.begin, indenter, layout);
       layout->endLine();
-    } else {
+    }
+  } else {
+    for (Line l{}; lines.next(l);) {
       line<false>(text + l.begin, l.end - l.begin, readable - l.begin, indenter, nullptr);
     }
   }
