@@ -2,8 +2,9 @@
 // (a comment's blank after its '"' apart, which missing-spaces adds), and a second run changes
 // nothing (but where condensing lines up columns anew); with a case style and indentation, the
 // output's tokens are those of the input re-cased by the style alone. The layout's edits are the
-// same read apart, fed by the keyword style's reading, and read around a range only. The first
-// byte chooses the rules, the second the style and the range, the rest is the text.
+// same read apart, fed by the keyword style's reading (with parts kept, too), and read around a
+// range only. The first byte chooses the rules, the second the style and the range, the rest is
+// the text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
       }
     }
+  }
+  if (layout.any() && (data[1] & 2) != 0) {
+    // With the off switch's parts kept: the layout of the case's output is the layout fed by
+    // the case's reading. (Not so with the class builder's: what is generated is told by the
+    // letters' case too.)
+    const zindle::TextRules cased{.caseStyle = zindle::CaseStyle::Keywords, .offSwitch = true};
+    zindle::TextRules both = cased;
+    both.layout = layout;
+    zindle::TextRules after = both;
+    after.caseStyle = zindle::CaseStyle::Keep;
+    std::string fed, caseFirst, then;
+    zindle::ConvertText(text, both, fed);
+    zindle::ConvertText(text, cased, caseFirst);
+    zindle::ConvertText(caseFirst, after, then);
+    if (fed != then) std::abort();
   }
   if (styled) {
     zindle::TextRules rules{
