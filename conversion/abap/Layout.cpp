@@ -85,6 +85,8 @@ struct LineInfo {
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
+  bool gone = false;        // its '.' or ',' goes up to the code before: the line goes
+  std::size_t row = 0;      // its number once this run's lines come and go, for lines beside
   std::size_t splitAt = 0;  // its first token that begins a line of its own, or kNoSplit
 
   bool code() const noexcept {
@@ -423,6 +425,7 @@ class Pass {
     current_.read = false;
     current_.passed = false;
     current_.joined = false;
+    current_.gone = false;
     current_.foreign = foreign;
     reading_.line = &current_;
   }
@@ -513,6 +516,7 @@ class Pass {
       return;
     }
     closeRun(line.begin, &line);
+    line.row = static_cast<std::size_t>(static_cast<long long>(line.number) + rows_);
     if (!line.code()) {
       commentBlank(line);
       afterComment_ = true;
@@ -521,8 +525,17 @@ class Pass {
     if (pendingCode_) {
       // First what goes between them: a line that joins the one before is no line beside it.
       if (!line.foreign) between(line);
+      // A line gone is no line: the code before stays the line before the next one.
+      if (line.gone) {
+        ++gone_;
+        return;
+      }
       line.splitAt = firstSplit(line);
+      added_ = 0;
       judge(pending_, above(), pending_.joined || line.joined ? nullptr : &line);
+      // The lines its splits add come before this one.
+      line.row += added_;
+      rows_ += static_cast<long long>(added_);
       // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
       // comment line is: the parameters under it line up with those before it.
       const Tok& t = pending_.toks[0];
@@ -534,6 +547,7 @@ class Pass {
     }
     if (!pendingCode_) line.splitAt = firstSplit(line);
     std::swap(pending_, current_);
+    gone_ = 0;
     pendingCode_ = true;
     afterComment_ = false;
     blankSinceCode_ = false;
@@ -617,7 +631,10 @@ class Pass {
     std::size_t from = runBegin_;
     LineSplitter splitter(text_, LineBreaks::Any, runBegin_);
     for (Line l{}; keep > 0 && splitter.next(l); --keep) from = l.next;
-    if (from < to) add(from, to - from, 0, first);
+    if (from < to) {
+      add(from, to - from, 0, first);
+      rows_ -= static_cast<long long>(runFirst_ + count - first);
+    }
   }
 
   static const Tok& lastCode(const LineInfo& line) noexcept {
@@ -632,11 +649,12 @@ class Pass {
   void between(LineInfo& line) {
     const LineInfo& before = pending_;
     const Tok& first = line.toks[0];
-    const bool adjacent = before.number + 1 == line.number && !before.foreign;
+    const bool adjacent = before.number + 1 + gone_ == line.number && !before.foreign;
     // Blank lines between them that all go come together with the join: the edit that takes
     // them (before the edits of the line before, which are judged after it) is replaced.
     auto blanks = edits_.end();
-    if (!afterComment_ && !before.foreign && before.number + 1 + blanksBefore_ == line.number) {
+    if (!afterComment_ && !before.foreign &&
+        before.number + 1 + gone_ + blanksBefore_ == line.number) {
       for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
         if (e->edit.at == before.next && e->edit.at + e->edit.old == line.begin) {
           blanks = std::prev(e.base());
@@ -650,9 +668,17 @@ class Pass {
         allowed(before.number) && allowed(line.number)) {
       if (!adjacent) edits_.erase(blanks);
       const std::size_t at = before.begin + Back(before).end;
+      // The lines gone between them (their '.' or ',' before the join's) go with the join.
+      if (gone_ > 0) {
+        std::erase_if(edits_, [&](const LayoutEdit& e) {
+          return e.edit.at > at && e.edit.at + e.edit.old <= line.begin && e.edit.blanks == 0 &&
+                 e.edit.breaks == 0 && e.edit.mark == 0 && e.line > before.number;
+        });
+      }
       add(at, line.begin + first.start - at, first.role == Role::Period ? 0 : 1, before.number);
       edits_.back().joins = true;
       line.joined = true;
+      --rows_;
       return;
     }
     // A '.' or a chain's ',' alone on its line after the code's line, or after comment lines
@@ -665,13 +691,26 @@ class Pass {
       if (open) {
         add(before.begin + Back(before).end, 0, 0, before.number);
         edits_.back().edit.mark = text_[line.begin + first.start];
-        // The last line without a line end takes the one before it along.
+        // Blank lines or a line gone right before it go with it, in one edit.
         std::size_t from = line.begin;
+        std::size_t of = line.number;
+        for (auto e = edits_.rbegin(); e != edits_.rend() && e->edit.at >= before.begin; ++e) {
+          const LineEdit& g = e->edit;
+          if (g.at + g.old == line.begin && g.blanks == 0 && g.breaks == 0 && g.mark == 0) {
+            from = g.at;
+            of = e->line;
+            edits_.erase(std::prev(e.base()));
+            break;
+          }
+        }
+        // The last line without a line end takes the one before it along.
         if (line.next == line.end && from > 0) {
           from -= EndLength(text_.substr(0, from));
         }
-        add(from, line.next - from, 0, line.number);
+        add(from, line.next - from, 0, of);
         line.foreign = true;  // gone: nothing more of it
+        line.gone = true;
+        --rows_;
         return;
       }
     }
@@ -683,6 +722,8 @@ class Pass {
       for (const Tok& t : before.toks) only = declarationsOnlyAfter(only, t);
       if (last.role == Role::Period && blankBetween(last.statement, first.statement, only)) {
         add(before.end, 0, 0, before.number, &before);
+        ++line.row;
+        ++rows_;
       }
     }
   }
@@ -774,7 +815,7 @@ class Pass {
   // natural place (with one blank before each token, as condensing leaves it).
   bool pairOnly(const LineInfo& a, std::size_t k, const LineInfo& pair, const LineInfo* x) const {
     if (x == nullptr || x->foreign) return false;
-    if (x->number + 1 != a.number && a.number + 1 != x->number) return false;
+    if (x->row + 1 != a.row && a.row + 1 != x->row) return false;
     if (x->number < a.number && x->splitAt < x->toks.size()) return false;
     const std::vector<Tok>& l = a.toks;
     if (x->passed && !mayBeginAt(*x, l[0].start)) return false;
@@ -830,15 +871,20 @@ class Pass {
   // before k that keeps its own.
   bool steady(const LineInfo& line, std::size_t k, const LineInfo& below, std::size_t j) const {
     const std::vector<Tok>& o = below.toks;
+    bool run = false;  // a run of blanks before it that could go
     for (std::size_t i = 1; i <= j; ++i) {
       const std::uint32_t gap = o[i].start - o[i - 1].end;
       if (AfterTemplateText(o[i].kind)) continue;
+      // Glued to the token before it, it has no blanks to take up what goes before it; a
+      // comment keeps the blanks before it.
+      if (i == j && (gap == 0 || o[j].kind == Token::Comment) && run) return false;
       if (gap > 0 && (o[i].role == Role::Period || o[i].role == Role::Comma)) return false;
       if (gap == 0 && rules_.spaceMissing &&
           (o[i].kind == Token::Literal || o[i - 1].kind == Token::Literal)) {
         return false;
       }
       if (gap <= 1 || i == j) continue;  // its own blanks stay where it lines up
+      run = true;
       bool held = false;
       for (std::size_t m = 0; m < k && !held; ++m) {
         held = line.toks[m].start == o[i].start && moves_[m] == 0;
@@ -867,7 +913,7 @@ class Pass {
       // blank or comment lines.
       if (line.toks[0].head && o[0].head && line.toks[0].statement != o[0].statement) continue;
       if (line.toks[0].head != o[0].head && line.toks[0].serial != o[0].serial &&
-          other->number + 1 != line.number && line.number + 1 != other->number) {
+          other->row + 1 != line.row && line.row + 1 != other->row) {
         continue;
       }
       const auto j = static_cast<std::size_t>(
@@ -934,6 +980,7 @@ class Pass {
     }
     std::size_t lastSplit = 0;
     moves_.assign(toks.size(), 0);
+    added_ = 0;
     // How far the edits so far have moved the rest of the line to the left: a token kept in its
     // column for the lines beside it takes up the difference in the blanks before it.
     long long shift = 0;
@@ -965,6 +1012,7 @@ class Pass {
       if (splitsBefore(line, k, statements)) {
         add(at, gap, toks[0].start, line.number, &line, true);
         if (blankBetween(before.statement, t.statement)) edits_.back().edit.breaks = 2;
+        added_ += edits_.back().edit.breaks;
         track(t, call);
         headSeen(t);
         // It begins its line in its statement's first column.
@@ -1000,6 +1048,7 @@ class Pass {
     if (split) {
       toks.erase(toks.begin(), toks.begin() + static_cast<std::ptrdiff_t>(lastSplit));
       line.splitAt = kNoSplit;
+      line.row += added_;
     }
   }
 
@@ -1077,6 +1126,12 @@ class Pass {
     const std::vector<Tok>& toks = line.toks;
     LineInfo piece;
     piece.number = line.number + 1;
+    piece.row = line.row + 1;  // with a blank line between where the split puts one
+    bool only = declarationsOnly_;
+    for (std::size_t k = 0; k < line.splitAt; ++k) only = declarationsOnlyAfter(only, toks[k]);
+    if (blankBetween(toks[line.splitAt - 1].statement, toks[line.splitAt].statement, only)) {
+      ++piece.row;
+    }
     piece.begin = line.begin;
     std::vector<bool> calls = calls_;
     std::size_t statements = 0;
@@ -1163,6 +1218,9 @@ class Pass {
   std::size_t runFirst_ = 0;
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
+  std::size_t gone_ = 0;          // lines gone since the line of code before
+  long long rows_ = 0;            // lines this run adds, less those it takes, so far
+  std::size_t added_ = 0;         // lines the splits of the line judged add
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
   std::vector<long long> moves_;  // how far each token of the line judged moves to the left

@@ -141,8 +141,19 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
           {"a line beside padded to another column counts where it will stand",
            "f( is_opts            = 1\n   iv_data   = 2\n   is_prefix = 3 ).",
            "f( is_opts = 1\n   iv_data = 2\n   is_prefix = 3 )."},
+          {"nor one glued to a token that moves with blanks before it that go",
+           "abc( d  ( 2 ) ).\ny  = fgh( 2 ).", "abc( d ( 2 ) ).\ny = fgh( 2 )."},
+          {"nor a comment, which keeps the blanks before it", "abc( d  = 1 ).\ny  = fgh    \" c",
+           "abc( d = 1 ).\ny = fgh    \" c"},
+          {"a '.' after a ',' that goes up goes up too", "WRITE: a\n  ,\n  .", "WRITE: a,."},
+          {"or joins the code with the ',' gone between", "WRITE: a\n,\n.", "WRITE: a,."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
+  // Lines beside are those the run leaves: a blank line it puts between them parts them.
+  Check({{"a blank line after the declarations",
+          "METHOD m.\n  DATA: a TYPE i,\n  b  TYPE i.\n  c  TYPE i.",
+          "METHOD m.\n  DATA: a TYPE i,\n  b TYPE i.\n\n  c TYPE i."}},
+        {.condense = true, .declarationsApart = true, .blankLines = 1});
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
@@ -218,6 +229,8 @@ TEST(LayoutTest, BlankLines) {
       },
       {.blankLines = 1});
   Check({{"none", "a = 1.\n\nb = 2.", "a = 1.\nb = 2."}}, {.blankLines = 0});
+  Check({{"and a '.' after them at the text's end goes up with them", "x = 1\n\n\n.", "x = 1."}},
+        {.condense = true, .blankLines = 0});
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
