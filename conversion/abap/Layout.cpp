@@ -81,7 +81,9 @@ struct LineInfo {
   // the others (Pass::toksOf cuts them then).
   mutable std::vector<Tok> toks;
   mutable bool passed = false;
-  Tok last;                 // of a line passed: its last token (its role and statement, its end)
+  Tok last;  // of a line passed: its last token (its role and statement, its end)
+  // Of a line passed: the role the reader gave each of its ',' and ':' in turn (a chain's or none).
+  std::vector<Role> marks;
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
@@ -201,6 +203,9 @@ struct Reading {
   void pass(const Token& t) {
     if (!line->toks.empty()) {
       line->last.role = Role::Plain;
+      if (t.kind == Token::Punctuation && t.length == 1 && (t.text[0] == ',' || t.text[0] == ':')) {
+        line->marks.push_back(Role::Plain);
+      }
       return;
     }
     Tok& tok = line->toks.emplace_back();
@@ -220,6 +225,7 @@ struct Reading {
     if (passing) {
       // Of what is passed, only a '.' that ends the statement at the line's end is looked at.
       line->last.role = role == Role::Period ? Role::Period : Role::Plain;
+      if (role != Role::Period) line->marks.push_back(role);
       headNext = false;
       line->last.statement = statement;
       line->last.serial = serial;
@@ -424,6 +430,7 @@ class Pass {
     current_.toks.clear();
     current_.read = false;
     current_.passed = false;
+    current_.marks.clear();
     current_.joined = false;
     current_.gone = false;
     current_.foreign = foreign;
@@ -452,8 +459,8 @@ class Pass {
     return it != allowed_->begin() && std::prev(it)->second >= line;
   }
   // The tokens of a line, all of them: a line passed has them cut now, as the reader cuts them
-  // (no literal, template or comment in it), with its statement's and its last token's roles;
-  // the roles of a chain's ':' and ',' on it stay plain, which no rule on such a line asks.
+  // (no literal, template or comment in it), with its statement's and its last token's roles,
+  // and those of a chain's ':' and ',' (a column lines up with no chain's ',').
   const std::vector<Tok>& toksOf(const LineInfo& line) const {
     if (!line.passed) return line.toks;
     const Tok first = line.toks[0];
@@ -464,6 +471,14 @@ class Pass {
       t.serial = first.serial;
     }
     line.toks.back().role = line.last.role;
+    std::size_t marked = 0;
+    for (const Tok& t : line.toks) marked += t.punct == ',' || t.punct == ':';
+    if (marked == line.marks.size()) {
+      auto role = line.marks.begin();
+      for (Tok& t : line.toks) {
+        if (t.punct == ',' || t.punct == ':') t.role = *role++;
+      }
+    }
     line.passed = false;
     return line.toks;
   }

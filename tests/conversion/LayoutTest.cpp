@@ -87,6 +87,8 @@ TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
           {"nor across a blank line", "z = 2\n\n  .", "z = 2\n\n  ."},
           {"another language's code stays", "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC.",
            "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC."},
+          {"a chain's comma lines nothing up, on a plain line too",
+           "DATA: abcdef, g,\n      h(    , k ).", "DATA: abcdef, g,\n      h( , k )."},
       },
       {.condense = true});
 }
