@@ -543,6 +543,7 @@ class Pass {
       // A line gone is no line: the code before stays the line before the next one.
       if (line.gone) {
         ++gone_;
+        goneTok_ = line.toks[0];
         return;
       }
       line.splitAt = firstSplit(line);
@@ -624,10 +625,12 @@ class Pass {
     const auto note = [&] { blankSinceCode_ = blankSinceCode_ || stays; };
     if (rules_.blankLines < 0) return note();
     std::size_t keep = static_cast<std::size_t>(rules_.blankLines);
-    const bool afterCode = pendingCode_ && !afterComment_ && pending_.number + 1 == runFirst_;
+    const bool afterCode =
+        pendingCode_ && !afterComment_ && pending_.number + 1 + gone_ == runFirst_;
     if (afterCode && !pending_.foreign) {
-      // Right after a procedure's first statement or a class section's: none.
-      const Tok& last = lastCode(pending_);
+      // Right after a procedure's first statement or a class section's: none. (Its '.' may
+      // come up from a line gone.)
+      const Tok& last = gone_ > 0 ? goneTok_ : lastCode(pending_);
       if (last.role == Role::Period && (kinds_(last.statement) & (Kinds::Opener | Kinds::Section)))
         keep = 0;
     }
@@ -803,10 +806,15 @@ class Pass {
       while (i > 0 && v[i].start == v[i - 1].end) --i;  // glued: one cell
       return i;
     };
+    // On the line judged, glued as it will stand: a blank put between them parts them.
+    const auto own = [&](std::size_t i) {
+      while (i > 0 && placed(l, i) == l[i - 1].end - moves_[i - 1]) --i;
+      return i;
+    };
     // A statement's line beside another statement's line that goes on: the cells before the
     // column begin in one column too (parameters of calls of one shape).
     if (l[0].head != o[0].head && l[0].serial != o[0].serial &&
-        placed(l, cell(l, k - 1)) != o[cell(o, j - 1)].start) {
+        placed(l, own(k - 1)) != o[cell(o, j - 1)].start) {
       return true;
     }
     // Out of step: a token before it, as far back on both lines, is the same on both but in
@@ -814,7 +822,7 @@ class Pass {
     // tokens and closing brackets move with what they are glued to or close.
     for (std::size_t a = k > j ? k - j : 0; a < k; ++a) {
       const std::size_t b = a + j - k;
-      if (placed(l, a) == o[b].start || cell(l, a) != a || cell(o, b) != b || l[a].punct == ')' ||
+      if (placed(l, a) == o[b].start || own(a) != a || cell(o, b) != b || l[a].punct == ')' ||
           l[a].punct == ']') {
         continue;
       }
@@ -864,10 +872,12 @@ class Pass {
     return natural < l[k].start;
   }
 
-  // Whether the line closes a bracket it does not open.
+  // Whether the line (its first piece, where it is split) closes a bracket it does not open.
   static bool closes(const LineInfo& line) noexcept {
     int depth = 0;
-    for (const Tok& t : line.toks) {
+    const std::size_t n = std::min(line.splitAt, line.toks.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      const Tok& t = line.toks[k];
       if (t.punct == '(' || t.punct == '[') ++depth;
       if ((t.punct == ')' || t.punct == ']') && --depth < 0) return true;
     }
@@ -989,7 +999,7 @@ class Pass {
     std::size_t statements = 0;
     // A line split: its first piece stands above the next piece, the line below below its last.
     LineInfo piece;
-    if (line.splitAt < toks.size()) {
+    if (line.splitAt < toks.size() && !line.joined) {
       piece = pieceAfterSplit(line);
       below = &piece;
     }
@@ -1234,6 +1244,7 @@ class Pass {
   std::size_t runBegin_ = 0;
   std::size_t blanksBefore_ = 0;  // in the run that ended before the line arriving
   std::size_t gone_ = 0;          // lines gone since the line of code before
+  Tok goneTok_{};                 // the '.' or ',' of the last of them
   long long rows_ = 0;            // lines this run adds, less those it takes, so far
   std::size_t added_ = 0;         // lines the splits of the line judged add
   bool declarationsOnly_ = false;

@@ -159,6 +159,16 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
+  Check({{"a bracket the next piece closes is the piece's", "abc = 1.\na   = 2. ) = 3.",
+          "abc = 1.\na = 2.\n) = 3."}},
+        {.condense = true, .oneStatementPerLine = true});
+  Check({{"a line that joins the one before is no line above the next piece either",
+          "x = f( a\n)  + b. yy + b.", "x = f( a ) + b.\nyy + b."}},
+        {.condense = true, .bracketsAtLineEnd = true, .oneStatementPerLine = true});
+  // Tokens glued are one cell as the line will stand: a blank put between them parts them.
+  Check({{"a literal parted from the word before it", "x = -f'y' TO c.\nx = f'y'   TO d.",
+          "x = -f 'y' TO c.\nx = f 'y' TO d."}},
+        {.condense = true, .spaceMissing = true});
 }
 
 TEST(LayoutTest, MissingSpacesAreAdded) {
@@ -231,6 +241,9 @@ TEST(LayoutTest, BlankLines) {
       },
       {.blankLines = 1});
   Check({{"none", "a = 1.\n\nb = 2.", "a = 1.\nb = 2."}}, {.blankLines = 0});
+  Check({{"none after a method's first line whose '.' goes up",
+          "METHOD m\n  .\n\n  a = 1.\nENDMETHOD.", "METHOD m.\n  a = 1.\nENDMETHOD."}},
+        {.condense = true, .blankLines = 1});
   Check({{"and a '.' after them at the text's end goes up with them", "x = 1\n\n\n.", "x = 1."}},
         {.condense = true, .blankLines = 0});
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
