@@ -159,6 +159,12 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
+  Check({{"a line above that joins the one before makes a column no pair's for sure",
+          "a=\n.\na  =.b ==", "a=.\na =.\nb =="}},
+        {.condense = true, .bracketsAtLineEnd = true, .oneStatementPerLine = true});
+  Check({{"a word a '.' comes up to is a line above", "WRITE: / x\n  a\n  .\nWRITE:   x.",
+          "WRITE: / x\n  a.\nWRITE: x."}},
+        {.condense = true});
   Check({{"a bracket the next piece closes is the piece's", "abc = 1.\na   = 2. ) = 3.",
           "abc = 1.\na = 2.\n) = 3."}},
         {.condense = true, .oneStatementPerLine = true});
