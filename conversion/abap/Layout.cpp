@@ -555,9 +555,8 @@ class Pass {
       // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
       // comment line is: the parameters under it line up with those before it.
       const Tok& t = pending_.toks[0];
-      // (Not one that a '.' or ',' comes up to.)
-      if (!(havePrev_ && gone_ == 0 && !t.head && t.kind == Token::Word &&
-            prev_.toks[0].serial == t.serial && oneToken(pending_))) {
+      if (!(havePrev_ && !t.head && t.kind == Token::Word && prev_.toks[0].serial == t.serial &&
+            oneToken(pending_))) {
         std::swap(prev_, pending_);
       }
       havePrev_ = true;
@@ -586,8 +585,6 @@ class Pass {
   const LineInfo* above() const noexcept {
     return havePrev_ && !prev_.joined && !pending_.joined ? &prev_ : nullptr;
   }
-  const LineInfo* prev() const noexcept { return havePrev_ ? &prev_ : nullptr; }
-  bool aboveJoined() const noexcept { return havePrev_ && prev_.joined && !pending_.joined; }
 
   // Whether token k of `line` begins a line of its own: a statement after another's '.'.
   // (Not a '*': in the first column it would make a comment of its line. Nor after a '.' that
@@ -737,7 +734,8 @@ class Pass {
     }
     if (rules_.blankLines >= 1 && blanksBefore_ == 0 && !afterComment_ && adjacent && first.head &&
         allowed(line.number)) {
-      const Tok& last = lastCode(before);
+      // Its '.' may come up from a line gone.
+      const Tok& last = gone_ > 0 ? goneTok_ : lastCode(before);
       // The line before is judged after this: its statements are counted here already.
       bool only = declarationsOnly_;
       for (const Tok& t : before.toks) only = declarationsOnlyAfter(only, t);
@@ -831,9 +829,6 @@ class Pass {
       }
       if (SameBytes(bytes(line, l[a]), bytes(other, o[b]))) return true;
     }
-    // A line above that joins the one before it stands where it is not yet: the column may
-    // be a pair's only.
-    if (beside == nullptr && &other != prev() && aboveJoined()) return true;
     return pairOnly(line, k, other, beside);
   }
 

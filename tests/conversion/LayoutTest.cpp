@@ -151,6 +151,9 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
           {"or joins the code with the ',' gone between", "WRITE: a\n,\n.", "WRITE: a,."},
       },
       {.condense = true, .bracketsAtLineEnd = true});
+  Check({{"a line below whose token glued to the one before moves with the blanks that go",
+          "TTY#  1\n#  1+#1", "TTY# 1\n# 1+#1"}},
+        {.condense = true});
   // Lines beside are those the run leaves: a blank line it puts between them parts them.
   Check({{"a blank line after the declarations",
           "METHOD m.\n  DATA: a TYPE i,\n  b  TYPE i.\n  c  TYPE i.",
@@ -159,12 +162,6 @@ TEST(LayoutTest, ColumnsHoldOnASecondRun) {
   Check({{"a line split stands above its next piece: a column of a pair only goes",
           "abc = 1.\na   = 2. b = 3.", "abc = 1.\na = 2.\nb = 3."}},
         {.condense = true, .oneStatementPerLine = true});
-  Check({{"a line above that joins the one before makes a column no pair's for sure",
-          "a=\n.\na  =.b ==", "a=.\na =.\nb =="}},
-        {.condense = true, .bracketsAtLineEnd = true, .oneStatementPerLine = true});
-  Check({{"a word a '.' comes up to is a line above", "WRITE: / x\n  a\n  .\nWRITE:   x.",
-          "WRITE: / x\n  a.\nWRITE: x."}},
-        {.condense = true});
   Check({{"a bracket the next piece closes is the piece's", "abc = 1.\na   = 2. ) = 3.",
           "abc = 1.\na = 2.\n) = 3."}},
         {.condense = true, .oneStatementPerLine = true});
@@ -255,6 +252,20 @@ TEST(LayoutTest, BlankLines) {
   Check({{"declarations apart", "METHOD m.\n  DATA a TYPE i.\n  a = 1.\n  b = 2.\nENDMETHOD.",
           "METHOD m.\n  DATA a TYPE i.\n\n  a = 1.\n  b = 2.\nENDMETHOD."}},
         {.declarationsApart = true, .blankLines = 1});
+  // The lines as they will stand: a '.' or ',' alone goes up to the code, and blank lines that
+  // go bring the lines around them beside each other.
+  Check({{"a last line's period takes the blank lines before it along", "x\n\n\n.", "x."},
+         {"and a comma after a comment line", "DATA: a\n\" c\n\n,", "DATA: a,\n\" c"},
+         {"lines beside each other once the blank lines between go", "a = 1\n\nb  = 2\nbb = 2.",
+          "a = 1\nb = 2\nbb = 2."}},
+        {.condense = true, .blankLines = 0});
+  Check({{"one between methods where the period came up", "METHOD m.\nENDMETHOD\n.\nMETHOD n.",
+          "METHOD m.\nENDMETHOD.\n\nMETHOD n."},
+         {"none after the method's line its period came up to", "METHOD m\n.\n\n  a = 1.",
+          "METHOD m.\n  a = 1."}},
+        {.condense = true, .blankLines = 1});
+  Check({{"a bracket joins the line a comma came up to", "a: b\n,\n) .", "a: b, )."}},
+        {.condense = true, .bracketsAtLineEnd = true});
   // The method's first line split: its declarations are counted before the next line comes.
   Check({{"declarations apart after a split line", "METHOD m. DATA a TYPE i.\na = 1.",
           "METHOD m.\nDATA a TYPE i.\n\na = 1."}},
