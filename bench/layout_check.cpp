@@ -11,7 +11,9 @@
 //   of lines that hold single blanks only, as do the nearest lines of code above and below them,
 //   blank and comment lines passed, never two lines of code in a row;
 //   runs of blank lines; a ')' moved onto a line of its own), then formatted by that rule, line
-//   for line against the rule's output of the original.
+//   for line against the rule's output of the original;
+// - ranges: the edits of ten random ranges of each file, read around each range only (as range
+//   formatting reads), against those the whole file's reading gives them.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Indenter.h"
 #include "conversion/abap/Lexer.h"
 #include "conversion/abap/Words.h"
 
@@ -289,6 +292,8 @@ int main(int argc, char** argv) {
   Restore spaces{.random = std::mt19937(seed)};
   Restore blankLines{.random = std::mt19937(seed + 1)};
   Restore brackets{.random = std::mt19937(seed + 2)};
+  std::mt19937 pick(26);  // apart, so that the perturbations stay what they were
+  std::size_t ranges = 0, rangesDiffer = 0;
   for (const fs::path& path : files) {
     const std::string text = Read(path);
     lines += Lines(text).size();
@@ -335,6 +340,31 @@ int main(int argc, char** argv) {
     restore(spaces, {.condense = true}, AddBlanks);
     restore(blankLines, {.blankLines = 1}, AddBlankLines);
     restore(brackets, {.bracketsAtLineEnd = true}, SplitBrackets);
+
+    const zindle::LineIndex index(text);
+    std::vector<std::pair<std::size_t, std::size_t>> statements;
+    zindle::abap::StatementLines(text.data(), text.size(), statements);
+    for (int k = 0; k < 10 && index.lines() > 0; ++k) {
+      const std::size_t first = pick() % index.lines();
+      const std::vector<std::pair<std::size_t, std::size_t>> allowed = {
+          {first, std::min<std::size_t>(index.lines() - 1, first + pick() % 3)}};
+      const auto around = zindle::abap::LayoutEditsAround(text, index, statements, clean, allowed);
+      const auto whole = zindle::abap::LayoutEdits(text, clean, &allowed);
+      ++ranges;
+      const bool same =
+          std::equal(around.begin(), around.end(), whole.begin(), whole.end(),
+                     [](const auto& a, const auto& b) {
+                       return a.edit.at == b.edit.at && a.edit.old == b.edit.old &&
+                              a.edit.blanks == b.edit.blanks && a.edit.breaks == b.edit.breaks &&
+                              a.edit.mark == b.edit.mark && a.line == b.line &&
+                              a.followsIndent == b.followsIndent && a.joins == b.joins;
+                     });
+      if (!same) {
+        ++rangesDiffer;
+        std::printf("a range read around it differs: %s lines %zu to %zu\n", path.c_str(),
+                    allowed[0].first, allowed[0].second);
+      }
+    }
   }
   std::printf("%zu files, %zu lines\n", files.size(), lines);
   std::printf(
@@ -359,5 +389,7 @@ int main(int argc, char** argv) {
   show("blanks added between tokens", spaces);
   show("blank lines added in runs", blankLines);
   show("brackets split onto their own lines", brackets);
-  return tokenDifferences == 0 && notIdempotent == 0 ? 0 : 1;
+  std::printf("ranges read around them only: %zu of %zu differ from the whole file's reading\n",
+              rangesDiffer, ranges);
+  return tokenDifferences == 0 && notIdempotent == 0 && rangesDiffer == 0 ? 0 : 1;
 }

@@ -282,6 +282,14 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
     }
     return changed;
   }
+  if (!rules.indent && rules.caseStyle == CaseStyle::Keywords && rules.layout.any()) {
+    // The keyword style's reading feeds the layout.
+    abap::LayoutReading layout(std::string_view(text, size), rules.layout);
+    const bool changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic)
+                             .convertText(text, size, nullptr, 0, &layout);
+    growth = WithLayout(layout.edits(), edits, nullptr);
+    return changed;
+  }
   if (!rules.indent) {
     const bool changed = CaseInPlace(text, size, CaseOnly(rules));
     growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits, nullptr);
@@ -292,13 +300,15 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   std::vector<abap::StatementColumn>* recorded =
       rules.layout.oneStatementPerLine ? &starts : nullptr;
   std::optional<abap::Indenter> indenter;
+  std::optional<abap::LayoutReading> layout;  // the layout read in the same pass
   if (rules.caseStyle == CaseStyle::Keywords) {
     indenter.emplace(abap::Grammar::Get());
     indenter->keepOlderLayout(rules.flatScreenBlocks);
     indenter->recordInlineStarts(recorded);
     indenter->readFlowLogic(rules.flowLogic);
+    layout.emplace(std::string_view(text, size), rules.layout);
     changed = abap::KeywordStyle(rules.choice, rules.keepNames, rules.flowLogic)
-                  .convertText(text, size, &*indenter);
+                  .convertText(text, size, &*indenter, 0, &*layout);
   } else {
     changed = CaseInPlace(text, size, CaseOnly(rules));
     indenter.emplace();
@@ -320,8 +330,9 @@ bool CaseAndIndent(char* text, std::size_t size, const TextRules& rules,
   if (!indenter->moves().empty())
     growth = abap::CollectEdits({text, size}, indenter->moves(), edits);
   if (rules.layout.any()) {
-    growth = WithLayout(abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
-                        &indenter->moves(), &starts);
+    growth = WithLayout(
+        layout ? layout->edits() : abap::LayoutEdits({text, size}, rules.layout, nullptr), edits,
+        &indenter->moves(), &starts);
   }
   return changed;
 }
@@ -524,13 +535,16 @@ struct LinesOfText {
 
 // Formats the lines of `selected` (runs of whole units, in order) in `buffer`, which holds the
 // text's bytes from its line `base` on, as the whole text's formatting gives them.
-// `layout`: the layout's edits of the selected lines, in the buffer's bytes.
+// `layout`: the layout's edits of the selected lines, in the buffer's bytes; or `feed`, with the
+// keyword style, a layout of the whole buffer that the case's reading feeds (every run beginning
+// its unit, and the layout may be read apart from each run's start and end: LayoutMayReadFrom).
 Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std::size_t base,
                       const LinesOfText& of, const std::vector<LineRange>& selected,
                       const TextRules& rules, std::string& grown,
                       std::vector<std::size_t>* changedLines = nullptr,
-                      const std::vector<abap::LayoutEdit>& layout = {},
-                      std::vector<ChangedRun>* runs = nullptr) {
+                      const std::vector<abap::LayoutEdit>& given = {},
+                      std::vector<ChangedRun>* runs = nullptr,
+                      abap::LayoutReading* feed = nullptr) {
   const std::size_t origin = of.index.start(base);
   const auto at = [&](std::size_t line) { return of.index.start(line) - origin; };
   const std::vector<LineRange> open = Without(selected, of.offLines);
@@ -549,9 +563,33 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
       }
       return &known;
     };
+    if (feed != nullptr) {
+      // Each run from its start, in order, the lines between read by the layout itself.
+      std::size_t read = 0;
+      for (const LineRange& run : open) {
+        char* begin = buffer + at(run.first);
+        const std::size_t length = at(run.last + 1) - at(run.first);
+        feed->readLines(read, at(run.first));
+        if (changedLines != nullptr) was.assign(begin, length);
+        abap::KeywordStyle style(rules.choice, rules.keepNames, rules.flowLogic);
+        if (const std::vector<std::string>* macros = knownBefore(run.first); macros != nullptr) {
+          style.knowMacros(*macros);
+        }
+        feed->setOrigin(at(run.first));
+        if (style.convertText(begin, length, nullptr, 0, feed)) {
+          changed = true;
+          if (changedLines != nullptr) {
+            Differing(of.index, of.index.start(run.first), was.data(), begin, run.first, run.last,
+                      *changedLines);
+          }
+        }
+        read = at(run.last + 1);
+      }
+      feed->readLines(read, size);
+    }
     // From the last run back, so that a run converted aside from the start of its unit reads
     // the lines before it as they were.
-    for (auto r = open.rbegin(); r != open.rend(); ++r) {
+    for (auto r = feed != nullptr ? open.rend() : open.rbegin(); r != open.rend(); ++r) {
       const LineRange run = *r;
       // A unit begins where no statement, literal or template is open, and a line's case
       // depends on nothing after it: from the start of its unit, the run converts as the whole
@@ -606,6 +644,9 @@ Converted FormatLines(char* buffer, std::size_t size, std::size_t capacity, std:
     }
     growth = abap::CollectEdits({buffer, size}, moves, edits);
   }
+  std::vector<abap::LayoutEdit> fed;
+  if (feed != nullptr) fed = feed->edits();
+  const std::vector<abap::LayoutEdit>& layout = feed != nullptr ? fed : given;
   if (!layout.empty()) {
     growth = WithLayout(layout, edits, rules.indent ? &of.moves : nullptr, of.starts, origin);
   }
@@ -824,18 +865,35 @@ Converted SomeLines(char* text, std::size_t size, std::size_t capacity, const Te
     }
   }
   std::vector<abap::LayoutEdit> layout;
+  Spans allowed;
+  std::optional<abap::LayoutReading> feed;
   if (rules.layout.any()) {
-    Spans allowed;
-    for (const LineRange& run : Without(selected, offLines))
-      allowed.emplace_back(run.first, run.last);
-    layout = abap::LayoutEdits(view, rules.layout, &allowed);
+    const std::vector<LineRange> open = Without(selected, offLines);
+    for (const LineRange& run : open) allowed.emplace_back(run.first, run.last);
+    // The whole text with kept lines: the case's reading of each run feeds the layout where the
+    // runs begin their units, and the layout reads the kept lines between apart.
+    bool fed = ranges == nullptr && rules.caseStyle == CaseStyle::Keywords;
+    for (auto run = open.begin(); fed && run != open.end(); ++run) {
+      const auto in =
+          std::upper_bound(units.begin(), units.end(), run->first,
+                           [](std::size_t line, const LineRange& u) { return line < u.first; });
+      fed = in != units.begin() && std::prev(in)->first == run->first &&
+            abap::LayoutMayReadFrom(view, index, spans, run->first) &&
+            (run->last + 1 >= index.lines() ||
+             abap::LayoutMayReadFrom(view, index, spans, run->last + 1));
+    }
+    if (fed) {
+      feed.emplace(view, rules.layout, &allowed);
+    } else {
+      layout = abap::LayoutEditsAround(view, index, spans, rules.layout, allowed);
+    }
   }
   std::vector<abap::MacroDefinition> macros;
   if (rules.caseStyle == CaseStyle::Keywords) {
     macros = known != nullptr ? std::move(*known) : abap::MacroDefinitions(text, size);
   }
   return FormatLines(text, size, capacity, 0, {index, units, offLines, moves, &starts, &macros},
-                     selected, rules, grown, changedLines, layout, runs);
+                     selected, rules, grown, changedLines, layout, runs, feed ? &*feed : nullptr);
 }
 
 constexpr bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
@@ -1004,6 +1062,7 @@ TextLayout LayoutOf(std::string_view text, LineIndex index, const TextRules& giv
   layout.flatScreenBlocks = rules.flatScreenBlocks;
   layout.flowLogic = rules.flowLogic;
   layout.units = UnitsOf(spans, layout.index.lines());
+  layout.statements = std::move(spans);
   layout.offLines = OffLines(text, layout.index);
   for (const auto& [first, last] : abap::GeneratedLines(text.data(), text.size())) {
     layout.generated.push_back({first, last});
@@ -1052,7 +1111,7 @@ ConvertedRange Format(std::string_view text, const TextLayout& layout, const Tex
     for (const LineRange& run : Without({{result.first, result.last}}, kept)) {
       allowed.emplace_back(run.first, run.last);
     }
-    edits = abap::LayoutEdits(text, rules.layout, &allowed);
+    edits = abap::LayoutEditsAround(text, layout.index, layout.statements, rules.layout, allowed);
     for (abap::LayoutEdit& e : edits) e.edit.at -= begin;
   }
   std::vector<abap::MacroDefinition> macros;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/CaseChoice.h"
@@ -156,7 +157,9 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
 // of its lines (an editor's range formatting, again after each change).
 struct TextLayout {
   LineIndex index;
-  std::vector<LineRange> units;         // as StatementUnits gives them
+  std::vector<LineRange> units;  // as StatementUnits gives them
+  // Each statement's first and last line, in order.
+  std::vector<std::pair<std::size_t, std::size_t>> statements;
   std::vector<LineMove> moves;          // where indentation puts each line
   std::vector<LineRange> offLines;      // the lines the off switch keeps
   std::vector<LineRange> generated;     // the lines the class builder generated

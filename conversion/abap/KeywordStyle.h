@@ -7,6 +7,7 @@
 #include "conversion/CaseChoice.h"
 #include "conversion/abap/Indenter.h"
 #include "conversion/abap/KeywordClassifier.h"
+#include "conversion/abap/Layout.h"
 #include "conversion/abap/StatementReader.h"
 
 namespace zindle::abap {
@@ -27,14 +28,16 @@ class KeywordStyle {
   // changed. The same as convertLine on every line, but that a word at a line's end may be
   // decided by the lines after it, up to `readable` bytes from `text` (at least `size`: a piece
   // of a larger text sees on into it). An `indenter` given reads the same statements in the
-  // same pass, and is finished.
+  // same pass, and is finished; so does an active `layout`, whose text is this one.
   bool convertText(char* text, std::size_t size, Indenter* indenter = nullptr,
-                   std::size_t readable = 0);
+                   std::size_t readable = 0, LayoutReading* layout = nullptr);
   // For a piece of a larger text: the macros defined before it (MacroDefinitions' names).
   void knowMacros(const std::vector<std::string>& names) { classifier_.knowMacros(names); }
 
  private:
-  void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter);
+  template <bool kLayout>
+  void line(char* line, std::size_t size, std::size_t readable, Indenter* indenter,
+            LayoutReading* layout);
 
   CaseChoice keywordCase_;
   bool keepNames_;

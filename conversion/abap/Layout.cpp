@@ -1,6 +1,8 @@
 #include "conversion/abap/Layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "conversion/abap/FindAny.h"
@@ -8,6 +10,10 @@
 #include "conversion/abap/StatementReader.h"
 #include "conversion/abap/Words.h"
 #include "conversion/text/LineIndex.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zindle::abap {
 
@@ -63,18 +69,27 @@ struct Tok {
   std::uint32_t serial = 0;     // its statement's number in the text
 };
 
+// A line's splitAt where no token of it begins a line of its own.
+constexpr std::size_t kNoSplit = SIZE_MAX;
+
 struct LineInfo {
   std::size_t number = 0;
   std::size_t begin = 0;  // in the text
   std::size_t end = 0;    // of its bytes, before the line end
   std::size_t next = 0;   // the next line's begin
-  std::vector<Tok> toks;
+  // Its tokens; of a line passed in skip mode (`passed`) only the first, until a rule looks at
+  // the others (Pass::toksOf cuts them then).
+  mutable std::vector<Tok> toks;
+  mutable bool passed = false;
+  Tok last;  // of a line passed: its last token (its role and statement, its end)
+  // Of a line passed: the role the reader gave each of its ',' and ':' in turn (a chain's or none).
+  std::vector<Role> marks;
   bool foreign = false;     // another language's, or read twice: kept as it is
   bool read = false;        // lineRead came
   bool joined = false;      // goes to the end of the line before
   bool gone = false;        // its '.' or ',' goes up to the code before: the line goes
   std::size_t row = 0;      // its number once this run's lines come and go, for lines beside
-  std::size_t splitAt = 0;  // its first token that begins a line of its own, or toks.size()
+  std::size_t splitAt = 0;  // its first token that begins a line of its own, or kNoSplit
 
   bool code() const noexcept {
     for (const Tok& t : toks) {
@@ -138,6 +153,7 @@ struct Reading {
   bool headNext = false;
   std::uint16_t statement = 0;
   std::uint32_t serial = 0;
+  bool passing = false;  // the line is read in the reader's pass mode: its first token is kept
 
   void lineRead(const Token* tokens, std::size_t count) {
     if (line->read) {
@@ -166,6 +182,10 @@ struct Reading {
   void chainElement() { mark(Role::Comma); }
   void token(const Token* tokens, std::size_t, std::size_t i) {
     if (tokens[i].kind == Token::Foreign) line->foreign = true;
+    if (passing) {
+      pass(tokens[i]);
+      return;
+    }
     if (!line->read || i >= line->toks.size()) return;
     cursor = i;
     if (headNext && tokens[i].kind != Token::Comment) {
@@ -179,7 +199,38 @@ struct Reading {
     }
     cursor = i + 1;
   }
+  // A token of a line passed: the first is kept as the line's first and last token so far.
+  void pass(const Token& t) {
+    if (!line->toks.empty()) {
+      line->last.role = Role::Plain;
+      if (t.kind == Token::Punctuation && t.length == 1 && (t.text[0] == ',' || t.text[0] == ':')) {
+        line->marks.push_back(Role::Plain);
+      }
+      return;
+    }
+    Tok& tok = line->toks.emplace_back();
+    tok.start = tok.from = static_cast<std::uint32_t>(StartOf(t));
+    tok.kind = t.kind;
+    tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
+    if (headNext) {
+      tok.head = true;
+      statement = t.kind == Token::Word ? t.id : 0;
+      headNext = false;
+    }
+    tok.statement = statement;
+    tok.serial = serial;
+    line->last = tok;
+  }
   void mark(Role role) {
+    if (passing) {
+      // Of what is passed, only a '.' that ends the statement at the line's end is looked at.
+      line->last.role = role == Role::Period ? Role::Period : Role::Plain;
+      if (role != Role::Period) line->marks.push_back(role);
+      headNext = false;
+      line->last.statement = statement;
+      line->last.serial = serial;
+      return;
+    }
     if (!line->read || cursor >= line->toks.size()) return;
     Tok& t = line->toks[cursor++];
     t.role = role;
@@ -191,6 +242,120 @@ struct Reading {
     t.serial = serial;
   }
 };
+
+// How a line may be read. Most lines of code have only single blanks between their tokens, none
+// before a '.' or ',', no literal, template, comment, pragma, macro placeholder or tab, no '.' but
+// at their end, and none of ')', ']', '.', ',' and ':' at their start: no rule changes such a line
+// (Pass), and the reader passes it after its first token. One that has runs of blanks too
+// (Aligned) is passed as well, and its tokens are cut for the alignment rule. (No "%_" either:
+// those words are cut as the table knows them.)
+enum class ReadAs : std::uint8_t { Full, Aligned, Pass };
+
+// `readable` bytes from `line` on may be read; `last` is set to the end of its last token.
+// `runs`: runs of blanks matter (the rule that condenses them is on).
+ReadAs HowToRead(const char* line, std::size_t size, std::size_t readable, bool runs,
+                 std::size_t& last) noexcept {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; readable >= at + 16 && at < size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+    const unsigned others =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')))) ^
+        0xFFFFu;
+    if (others != 0) {
+      at += static_cast<std::size_t>(__builtin_ctz(others));
+      break;
+    }
+  }
+  at = std::min(at, size);
+#endif
+  while (at < size && line[at] == ' ') ++at;
+  if (at == size || line[0] == '*') return ReadAs::Full;
+  switch (line[at]) {
+    case ')':
+    case ']':
+    case '.':
+    case ',':
+    case ':':
+    case '\'':
+    case '`':
+    case '"':
+    case '|':
+    case '{':
+    case '}':
+    case '\t':
+      return ReadAs::Full;
+    default:
+      break;
+  }
+  last = size;
+  while (line[last - 1] == ' ') --last;
+  bool aligned = false;  // a run of blanks
+  std::size_t i = at + 1;
+#if defined(__SSE2__)
+  const auto is = [](__m128i v, char x) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(x)); };
+  for (; i < last && readable >= i + 16; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i - 1));
+    __m128i bad =
+        _mm_or_si128(_mm_or_si128(is(c, '\''), is(c, '`')), _mm_or_si128(is(c, '"'), is(c, '|')));
+    bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(is(c, '{'), is(c, '}')), is(c, '\t')));
+    const __m128i blankBefore = is(b, ' ');
+    const __m128i period = is(c, '.');
+    bad = _mm_or_si128(bad, _mm_and_si128(blankBefore, _mm_or_si128(is(c, ','), period)));
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '#'), is(c, '#')));
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '%'), is(c, '_')));
+    const __m128i digit = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    bad = _mm_or_si128(bad, _mm_and_si128(is(b, '&'), isDigit));
+    const std::size_t n = std::min<std::size_t>(16, last - i);
+    const unsigned in = n == 16 ? 0xFFFFu : (1u << n) - 1;
+    // A '.' only as the last byte.
+    const unsigned lastPeriod = i + n == last ? 1u << (n - 1) : 0u;
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(bad)) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(period)) & ~lastPeriod);
+    if ((hits & in) != 0) return ReadAs::Full;
+    const unsigned blankRuns =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(blankBefore, is(c, ' '))));
+    aligned |= (blankRuns & in) != 0;
+  }
+#else
+  static_cast<void>(readable);
+#endif
+  for (; i < last; ++i) {
+    const char c = line[i];
+    const char before = line[i - 1];
+    switch (c) {
+      case '\'':
+      case '`':
+      case '"':
+      case '|':
+      case '{':
+      case '}':
+      case '\t':
+        return ReadAs::Full;
+      case ' ':
+        aligned |= before == ' ';
+        break;
+      case ',':
+        if (before == ' ') return ReadAs::Full;
+        break;
+      case '.':
+        if (before == ' ' || i + 1 != last) return ReadAs::Full;
+        break;
+      case '#':
+        if (before == '#') return ReadAs::Full;
+        break;
+      case '_':
+        if (before == '%') return ReadAs::Full;
+        break;
+      default:
+        if (before == '&' && c >= '0' && c <= '9') return ReadAs::Full;
+        break;
+    }
+  }
+  return aligned && runs ? ReadAs::Aligned : ReadAs::Pass;
+}
 
 bool SameBytes(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
@@ -214,31 +379,70 @@ class Pass {
         reader_(Vocabulary::Get().words()) {}
 
   std::vector<LayoutEdit> run() {
+    readLines(0, text_.size());
+    return finish();
+  }
+
+  // Reads the lines from byte `from` to `to` (their starts) itself; `fresh`: with a reader that
+  // begins anew there.
+  void readLines(std::size_t from, std::size_t to, bool fresh = false) {
+    if (from >= to) return;
+    if (fresh) reader_ = StatementReader(Vocabulary::Get().words());
     const char* p = text_.data();
     const std::size_t size = text_.size();
-    std::size_t number = 0;
-    LineSplitter splitter(text_);
-    for (Line l{}; splitter.next(l); ++number) {
-      const std::size_t at = l.begin, end = l.end, next = l.next;
-      if (next > end) {
-        endSize_ = next - end;
-        std::memcpy(end_, p + end, endSize_);
+    LineSplitter splitter(text_.substr(0, to), LineBreaks::Any, from);
+    for (Line l{}; splitter.next(l);) {
+      const std::size_t at = l.begin, end = l.end;
+      beginLine(l, reader_.inForeignBody());
+      std::size_t last = 0;
+      const ReadAs how = current_.foreign || reader_.inExpression()
+                             ? ReadAs::Full
+                             : HowToRead(p + at, end - at, size - at, rules_.condense, last);
+      if (how != ReadAs::Full) {
+        current_.passed = true;
+        reading_.passing = true;
+        reader_.passLine(p + at, end - at, size - at, reading_);
+        reading_.passing = false;
+        // What the rules ask of its last token: whether it ends the statement, and where.
+        current_.last.end = static_cast<std::uint32_t>(last);
+        current_.last.start = current_.last.from = static_cast<std::uint32_t>(last - 1);
+        if (how == ReadAs::Aligned) toksOf(current_);
+        arrive();
+      } else {
+        reader_.line(p + at, end - at, size - at, reading_);
+        endLine();
       }
-      current_.number = number;
-      current_.begin = at;
-      current_.end = end;
-      current_.next = next;
-      current_.toks.clear();
-      current_.read = false;
-      current_.joined = false;
-      current_.gone = false;
-      current_.foreign = reader_.inForeignBody();
-      reading_.line = &current_;
-      reader_.line(p + at, end - at, size - at, reading_);
-      SetEnds(current_.toks, p + at, end - at);
-      arrive();
     }
-    closeRun(size, nullptr);
+  }
+
+  // Fed by another's reading, line by line: `foreign`, the line begins inside another
+  // language's body.
+  void beginLine(const Line& l, bool foreign) {
+    if (l.next > l.end) {
+      endSize_ = l.next - l.end;
+      end_[0] = text_[l.end];
+      if (endSize_ > 1) end_[1] = text_[l.end + 1];
+    }
+    current_.number = number_++;
+    current_.begin = l.begin;
+    current_.end = l.end;
+    current_.next = l.next;
+    current_.toks.clear();
+    current_.read = false;
+    current_.passed = false;
+    current_.marks.clear();
+    current_.joined = false;
+    current_.gone = false;
+    current_.foreign = foreign;
+    reading_.line = &current_;
+  }
+  Reading& reading() noexcept { return reading_; }
+  void endLine() {
+    SetEnds(current_.toks, text_.data() + current_.begin, current_.end - current_.begin);
+    arrive();
+  }
+  std::vector<LayoutEdit> finish() {
+    closeRun(text_.size(), nullptr);
     if (pendingCode_) judge(pending_, above(), nullptr);
     std::stable_sort(edits_.begin(), edits_.end(), [](const LayoutEdit& a, const LayoutEdit& b) {
       return a.edit.at < b.edit.at;
@@ -253,6 +457,50 @@ class Pass {
         allowed_->begin(), allowed_->end(), line,
         [](std::size_t l, const std::pair<std::size_t, std::size_t>& r) { return l < r.first; });
     return it != allowed_->begin() && std::prev(it)->second >= line;
+  }
+  // The tokens of a line, all of them: a line passed has them cut now, as the reader cuts them
+  // (no literal, template or comment in it), with its statement's and its last token's roles,
+  // and those of a chain's ':' and ',' (a column lines up with no chain's ',').
+  const std::vector<Tok>& toksOf(const LineInfo& line) const {
+    if (!line.passed) return line.toks;
+    const Tok first = line.toks[0];
+    Cut(line, line.toks);
+    line.toks[0].head = first.head;
+    for (Tok& t : line.toks) {
+      t.statement = first.statement;
+      t.serial = first.serial;
+    }
+    line.toks.back().role = line.last.role;
+    std::size_t marked = 0;
+    for (const Tok& t : line.toks) marked += t.punct == ',' || t.punct == ':';
+    if (marked == line.marks.size()) {
+      auto role = line.marks.begin();
+      for (Tok& t : line.toks) {
+        if (t.punct == ',' || t.punct == ':') t.role = *role++;
+      }
+    }
+    line.passed = false;
+    return line.toks;
+  }
+  // The tokens of a line passed, with their kinds and bytes.
+  void Cut(const LineInfo& line, std::vector<Tok>& toks) const {
+    cutter_.line(text_.data() + line.begin, line.end - line.begin, text_.size() - line.begin, cut_);
+    toks.clear();
+    for (const Token& t : cut_) {
+      Tok& tok = toks.emplace_back();
+      tok.start = tok.from = static_cast<std::uint32_t>(StartOf(t));
+      tok.kind = t.kind;
+      tok.punct = t.kind == Token::Punctuation && t.length == 1 ? t.text[0] : '\0';
+    }
+    SetEnds(toks, text_.data() + line.begin, line.end - line.begin);
+  }
+  // Whether a token of a line passed may begin in the column: a byte of its code stands there.
+  bool mayBeginAt(const LineInfo& line, std::size_t column) const noexcept {
+    return column < line.last.end && text_[line.begin + column] != ' ';
+  }
+  // A line's last token, and its last token of code (a line passed has no comment).
+  static const Tok& Back(const LineInfo& line) noexcept {
+    return line.passed ? line.last : line.toks.back();
   }
   std::string_view bytes(const LineInfo& line, const Tok& t) const noexcept {
     return text_.substr(line.begin + t.from, t.end - t.start);
@@ -306,9 +554,9 @@ class Pass {
       rows_ += static_cast<long long>(added_);
       // A line of one word going on with its statement (EXPORTING, CHANGING) is passed as a
       // comment line is: the parameters under it line up with those before it.
-      const std::vector<Tok>& t = pending_.toks;
-      if (!(havePrev_ && t.size() == 1 && !t[0].head && t[0].kind == Token::Word &&
-            prev_.toks[0].serial == t[0].serial)) {
+      const Tok& t = pending_.toks[0];
+      if (!(havePrev_ && !t.head && t.kind == Token::Word && prev_.toks[0].serial == t.serial &&
+            oneToken(pending_))) {
         std::swap(prev_, pending_);
       }
       havePrev_ = true;
@@ -320,6 +568,16 @@ class Pass {
     afterComment_ = false;
     blankSinceCode_ = false;
     blanksBefore_ = 0;
+  }
+
+  // Whether a line of code holds one token only: a line passed has more where a blank stands
+  // among its bytes, else its tokens are cut.
+  bool oneToken(const LineInfo& line) const {
+    if (!line.passed) return line.toks.size() == 1;
+    const std::size_t from = line.begin + line.toks[0].from;
+    const std::size_t to = line.begin + line.last.end;
+    if (text_.substr(from, to - from).find(' ') != std::string_view::npos) return false;
+    return toksOf(line).size() == 1;
   }
 
   // The line of code above the one judged: none where either joins the line before it, since
@@ -340,18 +598,19 @@ class Pass {
            !(rules_.keepDividerLines && statements == 2 && toks[0].head &&
              (kinds_(toks[0].statement) & Kinds::Divider));
   }
-  // The first token of `line` that begins a line of its own, or its count of tokens.
+  // The first token of `line` that begins a line of its own, or kNoSplit. (A line passed has
+  // none: a '.' stands only at its end.)
   std::size_t firstSplit(const LineInfo& line) const {
     const std::vector<Tok>& toks = line.toks;
-    if (!rules_.oneStatementPerLine || line.foreign) return toks.size();
+    if (!rules_.oneStatementPerLine || line.foreign) return kNoSplit;
     std::size_t statements = toks.empty() || !toks[0].head ? 0 : 1;
     for (std::size_t k = 1; k < toks.size(); ++k) {
       if (!toks[k].head) continue;
       ++statements;
       if (AfterTemplateText(toks[k].kind) || toks[k].kind == Token::Comment) continue;
-      if (splitsBefore(line, k, statements)) return allowed(line.number) ? k : toks.size();
+      if (splitsBefore(line, k, statements)) return allowed(line.number) ? k : kNoSplit;
     }
-    return toks.size();
+    return kNoSplit;
   }
 
   // Blank lines from line runFirst_ (at byte runBegin_) up to `to`, the next line's begin (the
@@ -397,6 +656,7 @@ class Pass {
   }
 
   static const Tok& lastCode(const LineInfo& line) noexcept {
+    if (line.passed) return line.last;
     std::size_t k = line.toks.size();
     while (k > 0 && line.toks[k - 1].kind == Token::Comment) --k;
     return line.toks[k == 0 ? 0 : k - 1];
@@ -425,7 +685,7 @@ class Pass {
         (first.punct == ')' || first.punct == ']' || first.role == Role::Period) &&
         allowed(before.number) && allowed(line.number)) {
       if (!adjacent) edits_.erase(blanks);
-      const std::size_t at = before.begin + before.toks.back().end;
+      const std::size_t at = before.begin + Back(before).end;
       // The lines gone between them (their '.' or ',' before the join's) go with the join.
       if (gone_ > 0) {
         std::erase_if(edits_, [&](const LayoutEdit& e) {
@@ -447,7 +707,7 @@ class Pass {
       bool open = true;
       for (std::size_t l = before.number; l <= line.number && open; ++l) open = allowed(l);
       if (open) {
-        add(before.begin + before.toks.back().end, 0, 0, before.number);
+        add(before.begin + Back(before).end, 0, 0, before.number);
         edits_.back().edit.mark = text_[line.begin + first.start];
         // Blank lines or a line gone right before it go with it, in one edit.
         std::size_t from = line.begin;
@@ -491,7 +751,7 @@ class Pass {
   // left open (what came after it would be its text).
   bool endsOpen(const LineInfo& line) const noexcept {
     if (line.toks.empty()) return true;
-    const Tok& last = line.toks.back();
+    const Tok& last = Back(line);
     if (last.kind == Token::Comment || last.kind == Token::TemplateStart ||
         last.kind == Token::ExpressionEnd) {
       return true;
@@ -582,12 +842,14 @@ class Pass {
     if (x->row + 1 != a.row && a.row + 1 != x->row) return false;
     if (x->number < a.number && x->splitAt < x->toks.size()) return false;
     const std::vector<Tok>& l = a.toks;
-    const std::vector<Tok>& m = x->toks;
+    if (x->passed && !mayBeginAt(*x, l[0].start)) return false;
+    const std::vector<Tok>& m = toksOf(*x);
     const auto i = static_cast<std::size_t>(
         std::lower_bound(m.begin(), m.end(), l[0].start,
                          [](const Tok& v, std::uint32_t s) { return v.start < s; }) -
         m.begin());
-    if (i + k >= x->splitAt || m[i].start != l[0].start || (i > 0 && m[i - 1].end == m[i].start)) {
+    if (i + k >= std::min(x->splitAt, m.size()) || m[i].start != l[0].start ||
+        (i > 0 && m[i - 1].end == m[i].start)) {
       return false;
     }
     const bool own = m[i].serial == l[0].serial;
@@ -669,7 +931,8 @@ class Pass {
       if (other == nullptr || other->foreign) continue;
       // A line split: above, its last piece stands above; below, its first piece.
       if (other == above && other->splitAt < other->toks.size()) continue;
-      const std::vector<Tok>& o = other->toks;
+      if (other->passed && !mayBeginAt(*other, t.start)) continue;
+      const std::vector<Tok>& o = toksOf(*other);
       // Lines of the same kind: statements with the same first word (assignments: a name),
       // or a line that goes on with a statement; a statement's first line and a line going on
       // with another statement right beside each other only (calls of one shape), not across
@@ -683,7 +946,7 @@ class Pass {
           std::lower_bound(o.begin(), o.end(), t.start,
                            [](const Tok& a, std::uint32_t s) { return a.start < s; }) -
           o.begin());
-      if (j >= other->splitAt || o[j].start != t.start) continue;
+      if (j >= std::min(other->splitAt, o.size()) || o[j].start != t.start) continue;
       // A '.' or a chain's ',' lines nothing up: the blanks before it go.
       if (o[j].role == Role::Period || o[j].role == Role::Comma) continue;
       if (other == below && !steady(line, k, *other, j)) continue;
@@ -712,6 +975,20 @@ class Pass {
   // Then the line's tokens take the columns they will have: the line above the next one
   // judged is one as it will stand.
   void judge(LineInfo& line, const LineInfo* above, const LineInfo* below) {
+    if (line.passed) {
+      // No rule changes it: what it does to the state. Its brackets are tracked when a line
+      // after it in the statement asks (a literal glued to a call's bracket).
+      headSeen(line.toks[0]);
+      if (!rules_.spaceMissing) return;
+      if (line.last.role == Role::Period) {
+        untracked_.clear();
+        calls_.clear();
+      } else {
+        untracked_.emplace_back(line.begin, line.end);
+      }
+      return;
+    }
+    if (rules_.spaceMissing && !untracked_.empty()) trackPassed();
     if (line.foreign || !mayChange(line) || !allowed(line.number)) {
       for (std::size_t k = 0; k < line.toks.size(); ++k) {
         if (rules_.spaceMissing) track(line.toks[k], isCall(line.toks, k));
@@ -796,7 +1073,7 @@ class Pass {
     // Split: its last piece is the line above the next one.
     if (split) {
       toks.erase(toks.begin(), toks.begin() + static_cast<std::ptrdiff_t>(lastSplit));
-      line.splitAt = toks.size();
+      line.splitAt = kNoSplit;
       line.row += added_;
     }
   }
@@ -841,6 +1118,19 @@ class Pass {
       return before.kind == Token::Word || (before.punct == '(' && !calls.empty() && calls.back());
     }
     return t.punct == ')' && text(before) && !calls.empty() && calls.back();
+  }
+
+  // The brackets of the lines of the statement passed so far.
+  void trackPassed() {
+    LineInfo line;
+    std::vector<Tok> toks;
+    for (const auto& [begin, end] : untracked_) {
+      line.begin = begin;
+      line.end = end;
+      Cut(line, toks);
+      for (std::size_t k = 0; k < toks.size(); ++k) track(toks[k], isCall(toks, k));
+    }
+    untracked_.clear();
   }
 
   // The brackets open in the statement: whether each is a call's.
@@ -903,7 +1193,7 @@ class Pass {
       }
       if (t.kind != Token::Comment) Track(calls, t, call);
     }
-    piece.splitAt = piece.toks.size();
+    piece.splitAt = kNoSplit;
     return piece;
   }
 
@@ -940,7 +1230,8 @@ class Pass {
   const Kinds& kinds_;
   StatementReader reader_;
   Reading reading_;
-  char end_[2] = {};  // the last line end seen
+  std::size_t number_ = 0;  // of the next line
+  char end_[2] = {};        // the last line end seen
   std::size_t endSize_ = 0;
   LineInfo current_;
   LineInfo pending_;  // the last line of code, its own edits still to come
@@ -960,15 +1251,156 @@ class Pass {
   bool declarationsOnly_ = false;
   std::vector<bool> calls_;
   std::vector<long long> moves_;  // how far each token of the line judged moves to the left
+  Runs untracked_;                // the lines passed since calls_ was last tracked: their bytes
+  mutable Lexer cutter_;  // no word is looked up: the tokens' kinds and bytes are all it gives
+  mutable std::vector<Token> cut_;
   std::vector<LayoutEdit> edits_;
 };
 
+// Whether the layout edits of a text's later lines are the same read from the statement that
+// begins `line` (its bytes, without its line end, the statement's first token its first) as
+// from the text's start: nothing the rules carry from statement to statement reaches past it (a
+// procedure begins there, or a statement that declares nothing), as long as the lines read hold
+// a statement before the lines asked and one after them.
+// The first token of a line that a statement begins: false for a pragma or a comment.
+bool FirstOf(std::string_view line, Token& t) {
+  Lexer lexer(Vocabulary::Get().words());
+  lexer.begin(line.data(), line.size(), line.size());
+  // (A pragma before the statement's first word: not looked at further.)
+  return lexer.next(t) && t.kind != Token::Pragma && t.kind != Token::Comment;
+}
+bool MayBeginAt(std::string_view line) {
+  Token t;
+  if (!FirstOf(line, t)) return false;
+  const std::uint8_t kind = Kinds::Get()(t.kind == Token::Word ? t.id : 0);
+  return (kind & Kinds::Opener) != 0 || (kind & Kinds::Declares) == 0;
+}
+// Whether a statement that begins `line` may open another language's body, whose end word begins
+// the statement after it on the body's last line.
+bool MayOpenForeign(std::string_view line);
+
 }  // namespace
+
+bool LayoutMayReadFrom(std::string_view text, const LineIndex& index, const Runs& statements,
+                       std::size_t line) {
+  const auto k =
+      static_cast<std::size_t>(std::lower_bound(statements.begin(), statements.end(), line,
+                                                [](const std::pair<std::size_t, std::size_t>& s,
+                                                   std::size_t l) { return s.first < l; }) -
+                               statements.begin());
+  return k == 0 || (statements[k - 1].second < line &&
+                    !MayOpenForeign(index.content(text, statements[k - 1].first)));
+}
+
+namespace {
+
+bool MayOpenForeign(std::string_view line) {
+  Token t;
+  if (!FirstOf(line, t)) return true;
+  for (const Vocabulary::ForeignOpener& o : Vocabulary::Get().foreignOpeners()) {
+    if (t.kind == Token::Word && o.first == t.id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct LayoutReading::Impl {
+  Pass pass;
+};
+
+LayoutReading::LayoutReading(std::string_view text, const LayoutRules& rules, const Runs* allowed)
+    : impl_(rules.any() ? new Impl{Pass(text, rules, allowed)} : nullptr) {}
+LayoutReading::~LayoutReading() = default;
+void LayoutReading::beginLine(std::size_t begin, std::size_t end, std::size_t next, bool foreign) {
+  impl_->pass.beginLine(Line{origin_ + begin, origin_ + end, origin_ + next}, foreign);
+}
+void LayoutReading::readLines(std::size_t from, std::size_t to) {
+  impl_->pass.readLines(from, to, true);
+}
+void LayoutReading::lineRead(const Token* tokens, std::size_t count) {
+  impl_->pass.reading().lineRead(tokens, count);
+}
+void LayoutReading::statementStart() { impl_->pass.reading().statementStart(); }
+void LayoutReading::statementEnd() { impl_->pass.reading().statementEnd(); }
+void LayoutReading::chainStart() { impl_->pass.reading().chainStart(); }
+void LayoutReading::chainElement() { impl_->pass.reading().chainElement(); }
+void LayoutReading::token(const Token* tokens, std::size_t count, std::size_t i) {
+  impl_->pass.reading().token(tokens, count, i);
+}
+void LayoutReading::endLine() { impl_->pass.endLine(); }
+std::vector<LayoutEdit> LayoutReading::edits() {
+  return impl_ == nullptr ? std::vector<LayoutEdit>{} : impl_->pass.finish();
+}
 
 std::vector<LayoutEdit> LayoutEdits(std::string_view text, const LayoutRules& rules,
                                     const Runs* allowed) {
   if (!rules.any() || text.empty()) return {};
   return Pass(text, rules, allowed).run();
+}
+
+// Each run from the start of a line where a statement before it begins that no statement before
+// ends on and that MayBeginAt, to the end of the first statement that begins after it; runs whose
+// readings overlap read as one.
+std::vector<LayoutEdit> LayoutEditsAround(std::string_view text, const LineIndex& index,
+                                          const Runs& statements, const LayoutRules& rules,
+                                          const Runs& allowed) {
+  std::vector<LayoutEdit> edits;
+  if (allowed.empty()) return edits;
+  const auto since = [&](std::size_t line) {  // the first statement that begins at `line` or after
+    return static_cast<std::size_t>(
+        std::lower_bound(statements.begin(), statements.end(), line,
+                         [](const std::pair<std::size_t, std::size_t>& s, std::size_t l) {
+                           return s.first < l;
+                         }) -
+        statements.begin());
+  };
+  const auto windowOf = [&](const std::pair<std::size_t, std::size_t>& run) {
+    std::size_t from = 0;
+    // A statement that begins its line, after one that does too and opens no other language's
+    // body (whose end word begins the line of the statement after it).
+    const auto clean = [&](std::size_t k) {
+      return k == 0 || statements[k - 1].second < statements[k].first;
+    };
+    for (std::size_t k = since(run.first); k-- > 0;) {
+      const std::pair<std::size_t, std::size_t>& s = statements[k];
+      if (clean(k) &&
+          (k == 0 ||
+           (clean(k - 1) && !MayOpenForeign(index.content(text, statements[k - 1].first)))) &&
+          MayBeginAt(index.content(text, s.first))) {
+        from = s.first;
+        break;
+      }
+    }
+    const std::size_t after = since(run.second + 1);
+    // Without a statement after the run among those known: on to the text's end.
+    const std::size_t to = after < statements.size() && statements[after].second + 1 < index.lines()
+                               ? statements[after].second
+                               : std::string_view::npos;
+    return std::pair{from, to};
+  };
+  constexpr std::size_t kEnd = std::string_view::npos;
+  for (std::size_t r = 0; r < allowed.size();) {
+    auto [from, to] = windowOf(allowed[r]);
+    Runs inside;
+    for (; r < allowed.size(); ++r) {
+      if (!inside.empty() && to != kEnd) {
+        const auto [first, last] = windowOf(allowed[r]);
+        if (first > to) break;
+        to = last == kEnd ? kEnd : std::max(to, last);
+      }
+      inside.emplace_back(allowed[r].first - from, allowed[r].second - from);
+    }
+    const std::size_t begin = index.start(from);
+    const std::size_t end = to == kEnd ? text.size() : index.start(to + 1);
+    for (LayoutEdit e : LayoutEdits(text.substr(begin, end - begin), rules, &inside)) {
+      e.edit.at += begin;
+      e.line += from;
+      edits.push_back(e);
+    }
+    if (to == kEnd) break;
+  }
+  return edits;
 }
 
 TokenSequence TokensOf(std::string_view text, bool commentBlank) {
@@ -984,7 +1416,7 @@ TokenSequence TokensOf(std::string_view text, bool commentBlank) {
     void token(const Token* tokens, std::size_t, std::size_t i) {
       if (tokens[i].kind == Token::Foreign && !line->read) {
         Tok& tok = line->toks.emplace_back();
-        tok.start = tokens[i].begin;
+        tok.start = tok.from = static_cast<std::uint32_t>(tokens[i].begin);
         tok.kind = Token::Foreign;
       }
     }

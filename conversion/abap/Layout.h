@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "conversion/text/LineIndex.h"
 #include "conversion/text/LineMoves.h"
 
 namespace zindle::abap {
@@ -57,6 +59,64 @@ struct LayoutEdit {
 std::vector<LayoutEdit> LayoutEdits(
     std::string_view text, const LayoutRules& rules,
     const std::vector<std::pair<std::size_t, std::size_t>>* allowed);
+
+struct Token;
+
+// The layout's edits of a whole text (as LayoutEdits without `allowed`) from another's reading of
+// it, so that the text is read once for letter case, indentation and layout: for each line,
+// beginLine, the reader's events (StatementReader's, lineRead included), endLine; then edits().
+// Runs of lines that no one else reads it reads itself (readLines); `allowed` (which must
+// outlive it) is as LayoutEdits'. Without any rule it only gives no edits: `active` says whether
+// to feed it.
+class LayoutReading {
+ public:
+  LayoutReading(std::string_view text, const LayoutRules& rules,
+                const std::vector<std::pair<std::size_t, std::size_t>>* allowed = nullptr);
+  ~LayoutReading();
+  LayoutReading(const LayoutReading&) = delete;
+  LayoutReading& operator=(const LayoutReading&) = delete;
+
+  bool active() const noexcept { return impl_ != nullptr; }
+  // The line's bytes [begin, end), the next line's begin; `foreign`: it begins inside another
+  // language's body, as the reader says.
+  void beginLine(std::size_t begin, std::size_t end, std::size_t next, bool foreign);
+  void lineRead(const Token* tokens, std::size_t count);
+  void statementStart();
+  void statementEnd();
+  void chainStart();
+  void chainElement();
+  void token(const Token* tokens, std::size_t count, std::size_t i);
+  void endLine();
+  // The lines fed from here on are the text's from byte `origin` on.
+  void setOrigin(std::size_t origin) noexcept { origin_ = origin; }
+  // Reads the lines from byte `from` to byte `to` (line starts) itself, from a point where no
+  // statement is open (LayoutMayReadFrom).
+  void readLines(std::size_t from, std::size_t to);
+  // After the last line, once.
+  std::vector<LayoutEdit> edits();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::size_t origin_ = 0;
+};
+
+// Whether a text may be read from the start of `line` on as from its start by another reader:
+// no statement is open across it (`statements` as LayoutEditsAround's) and no other language's
+// body.
+bool LayoutMayReadFrom(std::string_view text, const LineIndex& index,
+                       const std::vector<std::pair<std::size_t, std::size_t>>& statements,
+                       std::size_t line);
+
+// The same edits, of a text whose statements span `statements` (each one's first and last line,
+// in order, as far as `index` reaches at least), read only around the runs `allowed`: each from
+// the start of a statement before it at which nothing the rules carry from statement to
+// statement reaches on (a procedure begins there, or a statement that declares nothing) to the end
+// of the first statement after it. What range formatting reads.
+std::vector<LayoutEdit> LayoutEditsAround(
+    std::string_view text, const LineIndex& index,
+    const std::vector<std::pair<std::size_t, std::size_t>>& statements, const LayoutRules& rules,
+    const std::vector<std::pair<std::size_t, std::size_t>>& allowed);
 
 // The code's tokens of a text, each as its bytes, then its comments, each as its bytes: what
 // a layout keeps. With `commentBlank`, a comment's blank right after its '"' is left out.

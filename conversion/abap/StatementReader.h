@@ -70,6 +70,49 @@ class StatementReader {
     }
   }
 
+  // A line of which the consumer needs only its first token and the statement's structure: read
+  // in skip mode after that token, stopping only where the structure changes: at a '.', ':' or
+  // ',', handed one at a time (count 1) with its event, and at brackets, which are counted; in
+  // full where a statement may open another language's body. The consumer has made sure the line
+  // holds no literal, template or comment, and that no embedded expression is open before it.
+  template <typename Consumer>
+  void passLine(const char* line, std::size_t size, std::size_t readable, Consumer& consumer) {
+    if (base_ == nullptr) {
+      base_ = line;
+    } else {
+      ++line_;
+    }
+    offset_ = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(line) -
+                                       reinterpret_cast<std::uintptr_t>(base_));
+    lexer_.begin(line, size, readable);
+    for (bool first = true;; first = false) {
+      Token t;
+      if (!ends_.empty()) {
+        bool ended = false;
+        if (lexer_.template foreign<false>(t, ends_.data(), ends_.size(), ended)) {
+          consumer.token(&t, 1, 0);
+        }
+        if (!ended) return;
+        ends_.clear();
+      }
+      if (first || atStart_ || opener_ != nullptr) {
+        if (!lexer_.template next<false>(t)) return;
+      } else {
+        if (!lexer_.template skip<false, '.', ':', ',', '(', ')', '[', ']'>()) return;
+        lexer_.stopToken(t);
+        if (t.text[0] == '(' || t.text[0] == '[') {
+          ++depth_;
+          continue;
+        }
+        if (t.text[0] == ')' || t.text[0] == ']') {
+          if (depth_ > 0) --depth_;
+          continue;
+        }
+      }
+      take(&t, 1, 0, false, consumer);
+    }
+  }
+
   // After the last line: a statement left without its '.' ends there.
   template <typename Consumer>
   void finish(Consumer& consumer) {
@@ -104,6 +147,8 @@ class StatementReader {
   int depth() const noexcept { return depth_; }
   // Whether the next line begins inside another language's body.
   bool inForeignBody() const noexcept { return !ends_.empty(); }
+  // Whether the next line begins inside an embedded expression.
+  bool inExpression() const noexcept { return templates_ > 0 || lexer_.insideExpression(); }
   // The statement's first word, where it is a word of the language (its keyword, mostly).
   std::uint16_t head() const noexcept { return record_.head; }
 

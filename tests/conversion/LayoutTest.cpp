@@ -5,9 +5,12 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "conversion/SourceText.h"
+#include "conversion/abap/Indenter.h"
 #include "conversion/abap/Layout.h"
 
 namespace zindle {
@@ -84,6 +87,8 @@ TEST(LayoutTest, NeedlessSpacesGoButColumnsMeantStay) {
           {"nor across a blank line", "z = 2\n\n  .", "z = 2\n\n  ."},
           {"another language's code stays", "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC.",
            "EXEC SQL.\n  SELECT   *  FROM  t\nENDEXEC."},
+          {"a chain's comma lines nothing up, on a plain line too",
+           "DATA: abcdef, g,\n      h(    , k ).", "DATA: abcdef, g,\n      h( , k )."},
       },
       {.condense = true});
 }
@@ -333,6 +338,77 @@ TEST(LayoutTest, RangeFormattingOfALayout) {
   EXPECT_EQ(range.first, 1u);
   EXPECT_EQ(range.last, 2u);
   EXPECT_EQ(range.text, "x = meth( a ).\n");
+}
+
+// Read around a range only, the layout gives the lines of the range what it gives them read
+// from the text's start: the state that rules carry over statements (declarations since the
+// procedure began, the neighbour lines of alignment, the blank lines before, another language's
+// body) is read too.
+TEST(LayoutTest, ReadAroundARangeAsFromTheStart) {
+  const std::vector<std::string_view> texts = {
+      "method m.\n  data a type i.\n  data b   type string.\n\n\n  types t type i.\n"
+      "  a = 1.\n  b    = 2.\n  endmethod.\nmethod n.\n  data c type i.\n  c  = 3.\n"
+      "endmethod.",
+      "form f.\n  data: a type i,\n        bb   type i ,\n        c type i.\n  call method x\n"
+      "    exporting\n      p    = 1\n      qq   = 2\n    .\n  x = meth( a\n  ).\nendform.",
+      "method m by database procedure for hdb language sqlscript.\n  select  a  from  t;\n"
+      "  x   = 1.\nendmethod.\nmethod n.\n  y  = 2 . z = 3.\n\n\nendmethod.",
+      "a = 1.\n\" comment\n\nlv_x   = 2.\nlv_yy  = 3.\nwrite: / 'a'  , 'b'.\n*star\n"
+      "b = |x{ 1 }|  .\nc = meth('x').",
+  };
+  for (const LayoutRules& rules : {Clean(), LayoutRules{.condense = true}}) {
+    for (const std::string_view text : texts) {
+      SCOPED_TRACE(text);
+      const LineIndex index(text);
+      std::vector<std::pair<std::size_t, std::size_t>> statements;
+      abap::StatementLines(text.data(), text.size(), statements);
+      for (std::size_t first = 0; first < index.lines(); ++first) {
+        for (const std::size_t last : {first, std::min(first + 2, index.lines() - 1)}) {
+          const std::vector<std::pair<std::size_t, std::size_t>> allowed = {{first, last}};
+          const auto key = [](const std::vector<abap::LayoutEdit>& edits) {
+            std::vector<std::tuple<std::size_t, std::uint32_t, std::uint32_t, int, char,
+                                   std::size_t, bool, bool>>
+                keys;
+            for (const abap::LayoutEdit& e : edits) {
+              keys.emplace_back(e.edit.at, e.edit.old, e.edit.blanks, e.edit.breaks, e.edit.mark,
+                                e.line, e.followsIndent, e.joins);
+            }
+            return keys;
+          };
+          EXPECT_EQ(key(abap::LayoutEditsAround(text, index, statements, rules, allowed)),
+                    key(abap::LayoutEdits(text, rules, &allowed)))
+              << "lines " << first << " to " << last;
+        }
+      }
+    }
+  }
+}
+
+// With parts kept (the class builder's, the off switch's), the case's reading of the other runs
+// feeds the layout, which reads the kept lines between apart: the same as case, then layout.
+TEST(LayoutTest, KeptPartsAndTheKeywordStylesReadingGiveTheLayoutOfItsOwnReading) {
+  const std::string text =
+      "class ZCL_A definition\n  public\n  create public .\n\npublic section.\n\n"
+      "  methods RUN .\n  PROTECTED SECTION.\n    METHODS helper.\n  PRIVATE SECTION.\n"
+      "    data  x   type i .\nENDCLASS.\nclass zcl_a implementation.\n  method run.\n\n\n"
+      "    x  = 1 .   y = 2.\n  endmethod.\nendclass.\n\" zindle:off\nx  =  1 .\n"
+      "\" zindle:on\na  =  meth( 'x'\n  ).\n";
+  const TextRules cased{.caseStyle = CaseStyle::Keywords, .offSwitch = true, .keepGenerated = true};
+  TextRules both = cased;
+  both.layout = Clean();
+  std::string once;
+  ConvertText(text, both, once);
+  std::string caseFirst;
+  ConvertText(text, cased, caseFirst);
+  std::string then;
+  ConvertText(
+      caseFirst,
+      {.caseStyle = CaseStyle::Keep, .offSwitch = true, .keepGenerated = true, .layout = Clean()},
+      then);
+  EXPECT_EQ(once, then);
+  EXPECT_NE(once.find("  METHODS helper.\n"), std::string::npos);  // kept, but for its case
+  EXPECT_NE(once.find("x  =  1 .\n"), std::string::npos);          // the off switch's
+  EXPECT_NE(once.find("\n    x = 1.\n    y = 2.\n"), std::string::npos);
 }
 
 }  // namespace
